@@ -1,0 +1,10 @@
+#!/usr/bin/env bash
+# Runs every benchmark binary of the build folder and prints its figures.
+set -euo pipefail
+build=${1:-build}
+shopt -s nullglob
+for b in "$build"/bench/*/bench_*; do
+  [ -x "$b" ] || continue
+  echo "== $(basename "$b")"
+  "$b" --benchmark_min_time=0.2
+done
