@@ -1020,6 +1020,8 @@ constexpr UINT DI_MASK = 0x0001;
 constexpr UINT DI_IMAGE = 0x0002;
 constexpr UINT DI_NORMAL = 0x0003;
 constexpr UINT DI_DEFAULTSIZE = 0x0008;
+constexpr UINT DI_COMPAT = 0x0004;
+constexpr UINT DI_NOMIRROR = 0x0010;
 
 // ---------------------------------------------------------------- system metrics and colours
 
@@ -1138,6 +1140,9 @@ constexpr DWORD OBJ_FONT = 6;
 constexpr DWORD OBJ_BITMAP = 7;
 constexpr DWORD OBJ_REGION = 8;
 constexpr DWORD OBJ_MEMDC = 10;
+constexpr DWORD OBJ_EXTPEN = 11;
+#define HGDI_ERROR (reinterpret_cast<HGDIOBJ>(static_cast<LONG_PTR>(-1)))
+constexpr COLORREF CLR_INVALID = 0xFFFFFFFF;
 
 // pens and brushes
 constexpr int PS_SOLID = 0;
@@ -1152,6 +1157,13 @@ constexpr UINT BS_NULL = 1;
 constexpr UINT BS_HOLLOW = 1;
 constexpr UINT BS_HATCHED = 2;
 constexpr UINT BS_PATTERN = 3;
+constexpr UINT BS_DIBPATTERN = 5;
+constexpr int HS_HORIZONTAL = 0;
+constexpr int HS_VERTICAL = 1;
+constexpr int HS_FDIAGONAL = 2;
+constexpr int HS_BDIAGONAL = 3;
+constexpr int HS_CROSS = 4;
+constexpr int HS_DIAGCROSS = 5;
 
 // background modes
 constexpr int TRANSPARENT = 1;
@@ -1180,12 +1192,26 @@ constexpr DWORD PATINVERT = 0x005A0049;
 constexpr DWORD DSTINVERT = 0x00550009;
 constexpr DWORD BLACKNESS = 0x00000042;
 constexpr DWORD WHITENESS = 0x00FF0062;
+constexpr DWORD NOMIRRORBITMAP = 0x80000000;
+constexpr DWORD CAPTUREBLT = 0x40000000;
+constexpr DWORD MAKEROP4(DWORD fore, DWORD back) { return ((back << 8) & 0xFF000000) | fore; }
 
 // binary raster operations (SetROP2)
 constexpr int R2_BLACK = 1;
+constexpr int R2_NOTMERGEPEN = 2;
+constexpr int R2_MASKNOTPEN = 3;
+constexpr int R2_NOTCOPYPEN = 4;
+constexpr int R2_MASKPENNOT = 5;
 constexpr int R2_NOT = 6;
 constexpr int R2_XORPEN = 7;
+constexpr int R2_NOTMASKPEN = 8;
+constexpr int R2_MASKPEN = 9;
+constexpr int R2_NOTXORPEN = 10;
+constexpr int R2_NOP = 11;
+constexpr int R2_MERGENOTPEN = 12;
 constexpr int R2_COPYPEN = 13;
+constexpr int R2_MERGEPENNOT = 14;
+constexpr int R2_MERGEPEN = 15;
 constexpr int R2_WHITE = 16;
 
 // DIBs
@@ -1206,6 +1232,16 @@ constexpr int NUMCOLORS = 24;
 constexpr int RASTERCAPS = 38;
 constexpr int LOGPIXELSX = 88;
 constexpr int LOGPIXELSY = 90;
+constexpr int TECHNOLOGY = 2;
+constexpr int HORZSIZE = 4;
+constexpr int VERTSIZE = 6;
+constexpr int SIZEPALETTE = 104;
+constexpr int COLORRES = 108;
+constexpr int DT_RASDISPLAY = 1;
+constexpr int RC_BITBLT = 1;
+constexpr int RC_STRETCHBLT = 0x0800;
+constexpr int RC_DI_BITMAP = 0x0080;
+constexpr int RC_STRETCHDIB = 0x2000;
 
 // regions
 constexpr int ERROR = 0;
@@ -1219,6 +1255,12 @@ constexpr int RGN_DIFF = 4;
 constexpr int RGN_COPY = 5;
 constexpr int ALTERNATE = 1;
 constexpr int WINDING = 2;
+constexpr int RGN_MIN = RGN_AND;
+constexpr int RGN_MAX = RGN_COPY;
+constexpr int RGN_ERROR = ERROR;
+constexpr ULONG GRADIENT_FILL_RECT_H = 0;
+constexpr ULONG GRADIENT_FILL_RECT_V = 1;
+constexpr ULONG GRADIENT_FILL_TRIANGLE = 2;
 
 // fonts
 constexpr LONG FW_DONTCARE = 0;
@@ -1295,6 +1337,7 @@ constexpr UINT BF_SOFT = 0x1000;
 constexpr UINT BF_ADJUST = 0x2000;
 constexpr UINT BF_FLAT = 0x4000;
 constexpr UINT BF_MONO = 0x8000;
+constexpr UINT BF_DIAGONAL = 0x0010;
 
 // DrawFrameControl
 constexpr UINT DFC_CAPTION = 1;
@@ -1316,6 +1359,17 @@ constexpr UINT DFCS_INACTIVE = 0x0100;
 constexpr UINT DFCS_PUSHED = 0x0200;
 constexpr UINT DFCS_CHECKED = 0x0400;
 constexpr UINT DFCS_FLAT = 0x4000;
+constexpr UINT DFC_POPUPMENU = 5;
+constexpr UINT DFCS_CAPTIONHELP = 0x0004;
+constexpr UINT DFCS_SCROLLCOMBOBOX = 0x0005;
+constexpr UINT DFCS_SCROLLSIZEGRIP = 0x0008;
+constexpr UINT DFCS_BUTTONRADIOIMAGE = 0x0001;
+constexpr UINT DFCS_BUTTONRADIOMASK = 0x0002;
+constexpr UINT DFCS_BUTTON3STATE = 0x0008;
+constexpr UINT DFCS_ADJUSTRECT = 0x2000;
+constexpr UINT DFCS_MONO = 0x8000;
+constexpr UINT DFCS_HOT = 0x1000;
+constexpr UINT DFCS_TRANSPARENT = 0x0800;
 
 // ---------------------------------------------------------------- kernel constants
 
