@@ -1,0 +1,86 @@
+// The boundary between the windowing core and what shows its windows.
+//
+// The core keeps every window, message and timer itself; a backend only shows
+// top-level windows, keeps time, waits, and turns the outside world's input
+// into calls of the input functions below. Two backends exist: headless (in
+// memory, virtual clock) and sdl. One is chosen at start with SetBackend or
+// UseHeadlessBackend; with none chosen the first use installs a headless one.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/wintypes.h"
+
+namespace platform {
+
+struct Surface;
+
+enum class ShowState { Hidden, Normal, Minimized, Maximized };
+
+class Backend {
+ public:
+  virtual ~Backend() = default;
+
+  // ---- time and waiting
+  // Milliseconds on the backend's clock (what GetTickCount reads).
+  virtual DWORD Now() = 0;
+  // Called on the window thread when it has nothing to do. Returns when input
+  // was delivered, Wake() was called, or the clock reached deadline (INFINITE:
+  // no deadline). Input is delivered by calling the input functions below.
+  virtual void Wait(DWORD deadline) = 0;
+  // Delivers pending input without waiting.
+  virtual void Poll() {}
+  // Ends a Wait early; callable from any thread.
+  virtual void Wake() = 0;
+
+  // ---- top-level windows (screen rectangles, frame included)
+  virtual void WindowCreated(HWND hwnd, const RECT& rect, DWORD style, DWORD exStyle) {}
+  virtual void WindowShown(HWND hwnd, ShowState state) {}
+  virtual void WindowMoved(HWND hwnd, const RECT& rect) {}
+  virtual void WindowTitle(HWND hwnd, const std::string& gbk) {}
+  virtual void WindowIcon(HWND hwnd, HICON big, HICON small) {}
+  virtual void WindowActivated(HWND hwnd) {}  // null: none of ours is active
+  virtual void WindowDestroyed(HWND hwnd) {}
+  // Window shape in window coordinates; empty for a plain rectangle.
+  virtual void WindowRegion(HWND hwnd, const std::vector<RECT>& shape) {}
+  // The window's surface changed inside dirty (window coordinates).
+  virtual void Present(HWND hwnd, const Surface& surface, const RECT& dirty) {}
+
+  // ---- cursor, text input, clipboard, screen
+  // standardId is the IDC_ number of a standard cursor, 0 for a cursor made
+  // by the drawing layer; a null cursor hides it.
+  virtual void SetCursorShape(HCURSOR cursor, int standardId) {}
+  // Text input (input methods) on or off; caret in screen coordinates.
+  virtual void SetTextInput(bool on, const RECT& caret) {}
+  virtual std::string ClipboardText() = 0;  // GBK
+  virtual void SetClipboardText(const std::string& gbk) = 0;
+  virtual SIZE ScreenSize() = 0;
+};
+
+// Installs the backend (the core takes ownership). Call before creating windows.
+void SetBackend(std::unique_ptr<Backend> backend);
+// The installed backend; installs a headless one on first use when none was set.
+Backend& CurrentBackend();
+
+// ---- input, called by backends on the window thread
+
+enum class MouseButton { Left, Right, Middle };
+enum class KeyText {
+  Translate,  // TranslateMessage makes WM_CHAR for this key
+  Separate,   // the character arrives separately through TypeText
+};
+
+void InjectPointerMove(POINT screen);
+void InjectButton(MouseButton button, bool down, POINT screen);
+void InjectWheel(int delta, POINT screen);  // multiples of WHEEL_DELTA, positive away from the user
+void InjectKey(UINT vk, bool down, KeyText text = KeyText::Translate);
+// Typed text as UTF-8: each character arrives as GBK WM_CHAR bytes (a
+// double-byte character as two WM_CHARs, lead byte first) at the focus window.
+void InjectText(const char* utf8);
+// A top-level window was moved or closed from outside (window manager).
+void NotifyWindowMoved(HWND hwnd, POINT topLeft);
+void NotifyCloseRequest(HWND hwnd);
+
+}  // namespace platform
