@@ -1,0 +1,339 @@
+// The GIF decoder: header and colour tables, the block walker and LZW.
+#include "pictures/gif.h"
+
+#include <cstring>
+
+#include "pictures/byte_reader.h"
+#include "pictures/decoders.h"
+
+namespace pictures {
+namespace {
+
+constexpr std::uint8_t kExtension = 0x21;
+constexpr std::uint8_t kImageDescriptor = 0x2C;
+constexpr std::uint8_t kTrailer = 0x3B;
+constexpr std::uint8_t kGraphicControl = 0xF9;
+constexpr std::uint8_t kPlainText = 0x01;
+constexpr std::uint8_t kComment = 0xFE;
+constexpr std::uint8_t kApplication = 0xFF;
+
+// One LZW code can stand for at most 4095 pixels and takes at least 8 bits
+// (it grows to 12 bits long before its string can grow that long), so a frame
+// with more pixels than this per byte of code data cannot be real.
+constexpr std::int64_t kMaxPixelsPerCodeByte = 4096;
+
+// Copies a colour table of count R,G,B triples into RGBQUAD entries.
+void CopyPalette(const std::uint8_t* rgb, int count, std::uint8_t* quads) {
+  for (int i = 0; i < count; ++i) {
+    quads[i * 4 + 0] = rgb[i * 3 + 2];
+    quads[i * 4 + 1] = rgb[i * 3 + 1];
+    quads[i * 4 + 2] = rgb[i * 3 + 0];
+    quads[i * 4 + 3] = 0;
+  }
+}
+
+}  // namespace
+
+bool DecodeLzw(int minCodeSize, const std::uint8_t* codes, std::size_t codeBytes, std::uint8_t* out,
+               std::size_t pixelCount) {
+  if (minCodeSize < 1 || minCodeSize > 11) return false;
+  const std::uint32_t clearCode = 1u << minCodeSize;
+  const std::uint32_t endCode = clearCode + 1;
+  constexpr std::uint32_t kNone = 0xFFFFFFFF;
+
+  // Each table entry is a string that has already been written to the output:
+  // its start and length there. A new entry is the previous code's string plus
+  // the first byte of the current one, which is exactly the output run that
+  // starts where the previous code's string started.
+  std::uint32_t entryPos[4096];
+  std::uint16_t entryLen[4096];
+
+  std::uint32_t width = minCodeSize + 1;
+  std::uint32_t nextCode = clearCode + 2;
+  std::uint32_t prevCode = kNone;
+  std::size_t prevPos = 0;
+  std::uint32_t prevLen = 0;
+  std::size_t outPos = 0;
+
+  std::uint64_t bits = 0;
+  std::uint32_t bitCount = 0;
+  std::size_t in = 0;
+
+  while (outPos < pixelCount) {
+    if (bitCount < width) {
+      if (in + 8 <= codeBytes) {
+        std::uint64_t word;
+        std::memcpy(&word, codes + in, 8);
+        bits |= word << bitCount;
+        const std::uint32_t take = (63 - bitCount) >> 3;
+        in += take;
+        bitCount += take * 8;
+      } else {
+        while (bitCount <= 56 && in < codeBytes) {
+          bits |= static_cast<std::uint64_t>(codes[in++]) << bitCount;
+          bitCount += 8;
+        }
+        if (bitCount < width) break;  // the data ran out without an end code
+      }
+    }
+    const std::uint32_t code = static_cast<std::uint32_t>(bits) & ((1u << width) - 1);
+    bits >>= width;
+    bitCount -= width;
+
+    if (code == clearCode) {
+      width = minCodeSize + 1;
+      nextCode = clearCode + 2;
+      prevCode = kNone;
+      continue;
+    }
+    if (code == endCode) break;
+
+    std::uint8_t* dst = out + outPos;
+    std::uint32_t len;
+    if (code < clearCode) {
+      *dst = static_cast<std::uint8_t>(code);
+      len = 1;
+    } else if (prevCode == kNone) {
+      return false;  // no table yet: the code names nothing
+    } else if (code < nextCode) {
+      len = entryLen[code];
+      const std::uint8_t* src = out + entryPos[code];
+      if (len <= 16 && static_cast<std::size_t>(dst - src) >= 16) {
+        std::memcpy(dst, src, 16);  // the output has slack for the overrun
+      } else {
+        std::memcpy(dst, src, len);
+      }
+    } else if (code == nextCode && nextCode < 4096) {
+      // The string being defined right now: previous string plus its own
+      // first byte.
+      const std::uint8_t* src = out + prevPos;
+      std::memcpy(dst, src, prevLen);
+      dst[prevLen] = src[0];
+      len = prevLen + 1;
+    } else {
+      return false;  // a code past the table does not lead back to a root
+    }
+
+    if (prevCode != kNone && nextCode < 4096) {
+      entryPos[nextCode] = static_cast<std::uint32_t>(prevPos);
+      entryLen[nextCode] = static_cast<std::uint16_t>(prevLen + 1);
+      ++nextCode;
+      if (nextCode == (1u << width) && width < 12) ++width;
+    }
+    prevCode = code;
+    prevPos = outPos;
+    prevLen = len;
+    outPos += len;
+  }
+  if (outPos < pixelCount) std::memset(out + outPos, 0, pixelCount - outPos);
+  return true;
+}
+
+std::optional<GifStream> GifStream::Open(const std::uint8_t* data, std::size_t length, GifBytes bytes) {
+  ByteReader r(data, length);
+  const std::uint8_t* sig = r.Bytes(6);
+  if (!sig || length < 14) return std::nullopt;
+  if (std::memcmp(sig, "GIF87a", 6) != 0 && std::memcmp(sig, "GIF89a", 6) != 0) return std::nullopt;
+  GifStream s;
+  s.screenWidth_ = r.U16();
+  s.screenHeight_ = r.U16();
+  const std::uint8_t packed = r.U8();
+  s.backgroundIndex_ = r.U8();
+  r.U8();  // pixel aspect ratio
+  if (!r.Ok() || !SaneSize(s.screenWidth_, s.screenHeight_)) return std::nullopt;
+  if (packed & 0x80) {
+    s.globalCount_ = 1 << ((packed & 7) + 1);
+    const std::uint8_t* table = r.Bytes(static_cast<std::size_t>(s.globalCount_) * 3);
+    if (!table) return std::nullopt;
+    s.globalPalette_.resize(static_cast<std::size_t>(s.globalCount_) * 4);
+    CopyPalette(table, s.globalCount_, s.globalPalette_.data());
+  }
+  if (bytes == GifBytes::kCopy) {
+    s.owned_.assign(data, data + length);
+    s.data_ = s.owned_.data();
+  } else {
+    s.data_ = data;
+  }
+  s.size_ = length;
+  s.streamStart_ = r.Position();
+  s.pos_ = s.streamStart_;
+  return s;
+}
+
+void GifStream::Rewind() {
+  pos_ = streamStart_;
+  delay_ = 0;
+  disposal_ = 0;
+  transparent_ = false;
+  transparentIndex_ = 0;
+}
+
+// Skips a chain of data sub-blocks (length byte, bytes) up to and including
+// its zero terminator.
+bool GifStream::SkipSubBlocks(std::size_t& pos) const {
+  for (;;) {
+    if (pos >= size_) return false;
+    const std::size_t n = data_[pos++];
+    if (n == 0) return true;
+    if (n > size_ - pos) return false;
+    pos += n;
+  }
+}
+
+GifStep GifStream::Next(GifFrame& frame) {
+  std::size_t pos = pos_;
+  for (;;) {
+    // A stream that simply stops where the next block should start is taken
+    // as ended, as if the trailer were there.
+    if (pos >= size_) {
+      Rewind();
+      return GifStep::kEnd;
+    }
+    const std::uint8_t introducer = data_[pos++];
+    if (introducer == kExtension) {
+      if (pos >= size_) return GifStep::kError;
+      const std::uint8_t label = data_[pos++];
+      if (label == kGraphicControl) {
+        if (pos >= size_) return GifStep::kError;
+        const std::size_t n = data_[pos];
+        if (n < 4 || n >= size_ - pos) return GifStep::kError;
+        const std::uint8_t* b = data_ + pos + 1;
+        disposal_ = (b[0] & 0x1C) >> 2;
+        transparent_ = (b[0] & 1) != 0;
+        delay_ = LoadU16(b + 1);
+        transparentIndex_ = b[3];
+        pos += 1 + n;
+        if (!SkipSubBlocks(pos)) return GifStep::kError;
+      } else if (label == kPlainText || label == kComment || label == kApplication) {
+        // The fixed header of plain-text and application blocks is itself the
+        // first sub-block, so the whole extension is one chain.
+        if (!SkipSubBlocks(pos)) return GifStep::kError;
+      } else {
+        return GifStep::kError;
+      }
+    } else if (introducer == kImageDescriptor) {
+      if (!DecodeFrame(pos, frame)) return GifStep::kError;
+      pos_ = pos;
+      // Graphic-control values apply to the one image that follows them.
+      delay_ = 0;
+      disposal_ = 0;
+      transparent_ = false;
+      transparentIndex_ = 0;
+      return GifStep::kFrame;
+    } else if (introducer == kTrailer || introducer == 0) {
+      Rewind();
+      return GifStep::kEnd;
+    } else {
+      return GifStep::kError;
+    }
+  }
+}
+
+bool GifStream::DecodeFrame(std::size_t& pos, GifFrame& frame) {
+  ByteReader r(data_, size_);
+  r.Seek(pos);
+  frame.left = r.U16();
+  frame.top = r.U16();
+  frame.width = r.U16();
+  frame.height = r.U16();
+  const std::uint8_t packed = r.U8();
+  if (!r.Ok() || !SaneSize(frame.width, frame.height)) return false;
+  frame.localPalette = (packed & 0x80) != 0;
+  frame.interlaced = (packed & 0x40) != 0;
+  frame.delay = delay_;
+  frame.disposal = disposal_;
+  frame.transparent = transparent_;
+  frame.transparentIndex = transparentIndex_;
+
+  const std::uint8_t* localTable = nullptr;
+  int localCount = 0;
+  if (frame.localPalette) {
+    localCount = 1 << ((packed & 7) + 1);
+    localTable = r.Bytes(static_cast<std::size_t>(localCount) * 3);
+    if (!localTable) return false;
+  }
+  const int minCodeSize = r.U8();
+  if (!r.Ok()) return false;
+
+  // Join the data sub-blocks so the code reader sees one run of bytes.
+  codes_.clear();
+  std::size_t p = r.Position();
+  for (;;) {
+    if (p >= size_) return false;
+    const std::size_t n = data_[p++];
+    if (n == 0) break;
+    if (n > size_ - p) return false;
+    codes_.insert(codes_.end(), data_ + p, data_ + p + n);
+    p += n;
+  }
+  const std::size_t codeBytes = codes_.size();
+  codes_.resize(codeBytes + 8, 0);
+
+  const std::int64_t pixelCount = static_cast<std::int64_t>(frame.width) * frame.height;
+  if (pixelCount > (static_cast<std::int64_t>(codeBytes) + 1) * kMaxPixelsPerCodeByte) return false;
+  const std::int64_t dibSize = Dib8Size(frame.width, frame.height);
+  if (dibSize < 0) return false;
+
+  linear_.resize(static_cast<std::size_t>(pixelCount) + kLzwSlack);
+  if (!DecodeLzw(minCodeSize, codes_.data(), codeBytes, linear_.data(), static_cast<std::size_t>(pixelCount)))
+    return false;
+
+  frame.dib.assign(static_cast<std::size_t>(dibSize), 0);
+  std::uint8_t* dib = frame.dib.data();
+  WriteDib8Header(dib, frame.width, frame.height);
+  std::uint8_t* palette = dib + kDib8PaletteOffset;
+  if (localTable) {
+    CopyPalette(localTable, localCount, palette);
+  } else if (globalCount_ > 0) {
+    std::memcpy(palette, globalPalette_.data(), globalPalette_.size());
+  }
+  if (frame.transparent) {
+    const std::uint8_t* q = palette + frame.transparentIndex * 4;
+    frame.transparentColor = RGB(q[2], q[1], q[0]);
+  } else {
+    frame.transparentColor = 0;
+  }
+
+  const std::size_t stride = static_cast<std::size_t>(Dib8Stride(frame.width));
+  std::uint8_t* rows = dib + kDib8PixelOffset;
+  const std::uint8_t* src = linear_.data();
+  const std::size_t w = static_cast<std::size_t>(frame.width);
+  const int h = frame.height;
+  if (!frame.interlaced) {
+    if (stride == w) {
+      std::memcpy(rows, src, w * h);
+    } else {
+      for (int y = 0; y < h; ++y) std::memcpy(rows + y * stride, src + y * w, w);
+    }
+  } else {
+    static constexpr int kStart[4] = {0, 4, 2, 1};
+    static constexpr int kStep[4] = {8, 8, 4, 2};
+    for (int pass = 0; pass < 4; ++pass) {
+      for (int y = kStart[pass]; y < h; y += kStep[pass]) {
+        std::memcpy(rows + y * stride, src, w);
+        src += w;
+      }
+    }
+  }
+  pos = p;
+  return true;
+}
+
+PicturePtr DecodeGif(const std::uint8_t* data, std::size_t length) {
+  std::optional<GifStream> stream = GifStream::Open(data, length, GifBytes::kBorrow);
+  if (!stream) return nullptr;
+  GifFrame frame;
+  // Only the first image counts; a stream that ends before one fails.
+  if (stream->Next(frame) != GifStep::kFrame) return nullptr;
+  std::uint8_t* block = NewPixelBlock(static_cast<std::int64_t>(frame.dib.size()));
+  if (!block) return nullptr;
+  std::memcpy(block, frame.dib.data(), frame.dib.size());
+  auto picture = std::make_unique<DecodedPicture>();
+  picture->kind = kGif;
+  picture->width = stream->ScreenWidth();
+  picture->height = stream->ScreenHeight();
+  picture->AdoptPixels(block, static_cast<std::int32_t>(frame.dib.size()));
+  return picture;
+}
+
+}  // namespace pictures
