@@ -159,6 +159,19 @@ Clock* GetClock();
 // the same name replaces the entry.
 void RegisterExport(const char* library, const char* name, FARPROC fn, WORD ordinal = 0);
 
+// Any function pointer as a FARPROC (through the one function type the
+// compiler accepts as matching every other).
+template <class F>
+FARPROC AsFarProc(F* fn) {
+  return reinterpret_cast<FARPROC>(reinterpret_cast<void (*)()>(fn));
+}
+
+// A FARPROC from GetProcAddress as the function type it really has.
+template <class F>
+F* FromFarProc(FARPROC fn) {
+  return reinterpret_cast<F*>(reinterpret_cast<void (*)()>(fn));
+}
+
 // The module that holds this layer, for GetModuleFileNameA.
 HMODULE RuntimeModule();
 

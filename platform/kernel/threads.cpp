@@ -1,0 +1,275 @@
+// Threads, events, waits, critical sections and interlocked operations.
+//
+// All waitable state lives under one process-wide mutex with one condition
+// variable. That keeps WaitForMultipleObjects (any or all) simple and exact,
+// and the layer has only a handful of threads.
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <thread>
+#include <vector>
+
+#include "kernel_internal.h"
+
+namespace platform::kernel {
+
+std::mutex& WaitMutex() {
+  static std::mutex m;
+  return m;
+}
+
+std::condition_variable& WaitCondition() {
+  static std::condition_variable cv;
+  return cv;
+}
+
+namespace {
+
+constexpr DWORD kMainThreadId = 1;
+std::atomic<DWORD> g_nextThreadId{kMainThreadId + 1};
+thread_local DWORD t_threadId = 0;
+
+struct ThreadObject : Waitable {
+  DWORD id = 0;
+  bool finished = false;
+  bool suspended = false;
+  DWORD exitCode = STILL_ACTIVE;
+  bool Signalled() const override { return finished; }
+};
+
+struct EventObject : Waitable {
+  bool manualReset = false;
+  bool signalled = false;
+  bool Signalled() const override { return signalled; }
+  void Acquire() override {
+    if (!manualReset) signalled = false;
+  }
+};
+
+}  // namespace
+}  // namespace platform::kernel
+
+using namespace platform::kernel;
+
+DWORD GetCurrentThreadId() {
+  if (t_threadId == 0) {
+    // The process's main thread is the one whose kernel id equals the pid.
+    bool isMain = static_cast<pid_t>(syscall(SYS_gettid)) == getpid();
+    t_threadId = isMain ? kMainThreadId : g_nextThreadId.fetch_add(1);
+  }
+  return t_threadId;
+}
+
+DWORD GetCurrentProcessId() { return static_cast<DWORD>(getpid()); }
+
+DWORD platform::MainThreadId() { return kMainThreadId; }
+
+HANDLE CreateThread(LPSECURITY_ATTRIBUTES, SIZE_T, LPTHREAD_START_ROUTINE lpStartAddress, LPVOID lpParameter,
+                    DWORD dwCreationFlags, DWORD* lpThreadId) {
+  if (!lpStartAddress) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return nullptr;
+  }
+  auto thread = std::make_shared<ThreadObject>();
+  thread->id = g_nextThreadId.fetch_add(1);
+  thread->suspended = (dwCreationFlags & CREATE_SUSPENDED) != 0;
+  HANDLE handle = AddHandle(thread);
+  try {
+    std::thread([thread, lpStartAddress, lpParameter] {
+      t_threadId = thread->id;
+      {
+        std::unique_lock<std::mutex> lk(WaitMutex());
+        WaitCondition().wait(lk, [&] { return !thread->suspended; });
+      }
+      DWORD code = lpStartAddress(lpParameter);
+      {
+        std::lock_guard<std::mutex> g(WaitMutex());
+        thread->exitCode = code;
+        thread->finished = true;
+      }
+      WaitCondition().notify_all();
+    }).detach();
+  } catch (const std::system_error&) {
+    RemoveHandle(handle);
+    SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+    return nullptr;
+  }
+  if (lpThreadId) *lpThreadId = thread->id;
+  return handle;
+}
+
+DWORD ResumeThread(HANDLE hThread) {
+  auto thread = LookupAs<ThreadObject>(hThread);
+  if (!thread) {
+    SetLastError(ERROR_INVALID_HANDLE);
+    return static_cast<DWORD>(-1);
+  }
+  DWORD previous;
+  {
+    std::lock_guard<std::mutex> g(WaitMutex());
+    previous = thread->suspended ? 1 : 0;
+    thread->suspended = false;
+  }
+  WaitCondition().notify_all();
+  return previous;
+}
+
+BOOL GetExitCodeThread(HANDLE hThread, DWORD* lpExitCode) {
+  auto thread = LookupAs<ThreadObject>(hThread);
+  if (!thread || !lpExitCode) {
+    SetLastError(thread ? ERROR_INVALID_PARAMETER : ERROR_INVALID_HANDLE);
+    return FALSE;
+  }
+  std::lock_guard<std::mutex> g(WaitMutex());
+  *lpExitCode = thread->exitCode;
+  return TRUE;
+}
+
+// ---------------------------------------------------------------- events
+
+HANDLE CreateEventA(LPSECURITY_ATTRIBUTES, BOOL bManualReset, BOOL bInitialState, LPCSTR) {
+  auto event = std::make_shared<EventObject>();
+  event->manualReset = bManualReset != FALSE;
+  event->signalled = bInitialState != FALSE;
+  return AddHandle(event);
+}
+
+static BOOL SetEventState(HANDLE hEvent, bool state) {
+  auto event = LookupAs<EventObject>(hEvent);
+  if (!event) {
+    SetLastError(ERROR_INVALID_HANDLE);
+    return FALSE;
+  }
+  {
+    std::lock_guard<std::mutex> g(WaitMutex());
+    event->signalled = state;
+  }
+  if (state) WaitCondition().notify_all();
+  return TRUE;
+}
+
+BOOL SetEvent(HANDLE hEvent) { return SetEventState(hEvent, true); }
+BOOL ResetEvent(HANDLE hEvent) { return SetEventState(hEvent, false); }
+
+// ---------------------------------------------------------------- waits
+
+DWORD WaitForMultipleObjects(DWORD nCount, const HANDLE* lpHandles, BOOL bWaitAll, DWORD dwMilliseconds) {
+  if (nCount == 0 || nCount > MAXIMUM_WAIT_OBJECTS || !lpHandles) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return WAIT_FAILED;
+  }
+  std::vector<std::shared_ptr<Waitable>> objects;
+  for (DWORD i = 0; i < nCount; ++i) {
+    auto w = LookupAs<Waitable>(lpHandles[i]);
+    if (!w) {
+      SetLastError(ERROR_INVALID_HANDLE);
+      return WAIT_FAILED;
+    }
+    if (std::find(objects.begin(), objects.end(), w) != objects.end()) {
+      SetLastError(ERROR_INVALID_PARAMETER);
+      return WAIT_FAILED;
+    }
+    objects.push_back(std::move(w));
+  }
+
+  // Returns the index that satisfies the wait, or -1; must hold WaitMutex().
+  auto satisfied = [&]() -> int {
+    if (bWaitAll) {
+      for (auto& w : objects)
+        if (!w->Signalled()) return -1;
+      for (auto& w : objects) w->Acquire();
+      return 0;
+    }
+    for (size_t i = 0; i < objects.size(); ++i) {
+      if (objects[i]->Signalled()) {
+        objects[i]->Acquire();
+        return static_cast<int>(i);
+      }
+    }
+    return -1;
+  };
+
+  platform::Clock* clock = platform::GetClock();
+  const bool realClock = RealClockInstalled();
+  const DWORD start = dwMilliseconds == INFINITE || dwMilliseconds == 0 ? 0 : clock->Now();
+  std::unique_lock<std::mutex> lk(WaitMutex());
+  for (;;) {
+    int index = satisfied();
+    if (index >= 0) return WAIT_OBJECT_0 + static_cast<DWORD>(index);
+    if (dwMilliseconds == 0) return WAIT_TIMEOUT;
+    if (dwMilliseconds == INFINITE) {
+      WaitCondition().wait(lk);
+      continue;
+    }
+    // The clock may take locks of its own, so it is never read under ours.
+    lk.unlock();
+    DWORD elapsed = clock->Now() - start;
+    lk.lock();
+    if (elapsed >= dwMilliseconds) {
+      index = satisfied();
+      return index >= 0 ? WAIT_OBJECT_0 + static_cast<DWORD>(index) : WAIT_TIMEOUT;
+    }
+    // A virtual clock only moves when its owner advances it, so it is polled.
+    auto slice = realClock ? std::chrono::milliseconds(dwMilliseconds - elapsed) : std::chrono::milliseconds(1);
+    WaitCondition().wait_for(lk, slice);
+  }
+}
+
+DWORD WaitForSingleObject(HANDLE hHandle, DWORD dwMilliseconds) {
+  return WaitForMultipleObjects(1, &hHandle, FALSE, dwMilliseconds);
+}
+
+// ---------------------------------------------------------------- critical sections
+
+namespace {
+
+std::recursive_mutex* SectionMutex(CRITICAL_SECTION* cs) {
+  // A section used without InitializeCriticalSection is set up on first use
+  // rather than crashing.
+  auto* slot = reinterpret_cast<std::atomic<void*>*>(&cs->impl);
+  void* current = slot->load();
+  if (current) return static_cast<std::recursive_mutex*>(current);
+  auto* fresh = new std::recursive_mutex;
+  if (slot->compare_exchange_strong(current, fresh)) return fresh;
+  delete fresh;
+  return static_cast<std::recursive_mutex*>(current);
+}
+
+}  // namespace
+
+static_assert(sizeof(std::atomic<void*>) == sizeof(void*));
+
+void InitializeCriticalSection(CRITICAL_SECTION* cs) {
+  if (cs) cs->impl = new std::recursive_mutex;
+}
+
+void EnterCriticalSection(CRITICAL_SECTION* cs) {
+  if (cs) SectionMutex(cs)->lock();
+}
+
+BOOL TryEnterCriticalSection(CRITICAL_SECTION* cs) { return cs && SectionMutex(cs)->try_lock() ? TRUE : FALSE; }
+
+void LeaveCriticalSection(CRITICAL_SECTION* cs) {
+  if (cs && cs->impl) static_cast<std::recursive_mutex*>(cs->impl)->unlock();
+}
+
+void DeleteCriticalSection(CRITICAL_SECTION* cs) {
+  if (!cs) return;
+  delete static_cast<std::recursive_mutex*>(cs->impl);
+  cs->impl = nullptr;
+}
+
+// ---------------------------------------------------------------- interlocked
+
+LONG InterlockedIncrement(LONG volatile* Addend) { return __atomic_add_fetch(Addend, 1, __ATOMIC_SEQ_CST); }
+LONG InterlockedDecrement(LONG volatile* Addend) { return __atomic_sub_fetch(Addend, 1, __ATOMIC_SEQ_CST); }
+LONG InterlockedExchange(LONG volatile* Target, LONG Value) {
+  return __atomic_exchange_n(Target, Value, __ATOMIC_SEQ_CST);
+}
+LONG InterlockedCompareExchange(LONG volatile* Destination, LONG Exchange, LONG Comperand) {
+  __atomic_compare_exchange_n(Destination, &Comperand, Exchange, false, __ATOMIC_SEQ_CST, __ATOMIC_SEQ_CST);
+  return Comperand;
+}

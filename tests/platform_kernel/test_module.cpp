@@ -1,0 +1,2 @@
+// Loaded by the module tests through LoadLibraryA.
+extern "C" int ModuleAnswer() { return 42; }

@@ -1,0 +1,168 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <mutex>
+#include <thread>
+
+#include "platform/kernel.h"
+
+namespace {
+
+// A virtual clock for the tests: time moves only when someone sleeps on it,
+// or by `step` every time it is read.
+struct TestClock : platform::Clock {
+  std::atomic<DWORD> now{1000};
+  DWORD step = 0;
+  DWORD Now() override { return now.fetch_add(step) + step; }
+  void SleepFor(DWORD ms) override { now += ms; }
+};
+
+struct ClockScope {
+  explicit ClockScope(platform::Clock* c) { platform::SetClock(c); }
+  ~ClockScope() { platform::SetClock(nullptr); }
+};
+
+TEST(Clock, TickCountAndSleepGoThroughTheInstalledClock) {
+  TestClock clock;
+  {
+    ClockScope scope(&clock);
+    EXPECT_EQ(platform::GetClock(), &clock);
+    EXPECT_EQ(GetTickCount(), 1000u);
+    Sleep(250);
+    EXPECT_EQ(GetTickCount(), 1250u);
+  }
+  EXPECT_NE(platform::GetClock(), &clock);  // null restored the real clock
+}
+
+TEST(Clock, WaitTimeoutsAreMeasuredOnTheInstalledClock) {
+  TestClock clock;
+  clock.step = 10;  // every read moves time on, so the wait runs out without real waiting
+  ClockScope scope(&clock);
+  HANDLE event = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+  EXPECT_EQ(WaitForSingleObject(event, 100), WAIT_TIMEOUT);
+  EXPECT_GE(GetTickCount(), 1100u);
+  CloseHandle(event);
+}
+
+DWORD ReportId(LPVOID param) {
+  *static_cast<DWORD*>(param) = GetCurrentThreadId();
+  return 77;
+}
+
+TEST(Threads, IdsExitCodesAndWaits) {
+  EXPECT_EQ(GetCurrentThreadId(), platform::MainThreadId());
+  DWORD seen = 0, id = 0;
+  HANDLE t = CreateThread(nullptr, 0, &ReportId, &seen, 0, &id);
+  ASSERT_NE(t, nullptr);
+  EXPECT_EQ(WaitForSingleObject(t, INFINITE), WAIT_OBJECT_0);
+  EXPECT_EQ(seen, id);
+  EXPECT_NE(id, GetCurrentThreadId());
+  DWORD code = 0;
+  EXPECT_TRUE(GetExitCodeThread(t, &code));
+  EXPECT_EQ(code, 77u);
+  EXPECT_EQ(WaitForSingleObject(t, 0), WAIT_OBJECT_0);  // stays signalled
+  EXPECT_TRUE(CloseHandle(t));
+  EXPECT_FALSE(CloseHandle(t));
+  EXPECT_EQ(WaitForSingleObject(t, 0), WAIT_FAILED);
+}
+
+TEST(Threads, SuspendedThreadStartsOnResume) {
+  DWORD seen = 0;
+  HANDLE t = CreateThread(nullptr, 0, &ReportId, &seen, CREATE_SUSPENDED, nullptr);
+  EXPECT_EQ(WaitForSingleObject(t, 0), WAIT_TIMEOUT);
+  EXPECT_EQ(ResumeThread(t), 1u);
+  EXPECT_EQ(WaitForSingleObject(t, INFINITE), WAIT_OBJECT_0);
+  EXPECT_NE(seen, 0u);
+  CloseHandle(t);
+}
+
+TEST(Events, AutoResetReleasesOneWaitManualResetStays) {
+  HANDLE autoEv = CreateEventA(nullptr, FALSE, TRUE, nullptr);
+  HANDLE manual = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+  EXPECT_EQ(WaitForSingleObject(autoEv, 0), WAIT_OBJECT_0);
+  EXPECT_EQ(WaitForSingleObject(autoEv, 0), WAIT_TIMEOUT);
+  SetEvent(manual);
+  EXPECT_EQ(WaitForSingleObject(manual, 0), WAIT_OBJECT_0);
+  EXPECT_EQ(WaitForSingleObject(manual, 0), WAIT_OBJECT_0);
+  ResetEvent(manual);
+  EXPECT_EQ(WaitForSingleObject(manual, 0), WAIT_TIMEOUT);
+
+  // Any: the index of the signalled one. All: nothing until every one is set,
+  // and an auto-reset event is only consumed when the whole wait succeeds.
+  HANDLE both[2] = {manual, autoEv};
+  SetEvent(autoEv);
+  EXPECT_EQ(WaitForMultipleObjects(2, both, FALSE, 0), WAIT_OBJECT_0 + 1);
+  SetEvent(autoEv);
+  EXPECT_EQ(WaitForMultipleObjects(2, both, TRUE, 0), WAIT_TIMEOUT);
+  EXPECT_EQ(WaitForSingleObject(autoEv, 0), WAIT_OBJECT_0);
+  SetEvent(autoEv);
+  SetEvent(manual);
+  EXPECT_EQ(WaitForMultipleObjects(2, both, TRUE, 0), WAIT_OBJECT_0);
+  EXPECT_EQ(WaitForSingleObject(autoEv, 0), WAIT_TIMEOUT);
+
+  HANDLE twice[2] = {manual, manual};
+  EXPECT_EQ(WaitForMultipleObjects(2, twice, FALSE, 0), WAIT_FAILED);
+  EXPECT_EQ(WaitForMultipleObjects(0, both, FALSE, 0), WAIT_FAILED);
+  CloseHandle(autoEv);
+  CloseHandle(manual);
+  EXPECT_FALSE(SetEvent(manual));
+}
+
+DWORD SignalThenWait(LPVOID param) {
+  auto* events = static_cast<HANDLE*>(param);
+  SetEvent(events[0]);
+  return WaitForSingleObject(events[1], INFINITE) == WAIT_OBJECT_0 ? 1 : 0;
+}
+
+TEST(Events, HandshakeBetweenThreads) {
+  HANDLE events[2] = {CreateEventA(nullptr, FALSE, FALSE, nullptr), CreateEventA(nullptr, FALSE, FALSE, nullptr)};
+  HANDLE t = CreateThread(nullptr, 0, &SignalThenWait, events, 0, nullptr);
+  EXPECT_EQ(WaitForSingleObject(events[0], INFINITE), WAIT_OBJECT_0);
+  SetEvent(events[1]);
+  HANDLE waitOn[2] = {t, events[0]};
+  EXPECT_EQ(WaitForMultipleObjects(2, waitOn, FALSE, INFINITE), WAIT_OBJECT_0);
+  DWORD code = 0;
+  GetExitCodeThread(t, &code);
+  EXPECT_EQ(code, 1u);
+  for (HANDLE h : {t, events[0], events[1]}) CloseHandle(h);
+}
+
+TEST(CriticalSection, RecursiveAndExclusive) {
+  CRITICAL_SECTION cs;
+  InitializeCriticalSection(&cs);
+  EnterCriticalSection(&cs);
+  EnterCriticalSection(&cs);
+  BOOL otherGot = TRUE;
+  std::thread([&] { otherGot = TryEnterCriticalSection(&cs); }).join();
+  EXPECT_FALSE(otherGot);
+  LeaveCriticalSection(&cs);
+  std::thread([&] { otherGot = TryEnterCriticalSection(&cs); }).join();
+  EXPECT_FALSE(otherGot);  // still held once
+  LeaveCriticalSection(&cs);
+  std::thread([&] {
+    otherGot = TryEnterCriticalSection(&cs);
+    if (otherGot) LeaveCriticalSection(&cs);
+  }).join();
+  EXPECT_TRUE(otherGot);
+  DeleteCriticalSection(&cs);
+}
+
+TEST(Interlocked, CountsAcrossThreads) {
+  LONG volatile counter = 0;
+  std::thread a([&] {
+    for (int i = 0; i < 10000; ++i) InterlockedIncrement(&counter);
+  });
+  std::thread b([&] {
+    for (int i = 0; i < 10000; ++i) InterlockedIncrement(&counter);
+  });
+  a.join();
+  b.join();
+  EXPECT_EQ(counter, 20000);
+  EXPECT_EQ(InterlockedExchange(&counter, 5), 20000);
+  EXPECT_EQ(InterlockedDecrement(&counter), 4);
+  EXPECT_EQ(InterlockedCompareExchange(&counter, 9, 3), 4);
+  EXPECT_EQ(InterlockedCompareExchange(&counter, 9, 4), 4);
+  EXPECT_EQ(counter, 9);
+}
+
+}  // namespace
