@@ -1,0 +1,595 @@
+// Font matching (fontconfig), faces (FreeType) and the glyph cache.
+#include "font_cache.h"
+
+#include <fontconfig/fontconfig.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_OUTLINE_H
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <map>
+#include <string_view>
+#include <tuple>
+
+#include "platform/gbk.h"
+
+namespace platform::text_internal {
+
+std::mutex& TextLock() {
+  static std::mutex lock;
+  return lock;
+}
+
+// ---------------------------------------------------------------- faces
+
+struct FaceHandle {
+  FT_Face face = nullptr;
+  bool bitmap = false;  // a fixed strike, no outlines
+  bool hasBold = false;
+  bool hasItalic = false;
+};
+
+namespace {
+
+constexpr int kMinPixels = 1;
+constexpr int kMaxPixels = 400;  // larger requests are drawn at this size
+constexpr int kDefaultPixels = 12;
+constexpr char32_t kReplacement = 0xFFFD;
+
+FT_Library Library() {
+  static FT_Library library = [] {
+    FT_Library lib = nullptr;
+    if (FT_Init_FreeType(&lib) != 0) lib = nullptr;
+    return lib;
+  }();
+  return library;
+}
+
+// Faces live for the whole process: font objects come and go, but the handful
+// of (file, index, size) combinations a program uses stay few.
+std::map<std::tuple<std::string, int, int>, std::unique_ptr<FaceHandle>>& FaceTable() {
+  static std::map<std::tuple<std::string, int, int>, std::unique_ptr<FaceHandle>> table;
+  return table;
+}
+
+FaceHandle* OpenFace(const std::string& file, int index, int pixels) {
+  if (file.empty() || !Library()) return nullptr;
+  auto key = std::make_tuple(file, index, pixels);
+  auto& table = FaceTable();
+  auto it = table.find(key);
+  if (it != table.end()) return it->second.get();
+  auto handle = std::make_unique<FaceHandle>();
+  FT_Face face = nullptr;
+  if (FT_New_Face(Library(), file.c_str(), index, &face) == 0) {
+    bool ok = true;
+    if (FT_IS_SCALABLE(face)) {
+      ok = FT_Set_Pixel_Sizes(face, 0, pixels) == 0;
+    } else if (face->num_fixed_sizes > 0) {
+      // The strike nearest the requested size.
+      int best = 0;
+      for (int i = 1; i < face->num_fixed_sizes; ++i) {
+        if (std::abs((face->available_sizes[i].y_ppem >> 6) - pixels) <
+            std::abs((face->available_sizes[best].y_ppem >> 6) - pixels))
+          best = i;
+      }
+      ok = FT_Select_Size(face, best) == 0;
+      handle->bitmap = true;
+    } else {
+      ok = false;
+    }
+    if (!ok) {
+      FT_Done_Face(face);
+      face = nullptr;
+    }
+  }
+  if (face) {
+    handle->face = face;
+    handle->hasBold = (face->style_flags & FT_STYLE_FLAG_BOLD) != 0;
+    handle->hasItalic = (face->style_flags & FT_STYLE_FLAG_ITALIC) != 0;
+  }
+  FaceHandle* result = face ? handle.get() : nullptr;
+  table.emplace(key, std::move(handle));
+  return result;
+}
+
+// ---------------------------------------------------------------- fontconfig
+
+struct FcFace {
+  std::string file;
+  int index = 0;
+  std::vector<std::string> families;
+};
+
+bool EnsureFontconfig() {
+  static bool ready = FcInit() == FcTrue;
+  return ready;
+}
+
+// Best match for a family name, always in the Chinese language context.
+bool MatchFamily(const std::string& familyUtf8, bool bold, bool italic, FcFace* out) {
+  if (!EnsureFontconfig()) return false;
+  FcPattern* pattern = FcPatternCreate();
+  if (!familyUtf8.empty())
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(familyUtf8.c_str()));
+  FcPatternAddString(pattern, FC_LANG, reinterpret_cast<const FcChar8*>("zh-cn"));
+  FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+  FcPatternAddInteger(pattern, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
+  FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+  FcDefaultSubstitute(pattern);
+  FcResult result = FcResultNoMatch;
+  FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+  FcPatternDestroy(pattern);
+  if (!match) return false;
+  FcChar8* file = nullptr;
+  bool ok = FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch && file;
+  if (ok) {
+    out->file = reinterpret_cast<const char*>(file);
+    int index = 0;
+    out->index = FcPatternGetInteger(match, FC_INDEX, 0, &index) == FcResultMatch ? index : 0;
+    out->families.clear();
+    FcChar8* family = nullptr;
+    for (int i = 0; FcPatternGetString(match, FC_FAMILY, i, &family) == FcResultMatch; ++i)
+      out->families.emplace_back(reinterpret_cast<const char*>(family));
+  }
+  FcPatternDestroy(match);
+  return ok;
+}
+
+bool EqualsNoCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    unsigned char x = static_cast<unsigned char>(a[i]);
+    unsigned char y = static_cast<unsigned char>(b[i]);
+    if (x < 0x80 && y < 0x80 && std::tolower(x) == std::tolower(y)) continue;
+    if (x != y) return false;
+  }
+  return true;
+}
+
+bool FamilyContains(const FcFace& face, std::string_view part) {
+  for (const auto& f : face.families)
+    if (f.find(part) != std::string::npos) return true;
+  return false;
+}
+
+// The bitmap Song strikes by pixel size (the PCF files of xfonts-wqy).
+const std::map<int, std::string>& SongStrikes() {
+  static const std::map<int, std::string> strikes = [] {
+    std::map<int, std::string> found;
+    if (!EnsureFontconfig()) return found;
+    FcPattern* pattern = FcPatternCreate();
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>("WenQuanYi Bitmap Song"));
+    FcObjectSet* objects = FcObjectSetBuild(FC_FILE, FC_PIXEL_SIZE, FC_SCALABLE, nullptr);
+    FcFontSet* set = FcFontList(nullptr, pattern, objects);
+    if (set) {
+      for (int i = 0; i < set->nfont; ++i) {
+        FcChar8* file = nullptr;
+        double size = 0;
+        FcBool scalable = FcFalse;
+        if (FcPatternGetString(set->fonts[i], FC_FILE, 0, &file) != FcResultMatch) continue;
+        if (FcPatternGetDouble(set->fonts[i], FC_PIXEL_SIZE, 0, &size) != FcResultMatch) continue;
+        if (FcPatternGetBool(set->fonts[i], FC_SCALABLE, 0, &scalable) == FcResultMatch && scalable)
+          continue;
+        found.emplace(static_cast<int>(std::lround(size)), reinterpret_cast<const char*>(file));
+      }
+      FcFontSetDestroy(set);
+    }
+    FcObjectSetDestroy(objects);
+    FcPatternDestroy(pattern);
+    return found;
+  }();
+  return strikes;
+}
+
+// A named face found once; empty file when it is not installed.
+const FcFace& NamedFace(int which) {
+  static FcFace faces[2];
+  static bool looked[2] = {false, false};
+  if (!looked[which]) {
+    looked[which] = true;
+    FcFace face;
+    if (which == 0) {
+      if (MatchFamily("AR PL UMing CN", false, false, &face) && FamilyContains(face, "UMing"))
+        faces[0] = face;
+    } else {
+      if (MatchFamily("WenQuanYi Zen Hei", false, false, &face) && FamilyContains(face, "Zen Hei"))
+        faces[1] = face;
+    }
+  }
+  return faces[which];
+}
+const FcFace& UMing() { return NamedFace(0); }
+const FcFace& ZenHei() { return NamedFace(1); }
+
+// Whatever fontconfig offers for Chinese when neither named face is there.
+const FcFace& AnyChineseFace() {
+  static const FcFace face = [] {
+    FcFace f;
+    if (!MatchFamily("", false, false, &f)) f = FcFace{};
+    return f;
+  }();
+  return face;
+}
+
+// Names of the Song face (ASCII names compared without case; GBK names as bytes).
+bool IsSongName(std::string_view name) {
+  static const char* const kNames[] = {"", "SimSun", "NSimSun", "STSong", "Song",
+                                       "\xCB\xCE\xCC\xE5",             // 宋体
+                                       "\xD0\xC2\xCB\xCE\xCC\xE5"};    // 新宋体
+  for (const char* n : kNames)
+    if (EqualsNoCase(name, n)) return true;
+  return false;
+}
+
+// Latin spellings of Chinese faces; these take the Chinese fallback face.
+bool IsChineseLatinName(std::string_view name) {
+  static const char* const kNames[] = {"SimHei",   "Microsoft YaHei", "KaiTi",       "KaiTi_GB2312",
+                                       "FangSong", "FangSong_GB2312", "STHeiti",     "STKaiti",
+                                       "LiSu",     "YouYuan",         "Microsoft JhengHei"};
+  for (const char* n : kNames)
+    if (EqualsNoCase(name, n)) return true;
+  return false;
+}
+
+// Units-per-em over ascent + descent for a scalable face, cached per file.
+double EmPerCell(const std::string& file, int index) {
+  static std::map<std::pair<std::string, int>, double> cache;
+  auto key = std::make_pair(file, index);
+  auto it = cache.find(key);
+  if (it != cache.end()) return it->second;
+  double ratio = 1.0;
+  FT_Face face = nullptr;
+  if (Library() && FT_New_Face(Library(), file.c_str(), index, &face) == 0) {
+    int cell = face->ascender - face->descender;
+    if (FT_IS_SCALABLE(face) && cell > 0 && face->units_per_EM > 0)
+      ratio = static_cast<double>(face->units_per_EM) / cell;
+    FT_Done_Face(face);
+  }
+  cache.emplace(key, ratio);
+  return ratio;
+}
+
+void SetFile(FontRequest* request, const FcFace& face, FaceRole role) {
+  request->file = face.file;
+  request->index = face.index;
+  request->role = face.file.empty() ? FaceRole::kNone : role;
+}
+
+// The Song rule: bitmap strikes where they exist and the text is upright or
+// turned by a right angle, UMing outlines otherwise.
+void ApplySong(FontRequest* request) {
+  const auto& strikes = SongStrikes();
+  auto strike = strikes.find(request->pixels);
+  if (strike != strikes.end() && request->escapement % 900 == 0) {
+    request->file = strike->second;
+    request->index = 0;
+    request->bitmap = true;
+    request->role = FaceRole::kSong;
+    return;
+  }
+  request->bitmap = false;
+  if (!UMing().file.empty()) return SetFile(request, UMing(), FaceRole::kSong);
+  if (!ZenHei().file.empty()) return SetFile(request, ZenHei(), FaceRole::kZenHei);
+  SetFile(request, AnyChineseFace(), FaceRole::kZenHei);
+}
+
+void ApplyZenHei(FontRequest* request) {
+  request->bitmap = false;
+  if (!ZenHei().file.empty()) return SetFile(request, ZenHei(), FaceRole::kZenHei);
+  ApplySong(request);
+}
+
+int ClampPixels(double pixels) {
+  long p = std::lround(pixels);
+  return static_cast<int>(std::clamp<long>(p, kMinPixels, kMaxPixels));
+}
+
+// Fixed-point helpers for rotations.
+FT_Fixed ToFixed(double v) { return static_cast<FT_Fixed>(std::lround(v * 65536.0)); }
+
+void RotateQuarter(Glyph* g) {
+  // Turns the bitmap a quarter turn anticlockwise as seen on the screen.
+  std::vector<std::uint8_t> turned(g->coverage.size());
+  int w = g->width, h = g->height;
+  for (int r = 0; r < h; ++r)
+    for (int c = 0; c < w; ++c) turned[static_cast<std::size_t>(w - 1 - c) * h + r] = g->coverage[static_cast<std::size_t>(r) * w + c];
+  int newLeft = -g->top;
+  int newTop = g->left + w;
+  g->coverage.swap(turned);
+  g->left = newLeft;
+  g->top = newTop;
+  g->width = h;
+  g->height = w;
+  int ax = g->advanceX, ay = g->advanceY;
+  g->advanceX = ay;
+  g->advanceY = -ax;
+}
+
+int FloorDiv(int a, int b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
+
+}  // namespace
+
+// ---------------------------------------------------------------- requests
+
+FontRequest ResolveRequest(const LOGFONTA& logfont) {
+  FontRequest request;
+  char nameBytes[sizeof(logfont.lfFaceName) + 1] = {};
+  std::memcpy(nameBytes, logfont.lfFaceName, sizeof(logfont.lfFaceName));
+  std::string_view name(nameBytes);
+  while (!name.empty() && name.front() == ' ') name.remove_prefix(1);
+  while (!name.empty() && name.back() == ' ') name.remove_suffix(1);
+  // An '@' in front asks for vertical glyphs in Windows; we draw the face itself.
+  if (!name.empty() && name.front() == '@') name.remove_prefix(1);
+
+  request.bold = logfont.lfWeight >= FW_SEMIBOLD;
+  request.italic = logfont.lfItalic != 0;
+  request.escapement = static_cast<int>(((static_cast<long long>(logfont.lfEscapement) % 3600) + 3600) % 3600);
+
+  // Heights: negative is the em size, positive the cell height, 0 the default.
+  // The Song faces stand in for SimSun, whose cell equals its em, so for them
+  // both signs give the same em.
+  long long h = logfont.lfHeight;
+  double cellHeight = h > 0 ? static_cast<double>(h) : 0;
+  double em = h < 0 ? -static_cast<double>(h) : (h == 0 ? kDefaultPixels : static_cast<double>(h));
+  request.pixels = ClampPixels(em);
+
+  bool ascii = std::all_of(name.begin(), name.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+  if (IsSongName(name)) {
+    ApplySong(&request);
+  } else if (!ascii || IsChineseLatinName(name)) {
+    ApplyZenHei(&request);
+    if (cellHeight > 0 && request.role == FaceRole::kZenHei)
+      request.pixels = ClampPixels(cellHeight * EmPerCell(request.file, request.index));
+  } else {
+    FcFace face;
+    std::string wanted(name);
+    bool accepted = MatchFamily(wanted, request.bold, request.italic, &face) &&
+                    (FamilyContains(face, "DejaVu") || FamilyContains(face, "Liberation") ||
+                     std::any_of(face.families.begin(), face.families.end(),
+                                 [&](const std::string& f) { return EqualsNoCase(f, wanted); }));
+    if (accepted) {
+      SetFile(&request, face, FaceRole::kLatin);
+      if (cellHeight > 0) request.pixels = ClampPixels(cellHeight * EmPerCell(face.file, face.index));
+    } else {
+      ApplySong(&request);
+    }
+  }
+  return request;
+}
+
+std::shared_ptr<FontInstance> GetInstance(const FontRequest& request) {
+  static std::vector<std::shared_ptr<FontInstance>> instances;
+  for (const auto& instance : instances)
+    if (instance->request() == request) return instance;
+  auto instance = std::make_shared<FontInstance>(request);
+  instances.push_back(instance);
+  return instance;
+}
+
+std::shared_ptr<FontInstance> InstanceFor(const LOGFONTA& logfont) {
+  return GetInstance(ResolveRequest(logfont));
+}
+
+// ---------------------------------------------------------------- instances
+
+FontInstance::FontInstance(const FontRequest& request) : request_(request) {
+  auto add = [this](FaceHandle* face) {
+    if (face && std::find(faces_.begin(), faces_.end(), face) == faces_.end()) faces_.push_back(face);
+  };
+  add(OpenFace(request.file, request.index, request.pixels));
+  // Fallbacks for characters the face lacks: the Song face at the same size,
+  // then Zen Hei, which covers nearly all of GBK.
+  FontRequest song = request;
+  ApplySong(&song);
+  add(OpenFace(song.file, song.index, song.pixels));
+  add(OpenFace(ZenHei().file, ZenHei().index, request.pixels));
+
+  FontMetrics& m = metrics_;
+  m.em = request.pixels;
+  FaceHandle* primary = faces_.empty() ? nullptr : faces_.front();
+  if (primary) {
+    FT_Face face = primary->face;
+    family_ = face->family_name ? face->family_name : "";
+    m.ascent = static_cast<int>((face->size->metrics.ascender + 63) >> 6);
+    m.descent = static_cast<int>((-face->size->metrics.descender + 63) >> 6);
+    if (FT_IS_SCALABLE(face)) {
+      int pos = static_cast<int>(-FT_MulFix(face->underline_position, face->size->metrics.y_scale) >> 6);
+      int thick = static_cast<int>((FT_MulFix(face->underline_thickness, face->size->metrics.y_scale) + 32) >> 6);
+      m.underlinePosition = std::clamp(pos, 0, std::max(0, m.descent - 1));
+      m.underlineThickness = std::max(1, thick);
+    } else {
+      m.underlinePosition = std::clamp(m.descent / 2, 0, std::max(0, m.descent - 1));
+      m.underlineThickness = 1;
+    }
+  } else {
+    m.ascent = (m.em * 7 + 7) / 8;
+    m.descent = std::max(1, m.em / 8 + 1);
+    m.underlinePosition = std::max(0, m.descent / 2);
+  }
+  if (m.ascent < 1) m.ascent = m.em;
+  if (m.descent < 0) m.descent = 0;
+  m.height = m.ascent + m.descent;
+  m.internalLeading = std::max(0, m.height - m.em);
+  m.strikePosition = std::max(1, m.em / 3);
+  // Advances as measured along the text, before any rotation.
+  FontRequest upright = request;
+  upright.escapement = 0;
+  int boldExtra = request.bold ? std::max(1, m.em / 24) : 0;
+  if (request.role == FaceRole::kLatin) {
+    m.aveCharWidth = upright == request ? AdvancePixels(U'x') : GetInstance(upright)->AdvancePixels(U'x');
+    m.maxCharWidth = primary ? static_cast<int>((primary->face->size->metrics.max_advance + 63) >> 6) + boldExtra : m.em;
+  } else {
+    m.aveCharWidth = (m.em + 1) / 2;
+    m.maxCharWidth = m.em + boldExtra;
+  }
+  if (m.maxCharWidth < m.aveCharWidth) m.maxCharWidth = m.aveCharWidth;
+}
+
+FontInstance::~FontInstance() = default;
+
+int FontInstance::AdvancePixels(char32_t code) {
+  const Glyph& g = GetGlyph(code);
+  double length = std::hypot(static_cast<double>(g.advanceX), static_cast<double>(g.advanceY));
+  return static_cast<int>(std::lround(length / 64.0));
+}
+
+const Glyph& FontInstance::GetGlyph(char32_t code) {
+  if (code < 128 && ascii_[code]) return *ascii_[code];
+  auto it = glyphs_.find(code);
+  if (it == glyphs_.end()) {
+    it = glyphs_.emplace(code, Glyph{}).first;
+    Render(code, &it->second);
+  }
+  if (code < 128) ascii_[code] = &it->second;
+  return it->second;
+}
+
+void FontInstance::RenderBox(Glyph* g) {
+  // The hollow box shown for text that does not convert or that no face has.
+  int em = metrics_.em;
+  int advance = std::max(4, (em + 1) / 2);
+  int w = std::max(2, advance - 2);
+  int h = std::max(3, std::min(metrics_.ascent, em * 3 / 4 + 1));
+  g->left = 1;
+  g->top = h;
+  g->width = w;
+  g->height = h;
+  g->mono = true;
+  g->coverage.assign(static_cast<std::size_t>(w) * h, 0);
+  for (int x = 0; x < w; ++x) g->coverage[x] = g->coverage[static_cast<std::size_t>(h - 1) * w + x] = 255;
+  for (int y = 0; y < h; ++y) g->coverage[static_cast<std::size_t>(y) * w] = g->coverage[static_cast<std::size_t>(y) * w + w - 1] = 255;
+  g->advanceX = advance * 64;
+  g->advanceY = 0;
+  if (request_.bold) {
+    g->advanceX += 64;
+  }
+  Transform(g);
+}
+
+// Bitmap-side synthesis and rotation of a glyph loaded without them.
+void FontInstance::Transform(Glyph* g) const {
+  int turns = request_.escapement / 900;
+  if (request_.escapement % 900 != 0) {
+    // Only outlines turn by arbitrary angles; a bitmap glyph keeps its
+    // upright pixels and only its advance follows the text direction.
+    double angle = request_.escapement * M_PI / 1800.0;
+    double ax = g->advanceX;
+    g->advanceX = static_cast<int>(std::lround(ax * std::cos(angle)));
+    g->advanceY = static_cast<int>(std::lround(-ax * std::sin(angle)));
+    return;
+  }
+  for (int i = 0; i < turns; ++i) RotateQuarter(g);
+}
+
+const Glyph* FontInstance::Render(char32_t code, Glyph* g) {
+  if (code != kReplacement && code >= 0x20 && code != 0x7F) {
+    for (FaceHandle* handle : faces_) {
+      FT_Face face = handle->face;
+      FT_UInt index = FT_Get_Char_Index(face, code);
+      if (index == 0) continue;
+      bool synthBold = request_.bold && !handle->hasBold;
+      bool synthItalic = request_.italic && !handle->hasItalic;
+      if (!handle->bitmap) {
+        if (FT_Load_Glyph(face, index, FT_LOAD_NO_BITMAP | FT_LOAD_TARGET_NORMAL) != 0) continue;
+        FT_GlyphSlot slot = face->glyph;
+        if (slot->format != FT_GLYPH_FORMAT_OUTLINE) continue;
+        FT_Pos advance = slot->advance.x;
+        if (synthBold) {
+          FT_Pos strength = std::max<FT_Pos>(32, FT_MulFix(face->units_per_EM, face->size->metrics.y_scale) / 24);
+          FT_Outline_EmboldenXY(&slot->outline, strength, strength / 2);
+          advance += (strength + 63) & ~63;
+        }
+        if (synthItalic) {
+          FT_Matrix shear{0x10000, 0x0366A, 0, 0x10000};
+          FT_Outline_Transform(&slot->outline, &shear);
+        }
+        FT_Vector adv{(advance + 32) & ~63, 0};
+        if (request_.escapement != 0) {
+          double angle = request_.escapement * M_PI / 1800.0;
+          FT_Matrix rotate{ToFixed(std::cos(angle)), ToFixed(-std::sin(angle)), ToFixed(std::sin(angle)),
+                           ToFixed(std::cos(angle))};
+          FT_Outline_Transform(&slot->outline, &rotate);
+          FT_Vector_Transform(&adv, &rotate);
+        }
+        if (FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) != 0) continue;
+        const FT_Bitmap& bm = slot->bitmap;
+        g->left = slot->bitmap_left;
+        g->top = slot->bitmap_top;
+        g->width = static_cast<int>(bm.width);
+        g->height = static_cast<int>(bm.rows);
+        g->coverage.assign(static_cast<std::size_t>(g->width) * g->height, 0);
+        for (int r = 0; r < g->height; ++r) {
+          const unsigned char* row = bm.buffer + static_cast<std::ptrdiff_t>(r) * bm.pitch;
+          std::memcpy(g->coverage.data() + static_cast<std::size_t>(r) * g->width, row, g->width);
+        }
+        g->mono = false;
+        g->advanceX = static_cast<int>(adv.x);
+        g->advanceY = static_cast<int>(-adv.y);
+        return g;
+      }
+      if (FT_Load_Glyph(face, index, FT_LOAD_DEFAULT) != 0) continue;
+      FT_GlyphSlot slot = face->glyph;
+      if (slot->format != FT_GLYPH_FORMAT_BITMAP) continue;
+      const FT_Bitmap& bm = slot->bitmap;
+      g->left = slot->bitmap_left;
+      g->top = slot->bitmap_top;
+      g->width = static_cast<int>(bm.width);
+      g->height = static_cast<int>(bm.rows);
+      g->coverage.assign(static_cast<std::size_t>(g->width) * g->height, 0);
+      for (int r = 0; r < g->height; ++r) {
+        const unsigned char* row = bm.buffer + static_cast<std::ptrdiff_t>(r) * bm.pitch;
+        for (int c = 0; c < g->width; ++c) {
+          std::uint8_t v = 0;
+          if (bm.pixel_mode == FT_PIXEL_MODE_MONO)
+            v = (row[c >> 3] & (0x80 >> (c & 7))) ? 255 : 0;
+          else if (bm.pixel_mode == FT_PIXEL_MODE_GRAY)
+            v = row[c];
+          g->coverage[static_cast<std::size_t>(r) * g->width + c] = v;
+        }
+      }
+      g->mono = bm.pixel_mode == FT_PIXEL_MODE_MONO;
+      g->advanceX = static_cast<int>((slot->advance.x + 32) & ~63);
+      g->advanceY = 0;
+      if (synthBold && g->width > 0) {
+        // Smear one pixel to the right: the classic bold of bitmap fonts.
+        std::vector<std::uint8_t> bold(static_cast<std::size_t>(g->width + 1) * g->height, 0);
+        for (int r = 0; r < g->height; ++r)
+          for (int c = 0; c <= g->width; ++c) {
+            std::uint8_t a = c < g->width ? g->coverage[static_cast<std::size_t>(r) * g->width + c] : 0;
+            std::uint8_t b = c > 0 ? g->coverage[static_cast<std::size_t>(r) * g->width + c - 1] : 0;
+            bold[static_cast<std::size_t>(r) * (g->width + 1) + c] = std::max(a, b);
+          }
+        g->coverage.swap(bold);
+        g->width += 1;
+        g->advanceX += 64;
+      }
+      if (synthItalic && g->width > 0 && g->height > 0) {
+        // Shear: each row moves right by a fifth of its height above the baseline.
+        int minShift = 0, maxShift = 0;
+        std::vector<int> shifts(g->height);
+        for (int r = 0; r < g->height; ++r) {
+          shifts[r] = FloorDiv(g->top - r - 1, 5);
+          minShift = std::min(minShift, shifts[r]);
+          maxShift = std::max(maxShift, shifts[r]);
+        }
+        int width = g->width + maxShift - minShift;
+        std::vector<std::uint8_t> sheared(static_cast<std::size_t>(width) * g->height, 0);
+        for (int r = 0; r < g->height; ++r)
+          for (int c = 0; c < g->width; ++c)
+            sheared[static_cast<std::size_t>(r) * width + c + shifts[r] - minShift] =
+                g->coverage[static_cast<std::size_t>(r) * g->width + c];
+        g->coverage.swap(sheared);
+        g->width = width;
+        g->left += minShift;
+      }
+      Transform(g);
+      return g;
+    }
+  }
+  RenderBox(g);
+  return g;
+}
+
+}  // namespace platform::text_internal
