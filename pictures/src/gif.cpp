@@ -118,7 +118,7 @@ bool DecodeLzw(int minCodeSize, const std::uint8_t* codes, std::size_t codeBytes
       entryPos[nextCode] = static_cast<std::uint32_t>(prevPos);
       entryLen[nextCode] = static_cast<std::uint16_t>(prevLen + 1);
       ++nextCode;
-      if (nextCode == (1u << width) && width < 12) ++width;
+      if (nextCode >= (1u << width) && width < 12) ++width;
     }
     prevCode = code;
     prevPos = outPos;
