@@ -13,6 +13,9 @@
 #if __has_include("platform/controls.h")
 #include "platform/controls.h"
 #endif
+#if __has_include("platform/msgbox.h")
+#include "platform/msgbox.h"
+#endif
 #if __has_include("platform/framework.h")
 #include "platform/framework.h"
 #endif
