@@ -1511,12 +1511,17 @@ inline BOOL UnionRect(RECT* d, const RECT* a, const RECT* b) {
 inline BOOL EqualRect(const RECT* a, const RECT* b) {
   return a && b && a->left == b->left && a->top == b->top && a->right == b->right && a->bottom == b->bottom;
 }
+// (number * numerator) / denominator with a 64-bit intermediate, rounded half
+// away from zero; -1 when the denominator is 0 or the result does not fit.
 inline int MulDiv(int number, int numerator, int denominator) {
   if (denominator == 0) return -1;
   long long v = static_cast<long long>(number) * numerator;
-  long long half = (denominator < 0 ? -denominator : denominator) / 2;
-  long long r = (v >= 0) == (denominator > 0) ? (v + (v >= 0 ? half : -half)) / denominator
-                                               : (v + (v >= 0 ? half : -half)) / denominator;
+  long long d = denominator;
+  if (d < 0) {
+    v = -v;
+    d = -d;
+  }
+  long long r = v >= 0 ? (v + d / 2) / d : -((-v + d / 2) / d);
   if (r > 0x7FFFFFFFLL || r < -0x7FFFFFFFLL - 1) return -1;
   return static_cast<int>(r);
 }
