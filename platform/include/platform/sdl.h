@@ -1,0 +1,17 @@
+// The SDL2 backend: every top-level window is a borderless SDL window showing
+// the layer's drawing of its whole rectangle (frame included).
+//
+// Environment: ONDRA_SCALE (else GDK_SCALE) is an integer factor by which
+// every window is shown magnified, pixel for pixel, with input mapped back.
+#pragma once
+
+#include <string>
+
+namespace platform {
+
+// Opens the display and installs the backend (and the classic frames). On
+// failure returns false and sets *error to a one-line reason ("cannot open a
+// display: ..."); nothing is installed then.
+bool UseSdlBackend(std::string* error);
+
+}  // namespace platform
