@@ -72,6 +72,12 @@ struct DCView {
   int bkMode = 2;  // OPAQUE
 };
 bool GetDCView(HDC dc, DCView* view);
+// Call after drawing on view.surface directly, so that a DIB section selected
+// into a memory DC sees the new pixels.
+void CommitDCView(HDC dc);
+// True when the DC draws on a monochrome bitmap (its pixels must stay black
+// or white; anything else is read by brightness).
+bool IsMonochromeDC(HDC dc);
 
 // Region contents as disjoint rectangles (window shapes, update regions).
 std::vector<RECT> RegionRects(HRGN region);

@@ -1,0 +1,345 @@
+// Blits: BitBlt, StretchBlt, PatBlt, MaskBlt and TransparentBlt through the
+// ternary raster operations, with the monochrome conversions and the stretch
+// modes, and a straight row copy for the common SRCCOPY case.
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "blit.h"
+
+namespace platform::gdi_internal {
+namespace {
+
+// A pixel of the source in the destination's colour terms.
+struct Converter {
+  enum Mode { kStraight, kMonoToColor, kColorToMono } mode = kStraight;
+  std::uint32_t one = 0, zero = 0;  // mono to colour
+  std::uint32_t srcBack = 0;        // colour to mono
+  std::uint32_t operator()(std::uint32_t p) const {
+    p &= 0xFFFFFF;
+    switch (mode) {
+      case kMonoToColor: return MonoBit(p) ? one : zero;
+      case kColorToMono: return p == srcBack ? 0xFFFFFF : 0;
+      default: return p;
+    }
+  }
+};
+
+Converter MakeConverter(const BlitSource& src, DC& dest, bool destMono) {
+  Converter c;
+  if (src.mono && !destMono) {
+    c.mode = Converter::kMonoToColor;
+    c.one = PixelFromColor(dest.state.bkColor & 0xFFFFFF);
+    c.zero = PixelFromColor(dest.state.textColor & 0xFFFFFF);
+  } else if (!src.mono && destMono && src.byBrightness) {
+    c.mode = Converter::kMonoToColor;
+    c.one = 0xFFFFFF;
+    c.zero = 0;
+  } else if (!src.mono && destMono) {
+    c.mode = Converter::kColorToMono;
+    c.srcBack = PixelFromColor(src.bkColor & 0xFFFFFF);
+  } else if (src.mono) {
+    c.mode = Converter::kMonoToColor;
+    c.one = 0xFFFFFF;
+    c.zero = 0;
+  }
+  return c;
+}
+
+struct Tap {
+  int index;
+  float weight;
+};
+
+// For each of n output positions, the source taps along one axis. With
+// smoothing, shrinking averages the covered source pixels and growing
+// interpolates between the two nearest; without, the nearest pixel is taken.
+std::vector<std::vector<Tap>> Taps(int n, int srcN, bool flip, bool smooth) {
+  std::vector<std::vector<Tap>> out(n);
+  double scale = static_cast<double>(srcN) / n;
+  for (int i = 0; i < n; ++i) {
+    int u = flip ? n - 1 - i : i;
+    auto& t = out[i];
+    if (!smooth || srcN == n) {
+      int s = static_cast<int>((u + 0.5) * scale);
+      t.push_back({std::clamp(s, 0, srcN - 1), 1.0f});
+    } else if (srcN > n) {
+      double a = u * scale, b = (u + 1) * scale;
+      for (int s = static_cast<int>(a); s < b && s < srcN; ++s) {
+        double w = std::min<double>(s + 1, b) - std::max<double>(s, a);
+        if (w > 0) t.push_back({s, static_cast<float>(w / scale)});
+      }
+    } else {
+      double f = (u + 0.5) * scale - 0.5;
+      f = std::clamp(f, 0.0, static_cast<double>(srcN - 1));
+      int s0 = static_cast<int>(f);
+      int s1 = std::min(s0 + 1, srcN - 1);
+      float w1 = static_cast<float>(f - s0);
+      t.push_back({s0, 1.0f - w1});
+      if (w1 > 0) t.push_back({s1, w1});
+    }
+  }
+  return out;
+}
+
+// Resamples the converted source (sw x sh) into a w x h image.
+std::vector<std::uint32_t> Resample(const std::vector<std::uint32_t>& src, int sw, int sh, int w, int h, bool flipX,
+                                    bool flipY, bool smooth) {
+  auto tx = Taps(w, sw, flipX, smooth);
+  auto ty = Taps(h, sh, flipY, smooth);
+  std::vector<std::uint32_t> out(static_cast<std::size_t>(w) * h);
+  if (!smooth) {
+    for (int y = 0; y < h; ++y) {
+      const std::uint32_t* row = src.data() + static_cast<std::size_t>(ty[y][0].index) * sw;
+      std::uint32_t* o = out.data() + static_cast<std::size_t>(y) * w;
+      for (int x = 0; x < w; ++x) o[x] = row[tx[x][0].index];
+    }
+    return out;
+  }
+  // Horizontal pass into float channels, then vertical.
+  std::vector<float> mid(static_cast<std::size_t>(w) * sh * 3);
+  for (int y = 0; y < sh; ++y) {
+    const std::uint32_t* row = src.data() + static_cast<std::size_t>(y) * sw;
+    float* m = mid.data() + static_cast<std::size_t>(y) * w * 3;
+    for (int x = 0; x < w; ++x) {
+      float r = 0, g = 0, b = 0;
+      for (const Tap& t : tx[x]) {
+        std::uint32_t p = row[t.index];
+        r += t.weight * ((p >> 16) & 0xFF);
+        g += t.weight * ((p >> 8) & 0xFF);
+        b += t.weight * (p & 0xFF);
+      }
+      m[x * 3] = r, m[x * 3 + 1] = g, m[x * 3 + 2] = b;
+    }
+  }
+  auto channel = [](float v) { return static_cast<std::uint32_t>(std::clamp(std::lround(v), 0L, 255L)); };
+  for (int y = 0; y < h; ++y) {
+    std::uint32_t* o = out.data() + static_cast<std::size_t>(y) * w;
+    for (int x = 0; x < w; ++x) {
+      float r = 0, g = 0, b = 0;
+      for (const Tap& t : ty[y]) {
+        const float* m = mid.data() + (static_cast<std::size_t>(t.index) * w + x) * 3;
+        r += t.weight * m[0];
+        g += t.weight * m[1];
+        b += t.weight * m[2];
+      }
+      o[x] = (channel(r) << 16) | (channel(g) << 8) | channel(b);
+    }
+  }
+  return out;
+}
+
+bool MaskBit(const Surface* mask, int x, int y) {
+  if (!mask || x < 0 || y < 0 || x >= mask->width || y >= mask->height) return true;
+  return MonoBit(mask->Row(y)[x]);
+}
+
+}  // namespace
+
+bool BlitSourceOf(DC* dc, BlitSource* out) {
+  if (!dc) return false;
+  Surface* s = dc->Target();
+  if (!s) return false;
+  BitmapObject* b = dc->TargetBitmap();
+  if (b) b->PullFromDib();
+  out->surface = s;
+  out->mono = b && b->mono;
+  out->bkColor = dc->state.bkColor;
+  out->offX = dc->OffX();
+  out->offY = dc->OffY();
+  return true;
+}
+
+bool Blit(DC& dest, int x, int y, int w, int h, const BlitSource* src, int xs, int ys, int sw, int sh, DWORD rop,
+          BlitKind kind, const Surface* mask, int xm, int ym, DWORD maskBackRop) {
+  std::uint8_t fore = static_cast<std::uint8_t>(rop >> 16);
+  std::uint8_t back = static_cast<std::uint8_t>(maskBackRop >> 16);
+  bool usesSource = RopUsesSource(fore) || (mask && RopUsesSource(back));
+  if (usesSource && (!src || !src->surface)) return false;
+  if (w == 0 || h == 0) return true;
+  bool flipX = false, flipY = false;
+  if (kind == BlitKind::kStretch) {
+    if (sw == 0 || sh == 0) return true;
+    if (w < 0) x += w, w = -w, flipX = !flipX;
+    if (h < 0) y += h, h = -h, flipY = !flipY;
+    if (sw < 0) xs += sw, sw = -sw, flipX = !flipX;
+    if (sh < 0) ys += sh, sh = -sh, flipY = !flipY;
+  } else {
+    if (w < 0) x += w, xs += w, w = -w;
+    if (h < 0) y += h, ys += h, h = -h;
+    sw = w, sh = h;
+  }
+  Canvas canvas(&dest);
+  if (!canvas.Ok()) return true;
+  Surface& ds = canvas.S();
+  bool destMono = canvas.Mono();
+  RECT target{x + dest.OffX(), y + dest.OffY(), 0, 0};
+  target.right = target.left + w;
+  target.bottom = target.top + h;
+
+  if (!usesSource) {
+    Paint paint = PaintFromBrush(dest, dest.state.brush, destMono);
+    if (!mask) {
+      FillSurfaceRect(canvas, target, paint, fore);
+      return true;
+    }
+  }
+
+  int sx0 = usesSource ? xs + src->offX : 0, sy0 = usesSource ? ys + src->offY : 0;
+  const Surface* ss = usesSource ? src->surface : nullptr;
+
+  // Straight row copy: SRCCOPY at 1:1 between surfaces of one colour kind.
+  if (fore == 0xCC && !mask && (kind != BlitKind::kStretch || (w == sw && h == sh && !flipX && !flipY)) &&
+      src->mono == destMono) {
+    RECT valid{sx0, sy0, sx0 + w, sy0 + h};
+    RECT srcBounds{0, 0, ss->width, ss->height};
+    if (!IntersectRect(&valid, &valid, &srcBounds)) return true;
+    OffsetRect(&valid, target.left - sx0, target.top - sy0);
+    bool bottomUp = ss == &ds && target.top > sy0;
+    for (const RECT& clip : canvas.Clip()) {
+      RECT a;
+      if (!IntersectRect(&a, &valid, &clip)) continue;
+      int n = a.right - a.left;
+      for (int i = 0; i < a.bottom - a.top; ++i) {
+        int yy = bottomUp ? a.bottom - 1 - i : a.top + i;
+        std::memmove(ds.Row(yy) + a.left, ss->Row(yy - target.top + sy0) + (a.left - target.left + sx0),
+                     static_cast<std::size_t>(n) * sizeof(std::uint32_t));
+      }
+    }
+    return true;
+  }
+
+  // The source, converted into destination colours and sized to the target.
+  std::vector<std::uint32_t> image;
+  std::vector<std::uint8_t> present;  // 1:1 blits leave out pixels outside the source
+  if (usesSource) {
+    Converter conv = MakeConverter(*src, dest, destMono);
+    if (kind != BlitKind::kStretch) {
+      image.resize(static_cast<std::size_t>(w) * h);
+      present.assign(image.size(), 0);
+      for (int j = 0; j < h; ++j) {
+        int sy = sy0 + j;
+        if (sy < 0 || sy >= ss->height) continue;
+        const std::uint32_t* row = ss->Row(sy);
+        for (int i = 0; i < w; ++i) {
+          int sx = sx0 + i;
+          if (sx < 0 || sx >= ss->width) continue;
+          image[static_cast<std::size_t>(j) * w + i] = conv(row[sx]);
+          present[static_cast<std::size_t>(j) * w + i] = 1;
+        }
+      }
+    } else {
+      // Guard against absurd sizes from bad input before allocating.
+      if (static_cast<long long>(sw) * sh > (1LL << 28) || static_cast<long long>(w) * h > (1LL << 28)) return false;
+      std::vector<std::uint32_t> conv_src(static_cast<std::size_t>(sw) * sh);
+      for (int j = 0; j < sh; ++j) {
+        const std::uint32_t* row = ss->Row(std::clamp(sy0 + j, 0, ss->height - 1));
+        for (int i = 0; i < sw; ++i) conv_src[static_cast<std::size_t>(j) * sw + i] = conv(row[std::clamp(sx0 + i, 0, ss->width - 1)]);
+      }
+      bool smooth = dest.state.stretchMode == HALFTONE;
+      image = Resample(conv_src, sw, sh, w, h, flipX, flipY, smooth);
+    }
+  }
+
+  Paint paint = PaintFromBrush(dest, dest.state.brush, destMono);
+  bool needPattern = RopUsesPattern(fore) || (mask && RopUsesPattern(back));
+  if (needPattern && paint.kind == Paint::kNone) return true;
+  for (const RECT& clip : canvas.Clip()) {
+    RECT a;
+    if (!IntersectRect(&a, &target, &clip)) continue;
+    for (int yy = a.top; yy < a.bottom; ++yy) {
+      std::uint32_t* row = ds.Row(yy);
+      int j = yy - target.top;
+      for (int xx = a.left; xx < a.right; ++xx) {
+        int i = xx - target.left;
+        std::size_t k = static_cast<std::size_t>(j) * w + i;
+        if (!present.empty() && !present[k]) continue;
+        std::uint8_t code = mask ? (MaskBit(mask, xm + i, ym + j) ? fore : back) : fore;
+        std::uint32_t p = 0;
+        if (RopUsesPattern(code) && !paint.At(xx, yy, &p)) continue;
+        std::uint32_t s = usesSource ? image[k] : 0;
+        std::uint32_t v = Rop3(code, p, s, row[xx] & 0xFFFFFF);
+        row[xx] = destMono ? MonoPixel(v) : v;
+      }
+    }
+  }
+  return true;
+}
+
+}  // namespace platform::gdi_internal
+
+using namespace platform;
+using namespace platform::gdi_internal;
+
+BOOL BitBlt(HDC hdest, int x, int y, int w, int h, HDC hsrc, int xs, int ys, DWORD rop) {
+  DC* dest = FindDC(hdest);
+  if (!dest) return FALSE;
+  BlitSource src;
+  bool haveSource = BlitSourceOf(FindDC(hsrc), &src);
+  return Blit(*dest, x, y, w, h, haveSource ? &src : nullptr, xs, ys, w, h, rop, BlitKind::kOneToOne) ? TRUE : FALSE;
+}
+
+BOOL StretchBlt(HDC hdest, int x, int y, int w, int h, HDC hsrc, int xs, int ys, int sw, int sh, DWORD rop) {
+  DC* dest = FindDC(hdest);
+  if (!dest) return FALSE;
+  BlitSource src;
+  bool haveSource = BlitSourceOf(FindDC(hsrc), &src);
+  return Blit(*dest, x, y, w, h, haveSource ? &src : nullptr, xs, ys, sw, sh, rop, BlitKind::kStretch) ? TRUE
+                                                                                                       : FALSE;
+}
+
+BOOL PatBlt(HDC hdc, int x, int y, int w, int h, DWORD rop) {
+  DC* dc = FindDC(hdc);
+  if (!dc || RopUsesSource(static_cast<std::uint8_t>(rop >> 16))) return FALSE;
+  return Blit(*dc, x, y, w, h, nullptr, 0, 0, w, h, rop, BlitKind::kOneToOne) ? TRUE : FALSE;
+}
+
+BOOL MaskBlt(HDC hdest, int x, int y, int w, int h, HDC hsrc, int xs, int ys, HBITMAP hmask, int xm, int ym,
+             DWORD rop) {
+  DC* dest = FindDC(hdest);
+  if (!dest) return FALSE;
+  BlitSource src;
+  bool haveSource = BlitSourceOf(FindDC(hsrc), &src);
+  DWORD fore = rop & 0x00FFFFFF;
+  DWORD back = (rop >> 8) & 0x00FF0000;
+  if (!hmask) return Blit(*dest, x, y, w, h, haveSource ? &src : nullptr, xs, ys, w, h, fore, BlitKind::kOneToOne);
+  BitmapObject* mask = FindBitmap(hmask);
+  if (!mask || !mask->mono) return FALSE;
+  return Blit(*dest, x, y, w, h, haveSource ? &src : nullptr, xs, ys, w, h, fore, BlitKind::kOneToOne,
+              &mask->surface, xm, ym, back)
+             ? TRUE
+             : FALSE;
+}
+
+BOOL TransparentBlt(HDC hdest, int x, int y, int w, int h, HDC hsrc, int xs, int ys, int sw, int sh,
+                    UINT transparent) {
+  DC* dest = FindDC(hdest);
+  BlitSource src;
+  if (!dest || !BlitSourceOf(FindDC(hsrc), &src)) return FALSE;
+  if (w <= 0 || h <= 0 || sw <= 0 || sh <= 0) return FALSE;
+  Canvas canvas(dest);
+  if (!canvas.Ok()) return TRUE;
+  bool destMono = canvas.Mono();
+  Converter conv = MakeConverter(src, *dest, destMono);
+  std::uint32_t key = PixelFromColor(transparent & 0xFFFFFF);
+  RECT target{x + dest->OffX(), y + dest->OffY(), x + dest->OffX() + w, y + dest->OffY() + h};
+  const Surface& ss = *src.surface;
+  for (const RECT& clip : canvas.Clip()) {
+    RECT a;
+    if (!IntersectRect(&a, &target, &clip)) continue;
+    for (int yy = a.top; yy < a.bottom; ++yy) {
+      int sy = ys + src.offY + static_cast<int>((yy - target.top + 0.5) * sh / h);
+      if (sy < 0 || sy >= ss.height) continue;
+      const std::uint32_t* srow = ss.Row(sy);
+      std::uint32_t* row = canvas.S().Row(yy);
+      for (int xx = a.left; xx < a.right; ++xx) {
+        int sx = xs + src.offX + static_cast<int>((xx - target.left + 0.5) * sw / w);
+        if (sx < 0 || sx >= ss.width) continue;
+        std::uint32_t p = srow[sx] & 0xFFFFFF;
+        if (p == key) continue;
+        row[xx] = conv(p);
+      }
+    }
+  }
+  return TRUE;
+}
