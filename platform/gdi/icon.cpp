@@ -1,0 +1,279 @@
+// Icons and cursors: a handle table of their own, creation from bitmaps and
+// from the icon-resource format, and drawing through mask and image.
+#include <algorithm>
+#include <cstring>
+
+#include "dib.h"
+#include "gdi_private.h"
+
+namespace platform::gdi_internal {
+namespace {
+
+struct IconObject {
+  bool isIcon = true;
+  POINT hotspot;
+  Surface color;                     // the image (XOR) pixels
+  Surface mask;                      // black keeps nothing, white keeps the destination
+  std::vector<std::uint8_t> alpha;   // per-pixel coverage for 32-bit icons with alpha; else empty
+  bool monoIcon = false;             // created from a mask alone
+};
+
+HandleTable<IconObject>& Icons() {
+  static auto* table = new HandleTable<IconObject>(0x6D3);
+  return *table;
+}
+
+HICON AddIcon(std::unique_ptr<IconObject> icon) { return static_cast<HICON>(Icons().Add(std::move(icon))); }
+
+// Nearest-pixel resize of a surface (and its coverage) to w x h.
+Surface Resize(const Surface& s, int w, int h) {
+  Surface out;
+  out.Resize(w, h);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) out.Row(y)[x] = s.Row(y * s.height / h)[x * s.width / w];
+  return out;
+}
+
+std::vector<std::uint8_t> ResizeAlpha(const std::vector<std::uint8_t>& a, int sw, int sh, int w, int h) {
+  if (a.empty()) return {};
+  std::vector<std::uint8_t> out(static_cast<std::size_t>(w) * h);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) out[static_cast<std::size_t>(y) * w + x] = a[static_cast<std::size_t>(y * sh / h) * sw + x * sw / w];
+  return out;
+}
+
+std::uint32_t Blend(std::uint32_t src, std::uint32_t dst, unsigned a) {
+  auto ch = [&](int shift) {
+    unsigned s = (src >> shift) & 0xFF, d = (dst >> shift) & 0xFF;
+    return ((s * a + d * (255 - a) + 127) / 255) << shift;
+  };
+  return ch(16) | ch(8) | ch(0);
+}
+
+}  // namespace
+
+}  // namespace platform::gdi_internal
+
+using namespace platform;
+using namespace platform::gdi_internal;
+
+HICON CreateIconIndirect(ICONINFO* info) {
+  if (!info) return nullptr;
+  BitmapObject* mask = FindBitmap(info->hbmMask);
+  if (!mask) return nullptr;
+  mask->PullFromDib();
+  auto icon = std::make_unique<IconObject>();
+  icon->isIcon = info->fIcon != FALSE;
+  icon->hotspot = POINT{static_cast<LONG>(info->xHotspot), static_cast<LONG>(info->yHotspot)};
+  const Surface& m = mask->surface;
+  if (BitmapObject* color = FindBitmap(info->hbmColor)) {
+    color->PullFromDib();
+    icon->color = color->surface;
+    icon->mask.Resize(icon->color.width, icon->color.height, 0);
+    for (int y = 0; y < icon->mask.height && y < m.height; ++y)
+      for (int x = 0; x < icon->mask.width && x < m.width; ++x) icon->mask.Row(y)[x] = MonoPixel(m.Row(y)[x]);
+  } else {
+    // A monochrome icon: the mask bitmap holds the AND mask over the XOR mask.
+    int h = m.height / 2;
+    if (h <= 0) return nullptr;
+    icon->monoIcon = true;
+    icon->mask.Resize(m.width, h);
+    icon->color.Resize(m.width, h);
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < m.width; ++x) {
+        icon->mask.Row(y)[x] = MonoPixel(m.Row(y)[x]);
+        icon->color.Row(y)[x] = MonoPixel(m.Row(y + h)[x]);
+      }
+  }
+  if (icon->color.width == 0 || icon->color.height == 0) return nullptr;
+  return AddIcon(std::move(icon));
+}
+
+// The icon-resource format: for cursors a hot spot (two 16-bit values) first;
+// then a BITMAPINFOHEADER whose height counts both masks, the palette, the
+// image rows and the 1-bit AND mask rows, all bottom-up with rows padded to
+// four bytes. PNG-compressed images are not accepted. A missing AND mask on a
+// 32-bit image is taken as fully opaque; any other shortfall refuses the data.
+HICON CreateIconFromResourceEx(PBYTE bits, DWORD size, BOOL isIcon, DWORD version, int cx, int cy, UINT flags) {
+  if (!bits) return nullptr;
+  std::size_t pos = 0;
+  POINT hotspot{};
+  if (!isIcon) {
+    if (size < 4) return nullptr;
+    hotspot = POINT{bits[0] | (bits[1] << 8), bits[2] | (bits[3] << 8)};
+    pos = 4;
+  }
+  if (size - pos < sizeof(BITMAPINFOHEADER)) return nullptr;
+  static const std::uint8_t kPng[4] = {0x89, 'P', 'N', 'G'};
+  if (std::memcmp(bits + pos, kPng, 4) == 0) return nullptr;
+  BITMAPINFOHEADER h;
+  std::memcpy(&h, bits + pos, sizeof h);
+  if (h.biSize < sizeof h || h.biSize > size - pos || h.biCompression != BI_RGB) return nullptr;
+  if (h.biHeight == 0 || h.biHeight % 2 != 0) return nullptr;
+  int width = h.biWidth, height = (h.biHeight < 0 ? -h.biHeight : h.biHeight) / 2;
+  if (!ValidSize(width, height) || width > 1024 || height > 1024) return nullptr;
+  std::size_t paletteCount = 0;
+  if (h.biBitCount <= 8) {
+    paletteCount = h.biClrUsed ? h.biClrUsed : (1u << h.biBitCount);
+    if (paletteCount > (1u << h.biBitCount)) return nullptr;
+  }
+  std::size_t headerEnd = pos + h.biSize + paletteCount * 4;
+  if (headerEnd > size) return nullptr;
+  // A plain header with this image's height and a full palette, for the DIB reader.
+  std::vector<std::uint8_t> info(sizeof(BITMAPINFOHEADER) + 256 * 4, 0);
+  BITMAPINFOHEADER fixed = h;
+  fixed.biSize = sizeof(BITMAPINFOHEADER);
+  fixed.biHeight = h.biHeight < 0 ? -height : height;
+  fixed.biClrUsed = static_cast<DWORD>(paletteCount);
+  std::memcpy(info.data(), &fixed, sizeof fixed);
+  std::memcpy(info.data() + sizeof fixed, bits + pos + h.biSize, paletteCount * 4);
+  DibLayout l;
+  if (!ParseDib(reinterpret_cast<const BITMAPINFO*>(info.data()), DIB_RGB_COLORS, &l)) return nullptr;
+  std::size_t xorSize = l.ImageSize();
+  std::size_t andStride = ((static_cast<std::size_t>(width) + 31) / 32) * 4;
+  std::size_t andSize = andStride * height;
+  if (headerEnd + xorSize > size) return nullptr;
+  bool haveMask = headerEnd + xorSize + andSize <= size;
+  if (!haveMask && h.biBitCount != 32) return nullptr;
+
+  auto icon = std::make_unique<IconObject>();
+  icon->isIcon = isIcon != FALSE;
+  icon->hotspot = hotspot;
+  icon->color.Resize(width, height);
+  icon->mask.Resize(width, height, 0);
+  const std::uint8_t* xorBits = bits + headerEnd;
+  const std::uint8_t* andBits = bits + headerEnd + xorSize;
+  bool anyAlpha = false;
+  std::vector<std::uint8_t> alpha;
+  if (h.biBitCount == 32) alpha.resize(static_cast<std::size_t>(width) * height);
+  for (int y = 0; y < height; ++y) {
+    const std::uint8_t* row = xorBits + l.RowOffset(y);
+    int maskRow = l.topDown ? y : height - 1 - y;
+    for (int x = 0; x < width; ++x) {
+      icon->color.Row(y)[x] = l.Read(row, x);
+      if (h.biBitCount == 32) {
+        std::uint8_t a = row[x * 4 + 3];
+        alpha[static_cast<std::size_t>(y) * width + x] = a;
+        anyAlpha |= a != 0;
+      }
+      bool keep = haveMask && ((andBits[andStride * maskRow + (x >> 3)] >> (7 - (x & 7))) & 1);
+      icon->mask.Row(y)[x] = keep ? 0xFFFFFF : 0;
+    }
+  }
+  if (anyAlpha) icon->alpha = std::move(alpha);
+  if (cx > 0 && cy > 0 && (cx != width || cy != height) && cx <= 1024 && cy <= 1024) {
+    icon->alpha = ResizeAlpha(icon->alpha, width, height, cx, cy);
+    icon->color = Resize(icon->color, cx, cy);
+    icon->mask = Resize(icon->mask, cx, cy);
+  }
+  return AddIcon(std::move(icon));
+}
+
+HICON CreateIconFromResource(PBYTE bits, DWORD size, BOOL isIcon, DWORD version) {
+  return CreateIconFromResourceEx(bits, size, isIcon, version, 0, 0, LR_DEFAULTCOLOR);
+}
+
+HCURSOR CreateCursor(HINSTANCE, int hx, int hy, int width, int height, const void* andPlane, const void* xorPlane) {
+  if (!andPlane || !xorPlane || !ValidSize(width, height) || width > 1024 || height > 1024) return nullptr;
+  auto icon = std::make_unique<IconObject>();
+  icon->isIcon = false;
+  icon->hotspot = POINT{hx, hy};
+  icon->monoIcon = true;
+  icon->mask.Resize(width, height);
+  icon->color.Resize(width, height);
+  std::size_t stride = ((static_cast<std::size_t>(width) + 15) / 16) * 2;
+  const auto* a = static_cast<const std::uint8_t*>(andPlane);
+  const auto* x = static_cast<const std::uint8_t*>(xorPlane);
+  for (int y = 0; y < height; ++y)
+    for (int i = 0; i < width; ++i) {
+      std::size_t k = stride * y + (i >> 3);
+      int bit = 7 - (i & 7);
+      icon->mask.Row(y)[i] = (a[k] >> bit) & 1 ? 0xFFFFFF : 0;
+      icon->color.Row(y)[i] = (x[k] >> bit) & 1 ? 0xFFFFFF : 0;
+    }
+  return AddIcon(std::move(icon));
+}
+
+BOOL DrawIconEx(HDC hdc, int x, int y, HICON hicon, int cx, int cy, UINT step, HBRUSH flickerFree, UINT flags) {
+  DC* dc = FindDC(hdc);
+  IconObject* icon = Icons().Find(hicon);
+  if (!dc || !icon) return FALSE;
+  if (cx <= 0) cx = icon->color.width;
+  if (cy <= 0) cy = icon->color.height;
+  if (flickerFree) {
+    RECT r{x, y, x + cx, y + cy};
+    FillRect(hdc, &r, flickerFree);
+  }
+  if (!(flags & DI_NORMAL)) return TRUE;
+  Canvas c(dc);
+  if (!c.Ok()) return TRUE;
+  bool useMask = flags & DI_MASK, useImage = flags & DI_IMAGE;
+  bool mono = c.Mono();
+  RECT target{x + dc->OffX(), y + dc->OffY(), x + dc->OffX() + cx, y + dc->OffY() + cy};
+  const int iw = icon->color.width, ih = icon->color.height;
+  for (const RECT& clip : c.Clip()) {
+    RECT a;
+    if (!IntersectRect(&a, &target, &clip)) continue;
+    for (int yy = a.top; yy < a.bottom; ++yy) {
+      int iy = static_cast<int>(static_cast<long long>(yy - target.top) * ih / cy);
+      std::uint32_t* row = c.S().Row(yy);
+      const std::uint32_t* colorRow = icon->color.Row(iy);
+      const std::uint32_t* maskRow = icon->mask.Row(iy);
+      for (int xx = a.left; xx < a.right; ++xx) {
+        int ix = static_cast<int>(static_cast<long long>(xx - target.left) * iw / cx);
+        std::uint32_t d = row[xx] & 0xFFFFFF, v;
+        if (!icon->alpha.empty() && useImage) {
+          unsigned al = icon->alpha[static_cast<std::size_t>(iy) * iw + ix];
+          v = Blend(colorRow[ix] & 0xFFFFFF, useMask ? d : 0, al);
+        } else if (useMask && useImage) {
+          v = (d & maskRow[ix]) ^ (colorRow[ix] & 0xFFFFFF);
+        } else if (useMask) {
+          v = d & maskRow[ix];
+        } else {
+          v = colorRow[ix] & 0xFFFFFF;
+        }
+        row[xx] = mono ? MonoPixel(v) : v;
+      }
+    }
+  }
+  return TRUE;
+}
+
+BOOL DrawIcon(HDC hdc, int x, int y, HICON icon) { return DrawIconEx(hdc, x, y, icon, 0, 0, 0, nullptr, DI_NORMAL); }
+
+BOOL DestroyIcon(HICON icon) { return Icons().Remove(icon) ? TRUE : FALSE; }
+BOOL DestroyCursor(HCURSOR cursor) { return DestroyIcon(cursor); }
+
+HICON CopyIcon(HICON hicon) {
+  IconObject* icon = Icons().Find(hicon);
+  if (!icon) return nullptr;
+  return AddIcon(std::make_unique<IconObject>(*icon));
+}
+
+BOOL GetIconInfo(HICON hicon, ICONINFO* info) {
+  IconObject* icon = Icons().Find(hicon);
+  if (!icon || !info) return FALSE;
+  info->fIcon = icon->isIcon ? TRUE : FALSE;
+  info->xHotspot = icon->isIcon ? static_cast<DWORD>(icon->color.width / 2) : static_cast<DWORD>(icon->hotspot.x);
+  info->yHotspot = icon->isIcon ? static_cast<DWORD>(icon->color.height / 2) : static_cast<DWORD>(icon->hotspot.y);
+  int w = icon->color.width, h = icon->color.height;
+  if (icon->monoIcon) {
+    info->hbmColor = nullptr;
+    info->hbmMask = CreateBitmap(w, h * 2, 1, 1, nullptr);
+    if (BitmapObject* m = FindBitmap(info->hbmMask)) {
+      for (int y = 0; y < h; ++y) {
+        std::copy_n(icon->mask.Row(y), w, m->surface.Row(y));
+        std::copy_n(icon->color.Row(y), w, m->surface.Row(y + h));
+      }
+    }
+    return info->hbmMask ? TRUE : FALSE;
+  }
+  info->hbmColor = CreateBitmap(w, h, 1, 32, nullptr);
+  info->hbmMask = CreateBitmap(w, h, 1, 1, nullptr);
+  BitmapObject* cb = FindBitmap(info->hbmColor);
+  BitmapObject* mb = FindBitmap(info->hbmMask);
+  if (!cb || !mb) return FALSE;
+  cb->surface = icon->color;
+  mb->surface = icon->mask;
+  return TRUE;
+}
