@@ -18,18 +18,38 @@ constexpr std::uint8_t kPaletteMarker = 12;
 // go past the row; the data may not end inside it.
 bool DecodeRow(const std::uint8_t* data, std::size_t length, std::size_t& pos, std::uint8_t* out, std::size_t n) {
   std::size_t i = 0;
+  const std::uint8_t* p = data + pos;
+  // No byte gives less than half a pixel, so with 2n bytes left the input
+  // cannot run out inside the row and only the row's end needs checking.
+  if (length - pos >= 2 * n) {
+    while (i < n) {
+      const std::uint8_t b = *p++;
+      if (b > 192) {
+        const std::size_t run = b - 192u;
+        if (run > n - i) return false;
+        std::memset(out + i, *p++, run);
+        i += run;
+      } else {
+        out[i++] = b;
+      }
+    }
+    pos = static_cast<std::size_t>(p - data);
+    return true;
+  }
+  const std::uint8_t* end = data + length;
   while (i < n) {
-    if (pos >= length) return false;
-    const std::uint8_t b = data[pos++];
+    if (p >= end) return false;
+    const std::uint8_t b = *p++;
     if (b > 192) {
       const std::size_t run = b - 192u;
-      if (pos >= length || run > n - i) return false;
-      std::memset(out + i, data[pos++], run);
+      if (p >= end || run > n - i) return false;
+      std::memset(out + i, *p++, run);
       i += run;
     } else {
       out[i++] = b;
     }
   }
+  pos = static_cast<std::size_t>(p - data);
   return true;
 }
 
