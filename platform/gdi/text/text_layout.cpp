@@ -94,7 +94,9 @@ class LineBuilder {
         return;
       }
       std::size_t end = breakAt > start ? breakAt : i;
-      lines->push_back(Make(items, start, end));
+      std::size_t visibleEnd = end;  // spaces at a break belong to neither line
+      while (visibleEnd > start && IsSpace(items[visibleEnd - 1].code)) --visibleEnd;
+      lines->push_back(Make(items, start, visibleEnd));
       start = end;
       while (start < to && IsSpace(items[start].code)) ++start;
       if (start >= to) return;
