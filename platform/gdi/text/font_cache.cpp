@@ -359,8 +359,19 @@ FontRequest ResolveRequest(const LOGFONTA& logfont) {
   return request;
 }
 
-std::shared_ptr<FontInstance> GetInstance(const FontRequest& request) {
+namespace {
+std::vector<std::shared_ptr<FontInstance>>& Instances() {
   static std::vector<std::shared_ptr<FontInstance>> instances;
+  return instances;
+}
+}  // namespace
+
+void DropAllGlyphs() {
+  for (const auto& instance : Instances()) instance->DropGlyphs();
+}
+
+std::shared_ptr<FontInstance> GetInstance(const FontRequest& request) {
+  auto& instances = Instances();
   for (const auto& instance : instances)
     if (instance->request() == request) return instance;
   auto instance = std::make_shared<FontInstance>(request);
@@ -433,6 +444,11 @@ int FontInstance::AdvancePixels(char32_t code) {
   const Glyph& g = GetGlyph(code);
   double length = std::hypot(static_cast<double>(g.advanceX), static_cast<double>(g.advanceY));
   return static_cast<int>(std::lround(length / 64.0));
+}
+
+void FontInstance::DropGlyphs() {
+  std::fill(std::begin(ascii_), std::end(ascii_), nullptr);
+  glyphs_.clear();
 }
 
 const Glyph& FontInstance::GetGlyph(char32_t code) {

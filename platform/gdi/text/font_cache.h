@@ -80,6 +80,8 @@ class FontInstance {
   const Glyph& GetGlyph(char32_t code);
   // Horizontal advance in whole pixels along the text direction.
   int AdvancePixels(char32_t code);
+  // Forgets every rendered glyph (the faces stay open).
+  void DropGlyphs();
 
  private:
   const Glyph* Render(char32_t code, Glyph* out);
@@ -103,5 +105,7 @@ FontRequest ResolveRequest(const LOGFONTA& logfont);
 // Shared instance for a request (never null).
 std::shared_ptr<FontInstance> GetInstance(const FontRequest& request);
 std::shared_ptr<FontInstance> InstanceFor(const LOGFONTA& logfont);
+// Empties the glyph cache of every instance (benchmarks measure a cold start).
+void DropAllGlyphs();
 
 }  // namespace platform::text_internal
