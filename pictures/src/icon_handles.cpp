@@ -1,14 +1,25 @@
-// Icon handles for decoded ICO and CUR pictures.
+// Icon handles for decoded ICO and CUR pictures, made by the platform.
 #include "src/icon_handles.h"
+
+#include "platform/gdi.h"
 
 namespace pictures {
 
-// TODO: make the handle with CreateIconFromResourceEx (and the
-// CreateIconFromResource fallback for images that are not 16-bit) once the
-// drawing layer offers them; until then no icon can be made and icon files
-// fail to decode.
-HICON CreateIconHandle(const std::uint8_t*, std::size_t, const IconEntryChoice&) { return nullptr; }
+namespace {
+constexpr DWORD kIconResourceVersion = 0x30000;
+}
 
-void DestroyIconHandle(HICON) {}
+HICON CreateIconHandle(const std::uint8_t* image, std::size_t imageSize, const IconEntryChoice& entry) {
+  if (!image || imageSize == 0 || imageSize > 0xFFFFFFFFu) return nullptr;
+  // The platform reads the resource bytes and never writes them.
+  PBYTE bits = const_cast<PBYTE>(image);
+  const DWORD size = static_cast<DWORD>(imageSize);
+  // Cursors are made as icons too: the picture is what counts, not the hot spot.
+  HICON icon = CreateIconFromResourceEx(bits, size, TRUE, kIconResourceVersion, entry.width, entry.height, 0);
+  if (!icon && entry.bitCount != 16) icon = CreateIconFromResource(bits, size, TRUE, kIconResourceVersion);
+  return icon;
+}
+
+void DestroyIconHandle(HICON icon) { DestroyIcon(icon); }
 
 }  // namespace pictures

@@ -1,0 +1,75 @@
+// Drawing decoded pictures: the platform bitmap or icon made from a decoded
+// picture for one device context, drawing it stretched, with a raster
+// operation or with one colour transparent, and the conversions that units
+// and support libraries use (bytes to bitmap, cursor from bytes, bitmap to
+// BMP file bytes).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "pictures/picture.h"
+#include "platform/wintypes.h"
+
+namespace pictures {
+
+// A decoded picture made drawable on one device context. Icons stay owned by
+// the decoded picture; the bitmap is owned here and deleted on release.
+struct DrawablePicture {
+  HDC dc = nullptr;
+  std::int32_t kind = kNotAPicture;
+  std::int32_t width = 0;
+  std::int32_t height = 0;
+  HICON icon = nullptr;
+  HBITMAP bitmap = nullptr;
+
+  DrawablePicture() = default;
+  DrawablePicture(const DrawablePicture&) = delete;
+  DrawablePicture& operator=(const DrawablePicture&) = delete;
+  ~DrawablePicture() { Release(); }
+  void Release();
+  // Hands the bitmap to the caller, who then deletes it.
+  HBITMAP TakeBitmap();
+};
+
+using DrawablePtr = std::unique_ptr<DrawablePicture>;
+
+// Null for a null picture or device context, or when the platform refuses the
+// bitmap. PNG pixels are composited over the background first.
+DrawablePtr MakeDrawable(HDC dc, const DecodedPicture* picture, COLORREF background);
+
+// A raster operation, or a negative value -k: draw with colour k transparent.
+using RasterOrTransparent = std::int64_t;
+inline constexpr std::int32_t kNaturalSize = -1;
+
+// Draws at (x, y) with the given size (kNaturalSize for the picture's own).
+void Draw(const DrawablePicture& picture, int x, int y, int width, int height, RasterOrTransparent rop);
+
+// Make drawable, draw with SRCCOPY, release.
+void DecodeAndDraw(const DecodedPicture* picture, HDC dc, int x, int y, int width, int height,
+                   COLORREF background);
+
+// Recognises, decodes and makes a bitmap against the screen; icons and
+// cursors are drawn at their size on a white bitmap. The caller owns the
+// bitmap; null when the bytes are not a picture that decodes.
+HBITMAP BytesToBitmap(const void* data, std::size_t length, COLORREF background = 0xFFFFFF);
+
+// A cursor from the first image of CUR bytes, with its hot spot; null when the
+// bytes are not a cursor file or the platform refuses the image.
+HCURSOR CursorFromBytes(const void* data, std::size_t length);
+
+// A complete 24-bit BMP file of the bitmap, optionally stretched to a new
+// size: 0 keeps the bitmap's own size, a negative size is a percentage of it
+// (at least 10 %). Empty on failure.
+std::vector<std::uint8_t> BitmapToBmpBytes(HBITMAP bitmap, int width = 0, int height = 0);
+
+// The file-dialog filter of picture files (GBK text).
+const char* PictureFileFilter();
+
+// The stretch mode for drawing pictures: HALFTONE on displays of more than
+// 16 bits per pixel, else COLORONCOLOR.
+int PictureStretchMode();
+
+}  // namespace pictures

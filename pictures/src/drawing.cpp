@@ -1,0 +1,289 @@
+// Decoded pictures made into platform bitmaps and drawn.
+#include "pictures/drawing.h"
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "pictures/alpha.h"
+#include "pictures/byte_reader.h"
+#include "pictures/decoders.h"
+#include "platform/gdi.h"
+#include "platform/user.h"
+
+namespace pictures {
+namespace {
+
+// A memory DC with one bitmap selected, put back and deleted on the way out.
+class SelectedBitmap {
+ public:
+  SelectedBitmap(HDC like, HBITMAP bitmap) : dc_(CreateCompatibleDC(like)) {
+    if (dc_) old_ = SelectObject(dc_, bitmap);
+  }
+  ~SelectedBitmap() {
+    if (!dc_) return;
+    SelectObject(dc_, old_);
+    DeleteDC(dc_);
+  }
+  SelectedBitmap(const SelectedBitmap&) = delete;
+  SelectedBitmap& operator=(const SelectedBitmap&) = delete;
+  HDC dc() const { return dc_; }
+
+ private:
+  HDC dc_;
+  HGDIOBJ old_ = nullptr;
+};
+
+class ScreenDC {
+ public:
+  ScreenDC() : dc_(GetDC(nullptr)) {}
+  ~ScreenDC() {
+    if (dc_) ReleaseDC(nullptr, dc_);
+  }
+  ScreenDC(const ScreenDC&) = delete;
+  ScreenDC& operator=(const ScreenDC&) = delete;
+  HDC dc() const { return dc_; }
+
+ private:
+  HDC dc_;
+};
+
+BITMAPINFOHEADER InfoHeader(int width, int height, int bits) {
+  BITMAPINFOHEADER h{};
+  h.biSize = sizeof(BITMAPINFOHEADER);
+  h.biWidth = width;
+  h.biHeight = height;
+  h.biPlanes = 1;
+  h.biBitCount = static_cast<WORD>(bits);
+  h.biCompression = 0;
+  return h;
+}
+
+HBITMAP BitmapFromDib(HDC dc, const std::uint8_t* dib) {
+  const auto* info = reinterpret_cast<const BITMAPINFO*>(dib);
+  return CreateDIBitmap(dc, &info->bmiHeader, CBM_INIT, dib + kDib8PixelOffset, info, DIB_RGB_COLORS);
+}
+
+// Kinds 1 and 2: packed bottom-up B,G,R rows, padded to 4 bytes for the DIB.
+HBITMAP BitmapFromBgr(HDC dc, const DecodedPicture& p) {
+  const std::size_t packed = static_cast<std::size_t>(p.width) * 3;
+  const std::size_t stride = (packed + 3) & ~std::size_t{3};
+  if (static_cast<std::int64_t>(packed) * p.height > p.size) return nullptr;
+  std::vector<std::uint8_t> rows(stride * p.height);
+  for (int y = 0; y < p.height; ++y) std::memcpy(&rows[y * stride], p.pixels + y * packed, packed);
+  BITMAPINFO info{};
+  info.bmiHeader = InfoHeader(p.width, p.height, 24);
+  return CreateDIBitmap(dc, &info.bmiHeader, CBM_INIT, rows.data(), &info, DIB_RGB_COLORS);
+}
+
+// Kind 8: composited over the background, then a 32-bit top-down DIB.
+HBITMAP BitmapFromBgra(HDC dc, const DecodedPicture& p, COLORREF background) {
+  const std::size_t count = static_cast<std::size_t>(p.width) * p.height;
+  if (static_cast<std::int64_t>(count) * 4 > p.size) return nullptr;
+  std::vector<std::uint8_t> pixels(p.pixels, p.pixels + count * 4);
+  CompositeOverBackground(pixels.data(), count, background);
+  BITMAPINFO info{};
+  info.bmiHeader = InfoHeader(p.width, -p.height, 32);
+  return CreateDIBitmap(dc, &info.bmiHeader, CBM_INIT, pixels.data(), &info, DIB_RGB_COLORS);
+}
+
+// Kind 5: the frame's DIB copied at (0, 0) onto a bitmap of the logical
+// screen size; the frame's own offsets are not applied.
+HBITMAP BitmapFromGif(HDC dc, const DecodedPicture& p) {
+  HBITMAP frame = BitmapFromDib(dc, p.pixels);
+  if (!frame) return nullptr;
+  HBITMAP screen = CreateCompatibleBitmap(dc, p.width, p.height);
+  if (screen) {
+    const auto* header = reinterpret_cast<const BITMAPINFOHEADER*>(p.pixels);
+    SelectedBitmap from(dc, frame), to(dc, screen);
+    BitBlt(to.dc(), 0, 0, header->biWidth, -header->biHeight, from.dc(), 0, 0, SRCCOPY);
+  }
+  DeleteObject(frame);
+  return screen;
+}
+
+}  // namespace
+
+void DrawablePicture::Release() {
+  if (bitmap) DeleteObject(bitmap);
+  bitmap = nullptr;
+  icon = nullptr;
+  kind = kNotAPicture;
+}
+
+HBITMAP DrawablePicture::TakeBitmap() {
+  HBITMAP b = bitmap;
+  bitmap = nullptr;
+  return b;
+}
+
+DrawablePtr MakeDrawable(HDC dc, const DecodedPicture* picture, COLORREF background) {
+  if (!dc || !picture || picture->kind == kNotAPicture) return nullptr;
+  const DecodedPicture& p = *picture;
+  auto d = std::make_unique<DrawablePicture>();
+  d->dc = dc;
+  d->kind = p.kind;
+  d->width = p.width;
+  d->height = p.height;
+  switch (p.kind) {
+    case kIco:
+    case kCur:
+      if (!p.icon) return nullptr;
+      d->icon = p.icon;
+      return d;
+    case kJpeg:
+    case kBmp: d->bitmap = p.pixels ? BitmapFromBgr(dc, p) : nullptr; break;
+    case kGif: d->bitmap = p.pixels ? BitmapFromGif(dc, p) : nullptr; break;
+    case kPcx8: d->bitmap = p.pixels ? BitmapFromDib(dc, p.pixels) : nullptr; break;
+    case kPcx1: d->bitmap = p.pixels ? CreateBitmap(p.width, p.height, 1, 1, p.pixels) : nullptr; break;
+    case kPng: d->bitmap = p.pixels ? BitmapFromBgra(dc, p, background) : nullptr; break;
+    default: return nullptr;
+  }
+  if (!d->bitmap) return nullptr;
+  return d;
+}
+
+int PictureStretchMode() {
+  ScreenDC screen;
+  const int bits = screen.dc() ? GetDeviceCaps(screen.dc(), BITSPIXEL) : 32;
+  return bits > 16 ? HALFTONE : COLORONCOLOR;
+}
+
+void Draw(const DrawablePicture& picture, int x, int y, int width, int height, RasterOrTransparent rop) {
+  HDC dc = picture.dc;
+  if (!dc) return;
+  if (width == kNaturalSize) width = picture.width;
+  if (height == kNaturalSize) height = picture.height;
+  if (picture.kind == kIco || picture.kind == kCur) {
+    if (picture.icon) DrawIconEx(dc, x, y, picture.icon, width, height, 0, nullptr, DI_NORMAL);
+    return;
+  }
+  if (!picture.bitmap) return;
+  SetStretchBltMode(dc, PictureStretchMode());
+  SelectedBitmap source(dc, picture.bitmap);
+  const int w = picture.width, h = picture.height;
+  if (rop >= 0) {
+    StretchBlt(dc, x, y, width, height, source.dc(), 0, 0, w, h, static_cast<DWORD>(rop));
+    return;
+  }
+  // Colour k transparent: the mask has 1 where the picture has k. XOR the
+  // picture in, clear the opaque part with the mask, XOR the picture again:
+  // where the mask is 1 the target comes back unchanged.
+  const COLORREF transparent = static_cast<COLORREF>(-rop);
+  HBITMAP mask = CreateBitmap(w, h, 1, 1, nullptr);
+  if (!mask) return;
+  {
+    SelectedBitmap maskDc(dc, mask);
+    const COLORREF oldSourceBk = SetBkColor(source.dc(), transparent);
+    BitBlt(maskDc.dc(), 0, 0, w, h, source.dc(), 0, 0, SRCCOPY);
+    SetBkColor(source.dc(), oldSourceBk);
+    const COLORREF oldText = SetTextColor(dc, RGB(0, 0, 0));
+    const COLORREF oldBk = SetBkColor(dc, RGB(255, 255, 255));
+    StretchBlt(dc, x, y, width, height, source.dc(), 0, 0, w, h, SRCINVERT);
+    StretchBlt(dc, x, y, width, height, maskDc.dc(), 0, 0, w, h, SRCAND);
+    StretchBlt(dc, x, y, width, height, source.dc(), 0, 0, w, h, SRCINVERT);
+    SetTextColor(dc, oldText);
+    SetBkColor(dc, oldBk);
+  }
+  DeleteObject(mask);
+}
+
+void DecodeAndDraw(const DecodedPicture* picture, HDC dc, int x, int y, int width, int height,
+                   COLORREF background) {
+  DrawablePtr d = MakeDrawable(dc, picture, background);
+  if (d) Draw(*d, x, y, width, height, SRCCOPY);
+}
+
+HBITMAP BytesToBitmap(const void* data, std::size_t length, COLORREF background) {
+  PicturePtr picture = DecodeBytes(data, length);
+  if (!picture) return nullptr;
+  ScreenDC screen;
+  if (!screen.dc()) return nullptr;
+  DrawablePtr d = MakeDrawable(screen.dc(), picture.get(), background);
+  if (!d) return nullptr;
+  if (d->kind != kIco && d->kind != kCur) return d->TakeBitmap();
+  HBITMAP canvas = CreateCompatibleBitmap(screen.dc(), d->width, d->height);
+  if (!canvas) return nullptr;
+  SelectedBitmap target(screen.dc(), canvas);
+  PatBlt(target.dc(), 0, 0, d->width, d->height, WHITENESS);
+  DrawIconEx(target.dc(), 0, 0, d->icon, d->width, d->height, 0, nullptr, DI_NORMAL);
+  return canvas;
+}
+
+HCURSOR CursorFromBytes(const void* data, std::size_t length) {
+  const auto* b = static_cast<const std::uint8_t*>(data);
+  if (!b || length < 23) return nullptr;
+  if (LoadU16(b) != 0 || LoadU16(b + 2) != 2 || LoadU16(b + 4) < 1) return nullptr;
+  const int width = b[6], height = b[7];
+  const std::uint16_t hotX = LoadU16(b + 10), hotY = LoadU16(b + 12);
+  const std::uint32_t size = LoadU32(b + 14), offset = LoadU32(b + 18);
+  if (offset > length || size > length - offset || size > 0xFFFFFFFFu - 4) return nullptr;
+  // The cursor resource is the hot spot followed by the image.
+  std::vector<std::uint8_t> resource(4 + static_cast<std::size_t>(size));
+  resource[0] = hotX & 0xFF, resource[1] = hotX >> 8;
+  resource[2] = hotY & 0xFF, resource[3] = hotY >> 8;
+  std::memcpy(resource.data() + 4, b + offset, size);
+  return CreateIconFromResourceEx(resource.data(), static_cast<DWORD>(resource.size()), FALSE, 0x30000, width,
+                                  height, LR_DEFAULTCOLOR);
+}
+
+std::vector<std::uint8_t> BitmapToBmpBytes(HBITMAP bitmap, int width, int height) {
+  std::vector<std::uint8_t> out;
+  BITMAP bm{};
+  if (!bitmap || GetObjectA(bitmap, sizeof bm, &bm) == 0 || bm.bmWidth <= 0 || bm.bmHeight <= 0) return out;
+  auto target = [](int asked, int own) {
+    if (asked == 0) return own;
+    if (asked > 0) return asked;
+    const std::int64_t percent = std::max<std::int64_t>(10, -static_cast<std::int64_t>(asked));
+    return static_cast<int>(std::max<std::int64_t>(1, own * percent / 100));
+  };
+  const int w = target(width, bm.bmWidth), h = target(height, bm.bmHeight);
+  if (!SaneSize(w, h)) return out;
+
+  ScreenDC screen;
+  if (!screen.dc()) return out;
+  HBITMAP source = bitmap;
+  HBITMAP stretched = nullptr;
+  if (w != bm.bmWidth || h != bm.bmHeight) {
+    stretched = CreateCompatibleBitmap(screen.dc(), w, h);
+    if (!stretched) return out;
+    SelectedBitmap from(screen.dc(), bitmap), to(screen.dc(), stretched);
+    SetStretchBltMode(to.dc(), PictureStretchMode());
+    StretchBlt(to.dc(), 0, 0, w, h, from.dc(), 0, 0, bm.bmWidth, bm.bmHeight, SRCCOPY);
+    source = stretched;
+  }
+  const std::size_t stride = (static_cast<std::size_t>(w) * 3 + 3) & ~std::size_t{3};
+  const std::size_t pixelBytes = stride * h;
+  constexpr std::size_t kHeaders = sizeof(BITMAPFILEHEADER) + sizeof(BITMAPINFOHEADER);
+  out.assign(kHeaders + pixelBytes, 0);
+  BITMAPINFO info{};
+  info.bmiHeader = InfoHeader(w, h, 24);
+  info.bmiHeader.biSizeImage = static_cast<DWORD>(pixelBytes);
+  const int lines = GetDIBits(screen.dc(), source, 0, static_cast<UINT>(h), out.data() + kHeaders, &info, DIB_RGB_COLORS);
+  if (stretched) DeleteObject(stretched);
+  if (lines != h) {
+    out.clear();
+    return out;
+  }
+  BITMAPFILEHEADER file{};
+  file.bfType = 0x4D42;  // "BM"
+  file.bfSize = static_cast<DWORD>(out.size());
+  file.bfOffBits = static_cast<DWORD>(kHeaders);
+  std::memcpy(out.data(), &file, sizeof file);
+  std::memcpy(out.data() + sizeof file, &info.bmiHeader, sizeof(BITMAPINFOHEADER));
+  return out;
+}
+
+const char* PictureFileFilter() {
+  return "\xCB\xF9\xD3\xD0\xCD\xBC\xC6\xAC\xCE\xC4\xBC\xFE (*.JPG;*.PNG;*.BMP;*.GIF;*.ICO;*.CUR)|"
+         "*.JPG;*.PNG;*.BMP;*.GIF;*.ICO;*.CUR|"
+         "JPG\xCD\xBC\xC6\xAC (*.JPG)|*.JPG|"
+         "PNG\xCD\xBC\xC6\xAC (*.PNG)|*.PNG|"
+         "BMP\xCD\xBC\xC6\xAC (*.BMP)|*.BMP|"
+         "GIF\xCD\xBC\xC6\xAC (*.GIF)|*.GIF|"
+         "\xCD\xBC\xB1\xEA (*.ICO)|*.ICO|"
+         "\xCA\xF3\xB1\xEA\xD6\xB8\xD5\xEB (*.CUR)|*.CUR|"
+         "\xCB\xF9\xD3\xD0\xCE\xC4\xBC\xFE (*.*)|*.*||";
+}
+
+}  // namespace pictures
