@@ -12,6 +12,7 @@
 #include "runtime/core/notify_system.h"
 #include "runtime/core/runtime_app.h"
 #include "runtime/core/service_table.h"
+#include "runtime/core/window_manager.h"
 #include "test_support.h"
 
 namespace ondra {
@@ -131,6 +132,59 @@ TEST(IdleCallbacks, DroppedWhenTheirWindowIsGone) {
   NotifySystem(1013, reinterpret_cast<std::intptr_t>(kept), 0);
   EXPECT_EQ(app.IdleCallbackCount(), 0u);
   DestroyWindow(kept);
+}
+
+// A window manager with one form whose window is `window`.
+struct OneFormManager : WindowManager {
+  HWND window = nullptr;
+  void LoadTemplate(const ProgramHeader&) override {}
+  bool AnyFormOpen() override { return window && IsWindow(window); }
+  void DestroyAllForms() override {}
+  void LoadStartWindow(std::uint32_t) override {}
+  std::uint64_t ReadProperty(std::uint32_t, std::uint32_t, std::int32_t, std::int32_t) override { return 0; }
+  void WriteProperty(std::uint32_t, std::uint32_t, std::int32_t, std::int32_t, std::uint64_t) override {}
+  std::uint64_t ReadUnitDataProperty(std::uint32_t, void*, std::int32_t, std::int32_t) override { return 0; }
+  void WriteUnitDataProperty(std::uint32_t, void*, std::int32_t, std::int32_t, std::uint64_t) override {}
+  std::vector<std::uint32_t> LoadedForms() override { return {}; }
+  bool RaiseIdleEvent(std::uint32_t, DWORD) override { return false; }
+  bool Notify(std::int32_t, std::intptr_t, std::intptr_t, std::intptr_t&) override { return false; }
+};
+
+constexpr UINT kCloseYourself = WM_APP + 50;
+LRESULT ClosingProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  if (msg == kCloseYourself) {
+    DestroyWindow(hwnd);
+    RuntimeApp::Instance().OnWindowObjectDestroyed();
+    return 0;
+  }
+  return DefWindowProcA(hwnd, msg, wParam, lParam);
+}
+
+TEST(MessageLoop, LastWindowClosedEndsTheLoopOnlyOnceItHasStarted) {
+  platform::UseHeadlessBackend();
+  WNDCLASSA wc{};
+  wc.lpfnWndProc = &ClosingProc;
+  wc.lpszClassName = "OndraLoopTest";
+  RegisterClassA(&wc);
+  OneFormManager manager;
+  RuntimeApp& app = RuntimeApp::Instance();
+  app.SetWindowManager(&manager);
+  MSG msg;
+
+  // Before the loop: closing a window posts nothing.
+  ASSERT_FALSE(app.LoopStarted());
+  manager.window = CreateWindowExA(0, "OndraLoopTest", "", 0, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+  SendMessageA(manager.window, kCloseYourself, 0, 0);
+  EXPECT_FALSE(PeekMessageA(&msg, nullptr, WM_QUIT, WM_QUIT, PM_NOREMOVE));
+
+  // In the loop: the window closes itself and the loop returns.
+  manager.window = CreateWindowExA(0, "OndraLoopTest", "", 0, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+  PostMessageA(manager.window, kCloseYourself, 0, 0);
+  app.RunMessageLoop();
+  EXPECT_TRUE(app.LoopStarted());
+  EXPECT_FALSE(IsWindow(manager.window));
+  EXPECT_FALSE(PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE));  // WM_QUIT was taken by the loop
+  app.SetWindowManager(nullptr);
 }
 
 struct Tracked : RuntimeObject {
