@@ -1,5 +1,6 @@
 #include "runtime/core/notify_system.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "platform/user.h"
@@ -29,9 +30,13 @@ void PumpPendingMessages() {
   }
 }
 
+// Path buffers of the libraries hold MAX_PATH bytes; a longer path is cut
+// rather than written past the end.
 std::intptr_t CopyPath(const std::string& text, std::intptr_t buffer) {
   if (!buffer) return 0;
-  std::memcpy(reinterpret_cast<char*>(buffer), text.c_str(), text.size() + 1);
+  std::size_t n = std::min<std::size_t>(text.size(), MAX_PATH - 1);
+  std::memcpy(reinterpret_cast<char*>(buffer), text.data(), n);
+  reinterpret_cast<char*>(buffer)[n] = '\0';
   return 1;
 }
 

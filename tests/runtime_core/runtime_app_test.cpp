@@ -207,6 +207,10 @@ TEST(NotifySystem, AnswersItsOwnCodes) {
   test::BoxShown box = test::ExpectBox([] { NotifySystem(2024, -1, 0); });
   EXPECT_THAT(box.text, HasSubstr("-1"));
 
+  char dir[MAX_PATH] = {};
+  EXPECT_EQ(NotifySystem(1006, 2001, reinterpret_cast<std::intptr_t>(dir)), 1);
+  EXPECT_EQ(std::string(dir), RuntimeApp::Instance().ExecutableDirectory() + "/");
+
   std::uint8_t iid[16] = {};
   EXPECT_EQ(NotifySystem(2036, 0x00010030, reinterpret_cast<std::intptr_t>(iid)), 1);
   const std::uint8_t expected[16] = {0, 0, 0, 0, 0, 0, 0, 0, 0xC0, 0, 0, 0, 0, 0, 0, 0x46};
