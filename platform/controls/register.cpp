@@ -1,0 +1,54 @@
+// Registration of the standard control classes.
+#include <mutex>
+
+#include "button.h"
+#include "edit.h"
+#include "platform/controls.h"
+#include "platform/user.h"
+#include "updown.h"
+
+namespace platform {
+
+void RegisterStandardControls() {
+  // Checked each time rather than once: a class that is missing (say, after
+  // the windowing core was reset) is registered again. The guard keeps a
+  // class lookup that lands here again from recursing.
+  static std::recursive_mutex mutex;
+  static thread_local bool busy = false;
+  std::lock_guard<std::recursive_mutex> guard(mutex);
+  if (busy) return;
+  busy = true;
+  {
+    struct Entry {
+      const char* name;
+      WNDPROC proc;
+      LPCSTR cursor;
+    };
+    const Entry entries[] = {
+        {WC_BUTTONA, controls::ButtonProc, IDC_ARROW},
+        {WC_EDITA, controls::EditProc, IDC_IBEAM},
+        {UPDOWN_CLASSA, controls::UpDownProc, IDC_ARROW},
+    };
+    for (const Entry& e : entries) {
+      WNDCLASSA wc{};
+      if (GetClassInfoA(nullptr, e.name, &wc)) continue;
+      wc = WNDCLASSA{};
+      wc.style = CS_GLOBALCLASS | CS_DBLCLKS;
+      wc.lpfnWndProc = e.proc;
+      wc.hCursor = LoadCursorA(nullptr, e.cursor);
+      wc.lpszClassName = e.name;
+      RegisterClassA(&wc);
+    }
+  }
+  busy = false;
+}
+
+}  // namespace platform
+
+void InitCommonControls() { platform::RegisterStandardControls(); }
+
+BOOL InitCommonControlsEx(const INITCOMMONCONTROLSEX* init) {
+  if (!init || init->dwSize != sizeof(INITCOMMONCONTROLSEX)) return FALSE;
+  platform::RegisterStandardControls();
+  return TRUE;
+}
