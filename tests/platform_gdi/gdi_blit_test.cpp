@@ -1,0 +1,156 @@
+// Raster operations, monochrome conversions and stretching.
+#include "gdi_fixture.h"
+
+using gdi_test::MemoryCanvas;
+
+namespace {
+
+TEST(GdiBlit, RasterOperationsFollowTheirTruthTables) {
+  const COLORREF P = RGB(0xF0, 0x0F, 0x33), S = RGB(0xCC, 0x55, 0x0F), D = RGB(0xAA, 0x33, 0xF0);
+  auto apply = [](auto f) {
+    return RGB(f(0xF0, 0xCC, 0xAA) & 0xFF, f(0x0F, 0x55, 0x33) & 0xFF, f(0x33, 0x0F, 0xF0) & 0xFF);
+  };
+  struct Case {
+    const char* name;
+    DWORD rop;
+    COLORREF want;
+  } cases[] = {
+      {"SRCCOPY", SRCCOPY, S},
+      {"SRCAND", SRCAND, apply([](int, int s, int d) { return s & d; })},
+      {"SRCPAINT", SRCPAINT, apply([](int, int s, int d) { return s | d; })},
+      {"SRCINVERT", SRCINVERT, apply([](int, int s, int d) { return s ^ d; })},
+      {"SRCERASE", SRCERASE, apply([](int, int s, int d) { return s & ~d; })},
+      {"NOTSRCCOPY", NOTSRCCOPY, apply([](int, int s, int) { return ~s; })},
+      {"NOTSRCERASE", NOTSRCERASE, apply([](int, int s, int d) { return ~(s | d); })},
+      {"DSTINVERT", DSTINVERT, apply([](int, int, int d) { return ~d; })},
+      {"MERGECOPY", MERGECOPY, apply([](int p, int s, int) { return p & s; })},
+      {"MERGEPAINT", MERGEPAINT, apply([](int, int s, int d) { return ~s | d; })},
+      {"PATCOPY", PATCOPY, P},
+      {"PATINVERT", PATINVERT, apply([](int p, int, int d) { return p ^ d; })},
+      {"PATPAINT", PATPAINT, apply([](int p, int s, int d) { return p | ~s | d; })},
+      {"WHITENESS", WHITENESS, 0xFFFFFF},
+      {"BLACKNESS", BLACKNESS, 0},
+      {"0xB8074A (PSDPxax)", 0x00B8074A, apply([](int p, int s, int d) { return ((d ^ p) & s) ^ p; })},
+  };
+  MemoryCanvas src(2, 2, S);
+  for (const Case& k : cases) {
+    MemoryCanvas dst(3, 3, D);
+    HBRUSH brush = CreateSolidBrush(P);
+    HGDIOBJ old = SelectObject(dst.dc, brush);
+    EXPECT_TRUE(BitBlt(dst.dc, 1, 1, 2, 2, src.dc, 0, 0, k.rop));
+    EXPECT_EQ(dst.Px(1, 1), k.want) << k.name;
+    EXPECT_EQ(dst.Px(2, 2), k.want) << k.name;
+    EXPECT_EQ(dst.Px(0, 0), D) << k.name;
+    SelectObject(dst.dc, old);
+    DeleteObject(brush);
+  }
+}
+
+TEST(GdiBlit, MonochromeConversionBothWays) {
+  // Mono source: a white (1) pixel and a black (0) one.
+  const BYTE rows[] = {0x80, 0x00};  // one row, WORD-aligned: pixel 0 = 1, pixel 1 = 0
+  HBITMAP mono = CreateBitmap(2, 1, 1, 1, rows);
+  HDC mdc = CreateCompatibleDC(nullptr);
+  HGDIOBJ oldMono = SelectObject(mdc, mono);
+  MemoryCanvas color(2, 1);
+  SetBkColor(color.dc, RGB(0, 0, 255));
+  SetTextColor(color.dc, RGB(255, 0, 0));
+  BitBlt(color.dc, 0, 0, 2, 1, mdc, 0, 0, SRCCOPY);
+  EXPECT_EQ(color.Px(0, 0), RGB(0, 0, 255));  // 1 bits take the background colour
+  EXPECT_EQ(color.Px(1, 0), RGB(255, 0, 0));  // 0 bits the text colour
+
+  // Colour to mono: pixels equal to the source's background colour become white.
+  SetBkColor(color.dc, RGB(255, 0, 0));
+  BitBlt(mdc, 0, 0, 2, 1, color.dc, 0, 0, SRCCOPY);
+  EXPECT_EQ(GetPixel(mdc, 0, 0), 0u);
+  EXPECT_EQ(GetPixel(mdc, 1, 0), 0xFFFFFFu);
+  // A compatible bitmap of a DC holding a mono bitmap is mono too.
+  HBITMAP compat = CreateCompatibleBitmap(mdc, 4, 4);
+  BITMAP bm;
+  GetObjectA(compat, sizeof bm, &bm);
+  EXPECT_EQ(bm.bmBitsPixel, 1);
+  DeleteObject(compat);
+  SelectObject(mdc, oldMono);
+  DeleteObject(mono);
+  DeleteDC(mdc);
+}
+
+TEST(GdiBlit, TransparentDrawingThroughAMask) {
+  // The classic masked draw: a mask from the key colour, then SRCINVERT, SRCAND, SRCINVERT.
+  const COLORREF key = RGB(255, 0, 255), ink = RGB(0, 128, 0), back = RGB(10, 20, 30);
+  MemoryCanvas pic(2, 1, key);
+  SetPixel(pic.dc, 1, 0, ink);
+  HDC mdc = CreateCompatibleDC(nullptr);
+  HBITMAP mask = CreateBitmap(2, 1, 1, 1, nullptr);
+  HGDIOBJ old = SelectObject(mdc, mask);
+  SetBkColor(pic.dc, key);
+  BitBlt(mdc, 0, 0, 2, 1, pic.dc, 0, 0, SRCCOPY);
+  MemoryCanvas dst(2, 1, back);
+  SetBkColor(dst.dc, 0xFFFFFF);
+  SetTextColor(dst.dc, 0);
+  BitBlt(dst.dc, 0, 0, 2, 1, pic.dc, 0, 0, SRCINVERT);
+  BitBlt(dst.dc, 0, 0, 2, 1, mdc, 0, 0, SRCAND);
+  BitBlt(dst.dc, 0, 0, 2, 1, pic.dc, 0, 0, SRCINVERT);
+  EXPECT_EQ(dst.Px(0, 0), back);
+  EXPECT_EQ(dst.Px(1, 0), ink);
+  MemoryCanvas viaKey(2, 1, back);
+  TransparentBlt(viaKey.dc, 0, 0, 2, 1, pic.dc, 0, 0, 2, 1, key);
+  EXPECT_EQ(viaKey.Px(0, 0), back);
+  EXPECT_EQ(viaKey.Px(1, 0), ink);
+  SelectObject(mdc, old);
+  DeleteObject(mask);
+  DeleteDC(mdc);
+}
+
+TEST(GdiBlit, StretchModesAndMirroring) {
+  MemoryCanvas src(2, 2, 0);
+  SetPixel(src.dc, 1, 0, 0xFFFFFF);
+  SetPixel(src.dc, 0, 1, 0xFFFFFF);
+  // Nearest: each source pixel becomes a 2 x 2 block.
+  MemoryCanvas big(4, 4);
+  SetStretchBltMode(big.dc, COLORONCOLOR);
+  StretchBlt(big.dc, 0, 0, 4, 4, src.dc, 0, 0, 2, 2, SRCCOPY);
+  EXPECT_EQ(big.Rows({{'.', 0xFFFFFF}, {'#', 0}}), "##..\n##..\n..##\n..##\n");
+  // Halftone shrinking averages; growing interpolates between neighbours.
+  MemoryCanvas one(1, 1);
+  SetStretchBltMode(one.dc, HALFTONE);
+  StretchBlt(one.dc, 0, 0, 1, 1, src.dc, 0, 0, 2, 2, SRCCOPY);
+  EXPECT_EQ(one.Px(0, 0), RGB(128, 128, 128));
+  MemoryCanvas row(4, 1);
+  SetStretchBltMode(row.dc, HALFTONE);
+  StretchBlt(row.dc, 0, 0, 4, 1, src.dc, 0, 0, 2, 1, SRCCOPY);
+  EXPECT_EQ(row.Px(0, 0), 0u);
+  EXPECT_EQ(row.Px(1, 0), RGB(64, 64, 64));
+  EXPECT_EQ(row.Px(2, 0), RGB(191, 191, 191));
+  EXPECT_EQ(row.Px(3, 0), 0xFFFFFFu);
+  // A negative width mirrors.
+  MemoryCanvas mirror(2, 1);
+  StretchBlt(mirror.dc, 2, 0, -2, 1, src.dc, 0, 0, 2, 1, SRCCOPY);
+  EXPECT_EQ(mirror.Px(0, 0), 0xFFFFFFu);
+  EXPECT_EQ(mirror.Px(1, 0), 0u);
+}
+
+TEST(GdiBlit, PatternBrushAndOverlappingCopy) {
+  // A 2 x 2 mono checkerboard pattern: 1 bits draw in the background colour.
+  const BYTE bits[] = {0x80, 0, 0x40, 0};
+  HBITMAP pattern = CreateBitmap(2, 2, 1, 1, bits);
+  HBRUSH brush = CreatePatternBrush(pattern);
+  MemoryCanvas c(4, 2);
+  SetBkColor(c.dc, RGB(0, 255, 0));
+  SetTextColor(c.dc, RGB(0, 0, 255));
+  HGDIOBJ old = SelectObject(c.dc, brush);
+  PatBlt(c.dc, 0, 0, 4, 2, PATCOPY);
+  EXPECT_EQ(c.Rows({{'g', RGB(0, 255, 0)}, {'b', RGB(0, 0, 255)}}), "gbgb\nbgbg\n");
+  SelectObject(c.dc, old);
+  DeleteObject(brush);
+  DeleteObject(pattern);
+  // Copying a surface onto itself, shifted, behaves as if through a buffer.
+  MemoryCanvas s(4, 1);
+  SetPixel(s.dc, 0, 0, RGB(1, 1, 1));
+  SetPixel(s.dc, 1, 0, RGB(2, 2, 2));
+  BitBlt(s.dc, 1, 0, 3, 1, s.dc, 0, 0, SRCCOPY);
+  EXPECT_EQ(s.Px(1, 0), RGB(1, 1, 1));
+  EXPECT_EQ(s.Px(2, 0), RGB(2, 2, 2));
+}
+
+}  // namespace
