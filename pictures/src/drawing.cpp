@@ -34,11 +34,31 @@ class SelectedBitmap {
   HGDIOBJ old_ = nullptr;
 };
 
+// A device context like the screen's. Where the platform offers no DC for
+// the screen itself, a memory DC with a colour bitmap selected stands in, so
+// that bitmaps made compatible with it are colour bitmaps.
 class ScreenDC {
  public:
-  ScreenDC() : dc_(GetDC(nullptr)) {}
+  ScreenDC() : dc_(GetDC(nullptr)) {
+    if (dc_) {
+      owned_ = false;
+      return;
+    }
+    dc_ = CreateCompatibleDC(nullptr);
+    colour_ = dc_ ? CreateBitmap(1, 1, 1, 32, nullptr) : nullptr;
+    if (colour_) old_ = SelectObject(dc_, colour_);
+  }
   ~ScreenDC() {
-    if (dc_) ReleaseDC(nullptr, dc_);
+    if (!dc_) return;
+    if (!owned_) {
+      ReleaseDC(nullptr, dc_);
+      return;
+    }
+    if (colour_) {
+      SelectObject(dc_, old_);
+      DeleteObject(colour_);
+    }
+    DeleteDC(dc_);
   }
   ScreenDC(const ScreenDC&) = delete;
   ScreenDC& operator=(const ScreenDC&) = delete;
@@ -46,6 +66,9 @@ class ScreenDC {
 
  private:
   HDC dc_;
+  bool owned_ = true;
+  HBITMAP colour_ = nullptr;
+  HGDIOBJ old_ = nullptr;
 };
 
 BITMAPINFOHEADER InfoHeader(int width, int height, int bits) {

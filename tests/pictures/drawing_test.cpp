@@ -1,0 +1,237 @@
+// Drawing decoded pictures: the bitmap each kind makes, transparent drawing,
+// and the conversions between bytes, bitmaps and icons.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "picture_fixtures.h"
+#include "pictures/byte_reader.h"
+#include "pictures/decoders.h"
+#include "pictures/drawing.h"
+#include "platform/gdi.h"
+
+using namespace pictures;
+using namespace picture_fixtures;
+
+namespace {
+
+constexpr COLORREF kRed = RGB(255, 0, 0), kGreen = RGB(0, 255, 0), kBlue = RGB(0, 0, 255),
+                   kWhite = RGB(255, 255, 255), kBlack = RGB(0, 0, 0), kGrey = RGB(128, 128, 128);
+
+class Canvas {
+ public:
+  Canvas(int w, int h, COLORREF fill) : w_(w), h_(h) {
+    dc = CreateCompatibleDC(nullptr);
+    bitmap = CreateBitmap(w, h, 1, 32, nullptr);
+    old = SelectObject(dc, bitmap);
+    HBRUSH b = CreateSolidBrush(fill);
+    RECT r{0, 0, w, h};
+    FillRect(dc, &r, b);
+    DeleteObject(b);
+  }
+  ~Canvas() {
+    SelectObject(dc, old);
+    DeleteObject(bitmap);
+    DeleteDC(dc);
+  }
+  COLORREF Px(int x, int y) const { return GetPixel(dc, x, y); }
+  HDC dc;
+  HBITMAP bitmap;
+  HGDIOBJ old;
+
+ private:
+  int w_, h_;
+};
+
+// The 2x2 BMP of the decoder tests: red green / blue white.
+Bytes TwoByTwoBmp() {
+  return MakeBmp(2, 2, 24, {}, {0xFF, 0, 0, 0xFF, 0xFF, 0xFF, 0, 0, /**/ 0, 0, 0xFF, 0, 0xFF, 0, 0, 0});
+}
+
+// An icon file with one 2x2 32-bit image: colour rows bottom-up, then the
+// AND mask rows (all 0: opaque).
+Bytes TwoByTwoIcon(int type) {
+  Bytes image;
+  Put32(image, 40);
+  Put32(image, 2);
+  Put32(image, 4);  // colour and mask rows
+  Put16(image, 1);
+  Put16(image, 32);
+  image.insert(image.end(), 24, 0);
+  Append(image, {0xFF, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0, 0, 0xFF, 0xFF, 0, 0xFF, 0, 0xFF});
+  Append(image, {0, 0, 0, 0, 0, 0, 0, 0});  // mask rows, 4 bytes each
+  Bytes file;
+  Append(file, {0, 0, type, 0, 1, 0, 2, 2, 0, 0});
+  Put16(file, type == 2 ? 1 : 1);  // planes, or hot spot x
+  Put16(file, type == 2 ? 1 : 32);  // bit count, or hot spot y
+  Put32(file, static_cast<std::uint32_t>(image.size()));
+  Put32(file, 22);
+  file.insert(file.end(), image.begin(), image.end());
+  return file;
+}
+
+}  // namespace
+
+TEST(Drawing, BmpDrawsAsIsAndStretched) {
+  const Bytes file = TwoByTwoBmp();
+  PicturePtr p = DecodeBytes(file.data(), file.size());
+  ASSERT_TRUE(p);
+  Canvas c(6, 4, kGrey);
+  DrawablePtr d = MakeDrawable(c.dc, p.get(), kWhite);
+  ASSERT_TRUE(d);
+  Draw(*d, 0, 0, kNaturalSize, kNaturalSize, SRCCOPY);
+  EXPECT_EQ(c.Px(0, 0), kRed);
+  EXPECT_EQ(c.Px(1, 0), kGreen);
+  EXPECT_EQ(c.Px(0, 1), kBlue);
+  EXPECT_EQ(c.Px(1, 1), kWhite);
+  EXPECT_EQ(c.Px(2, 0), kGrey);
+  Draw(*d, 2, 0, 4, 4, SRCCOPY);  // doubled: corners keep their colours
+  EXPECT_EQ(c.Px(2, 0), kRed);
+  EXPECT_EQ(c.Px(5, 3), kWhite);
+}
+
+TEST(Drawing, TransparentColourLeavesTheTarget) {
+  const Bytes file = TwoByTwoBmp();
+  PicturePtr p = DecodeBytes(file.data(), file.size());
+  Canvas c(2, 2, kGrey);
+  DrawablePtr d = MakeDrawable(c.dc, p.get(), kWhite);
+  ASSERT_TRUE(d);
+  const COLORREF oldText = SetTextColor(c.dc, kBlue);
+  Draw(*d, 0, 0, kNaturalSize, kNaturalSize, -static_cast<RasterOrTransparent>(kRed));
+  EXPECT_EQ(c.Px(0, 0), kGrey);  // red was transparent
+  EXPECT_EQ(c.Px(1, 0), kGreen);
+  EXPECT_EQ(c.Px(0, 1), kBlue);
+  EXPECT_EQ(c.Px(1, 1), kWhite);
+  EXPECT_EQ(GetTextColor(c.dc), kBlue);  // the target's colours are restored
+  SetTextColor(c.dc, oldText);
+}
+
+TEST(Drawing, PngIsCompositedOverTheBackground) {
+  const Bytes file = MakePng(2, 1, {0, 0, 0, 128, 10, 20, 30, 0});
+  PicturePtr p = DecodeBytes(file.data(), file.size());
+  ASSERT_TRUE(p);
+  Canvas c(2, 1, kGrey);
+  DecodeAndDraw(p.get(), c.dc, 0, 0, kNaturalSize, kNaturalSize, kWhite);
+  EXPECT_EQ(c.Px(0, 0), RGB(126, 126, 126));
+  EXPECT_EQ(c.Px(1, 0), kWhite);
+  // The decoded picture itself is not changed by drawing.
+  EXPECT_EQ(p->pixels[0], 0);
+}
+
+TEST(Drawing, GifFrameLandsAtTheOriginOfTheScreen) {
+  GifFrameSpec f;
+  f.left = 2;  // offsets are not applied when drawing the still picture
+  f.width = 1;
+  f.height = 1;
+  f.indices = {1};
+  const Bytes file = MakeGif(3, 2, {0, 0, 0, 0, 0, 0xFF, 0, 0, 0, 0, 0, 0}, {f});
+  PicturePtr p = DecodeBytes(file.data(), file.size());
+  ASSERT_TRUE(p);
+  Canvas c(3, 2, kGrey);
+  DrawablePtr d = MakeDrawable(c.dc, p.get(), kWhite);
+  ASSERT_TRUE(d);
+  EXPECT_EQ(d->width, 3);
+  EXPECT_EQ(d->height, 2);
+  Draw(*d, 0, 0, kNaturalSize, kNaturalSize, SRCCOPY);
+  EXPECT_EQ(c.Px(0, 0), kBlue);
+}
+
+TEST(Drawing, PcxKinds) {
+  Bytes pcx1 = PcxHeader(1, 2, 1, 2, 3);
+  Append(pcx1, {0x80, 0});  // white, black
+  PicturePtr mono = DecodeBytes(pcx1.data(), pcx1.size());
+  ASSERT_TRUE(mono);
+  Canvas c(2, 1, kGrey);
+  DecodeAndDraw(mono.get(), c.dc, 0, 0, kNaturalSize, kNaturalSize, kWhite);
+  EXPECT_EQ(c.Px(0, 0), kWhite);
+  EXPECT_EQ(c.Px(1, 0), kBlack);
+
+  Bytes pcx8 = PcxHeader(8, 2, 1, 2);
+  Append(pcx8, {0, 1, 12});
+  for (int i = 0; i < 256; ++i) Append(pcx8, {i == 1 ? 255 : 0, 0, i == 0 ? 255 : 0});
+  PicturePtr eight = DecodeBytes(pcx8.data(), pcx8.size());
+  ASSERT_TRUE(eight);
+  DecodeAndDraw(eight.get(), c.dc, 0, 0, kNaturalSize, kNaturalSize, kWhite);
+  EXPECT_EQ(c.Px(0, 0), kBlue);
+  EXPECT_EQ(c.Px(1, 0), kRed);
+}
+
+TEST(Drawing, MakeDrawableRefusesNothingToDraw) {
+  Canvas c(1, 1, kGrey);
+  EXPECT_FALSE(MakeDrawable(c.dc, nullptr, kWhite));
+  const Bytes file = TwoByTwoBmp();
+  PicturePtr p = DecodeBytes(file.data(), file.size());
+  EXPECT_FALSE(MakeDrawable(nullptr, p.get(), kWhite));
+  p->Release();
+  EXPECT_FALSE(MakeDrawable(c.dc, p.get(), kWhite));
+}
+
+TEST(Drawing, BitmapToBmpBytesRoundTripsAndScales) {
+  const Bytes file = TwoByTwoBmp();
+  HBITMAP bitmap = BytesToBitmap(file.data(), file.size());
+  ASSERT_TRUE(bitmap);
+  const std::vector<std::uint8_t> bmp = BitmapToBmpBytes(bitmap);
+  ASSERT_EQ(bmp.size(), 14u + 40 + 16);
+  EXPECT_EQ(bmp[0], 'B');
+  EXPECT_EQ(LoadU32(&bmp[2]), bmp.size());
+  EXPECT_EQ(LoadU32(&bmp[10]), 54u);
+  PicturePtr back = DecodeBytes(bmp.data(), bmp.size());
+  ASSERT_TRUE(back);
+  PicturePtr original = DecodeBytes(file.data(), file.size());
+  EXPECT_EQ(Bytes(back->pixels, back->pixels + back->size), Bytes(original->pixels, original->pixels + original->size));
+
+  struct Case {
+    int askW, askH, w, h;
+  };
+  HBITMAP big = CreateBitmap(40, 20, 1, 32, nullptr);
+  for (const Case& c : {Case{0, 0, 40, 20}, Case{-50, -50, 20, 10}, Case{-5, -200, 4, 40}, Case{7, 3, 7, 3}}) {
+    const std::vector<std::uint8_t> out = BitmapToBmpBytes(big, c.askW, c.askH);
+    ASSERT_FALSE(out.empty());
+    PicturePtr q = DecodeBytes(out.data(), out.size());
+    ASSERT_TRUE(q);
+    EXPECT_EQ(q->width, c.w) << c.askW;
+    EXPECT_EQ(q->height, c.h) << c.askH;
+  }
+  DeleteObject(big);
+  DeleteObject(bitmap);
+  EXPECT_TRUE(BitmapToBmpBytes(nullptr).empty());
+}
+
+TEST(Drawing, IconsBecomeIconHandlesAndWhiteBackedBitmaps) {
+  const Bytes ico = TwoByTwoIcon(1);
+  PicturePtr p = DecodeBytes(ico.data(), ico.size());
+  ASSERT_TRUE(p);
+  EXPECT_EQ(p->kind, kIco);
+  EXPECT_NE(p->icon, nullptr);
+  EXPECT_EQ(p->width, 2);
+  EXPECT_EQ(p->height, 2);
+
+  HBITMAP bitmap = BytesToBitmap(ico.data(), ico.size());
+  ASSERT_TRUE(bitmap);
+  Canvas c(2, 2, kGrey);
+  HDC src = CreateCompatibleDC(nullptr);
+  HGDIOBJ old = SelectObject(src, bitmap);
+  EXPECT_EQ(GetPixel(src, 0, 0), kRed);    // top row: red, green
+  EXPECT_EQ(GetPixel(src, 1, 1), kWhite);  // bottom row: blue, white
+  EXPECT_EQ(GetPixel(src, 0, 1), kBlue);
+  SelectObject(src, old);
+  DeleteDC(src);
+  DeleteObject(bitmap);
+
+  const Bytes cur = TwoByTwoIcon(2);
+  PicturePtr asCursor = DecodeBytes(cur.data(), cur.size());
+  ASSERT_TRUE(asCursor);
+  EXPECT_EQ(asCursor->kind, kCur);
+  HCURSOR cursor = CursorFromBytes(cur.data(), cur.size());
+  EXPECT_NE(cursor, nullptr);
+  if (cursor) DestroyCursor(cursor);
+  EXPECT_EQ(CursorFromBytes(ico.data(), ico.size()), nullptr);  // type 1 is not a cursor
+  EXPECT_EQ(CursorFromBytes(cur.data(), 22), nullptr);
+}
+
+TEST(Drawing, FileFilterText) {
+  const std::string filter = PictureFileFilter();
+  EXPECT_EQ(filter.substr(0, 12), "\xCB\xF9\xD3\xD0\xCD\xBC\xC6\xAC\xCE\xC4\xBC\xFE");  // 所有图片文件
+  EXPECT_NE(filter.find("|*.JPG;*.PNG;*.BMP;*.GIF;*.ICO;*.CUR|"), std::string::npos);
+  EXPECT_EQ(filter.substr(filter.size() - 6), "|*.*||");
+}
