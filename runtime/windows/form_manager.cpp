@@ -1,0 +1,467 @@
+#include "runtime/windows/form_manager.h"
+
+#include <algorithm>
+
+#include "platform/user.h"
+#include "runtime/core/memory.h"
+#include "runtime/core/notify_system.h"
+#include "runtime/core/runtime_app.h"
+#include "runtime/core/runtime_error.h"
+#include "runtime/core/runtime_texts.h"
+#include "runtime/core/values.h"
+#include "runtime/windows/win_form.h"
+
+namespace ondra {
+namespace {
+
+// A cursor from a unit's mouse-pointer data: its first word is a system
+// cursor id (0 for none).
+HCURSOR MakeUnitCursor(const std::vector<std::uint8_t>& data) {
+  if (data.size() < 4) return nullptr;
+  std::uint32_t id = LoadWord<std::uint32_t>(data.data());
+  if (id == 0 || id > 0xFFFF) return nullptr;
+  return LoadCursorA(nullptr, MAKEINTRESOURCEA(id));
+}
+
+void ReleaseUnitCursor(UnitRecord& unit) {
+  if (unit.cursor) DestroyCursor(unit.cursor);
+  unit.cursor = nullptr;
+}
+
+}  // namespace
+
+FormManager& FormManager::Instance() {
+  static FormManager manager;
+  return manager;
+}
+
+void FormManager::Install() { RuntimeApp::Instance().SetWindowManager(&Instance()); }
+
+// ---------------------------------------------------------------- the form list
+
+void FormManager::LoadTemplate(const ProgramHeader& header) {
+  std::vector<std::unique_ptr<WindowForm>> forms;
+  bool damaged = false;
+  try {
+    forms = ReadWindowTemplate(header.templateData, header.templateSize, header.codeBase);
+  } catch (const TemplateError&) {
+    damaged = true;
+  } catch (const std::bad_alloc&) {
+    damaged = true;
+  }
+  // Reported outside the handler, with everything read so far released.
+  if (damaged) ReportError(texts::kTemplateDamaged, 0);
+  MergeForms(std::move(forms));
+}
+
+void FormManager::MergeForms(std::vector<std::unique_ptr<WindowForm>> forms) {
+  for (auto& form : forms) {
+    auto it = std::find_if(forms_.begin(), forms_.end(), [&](const auto& f) { return f->windowId == form->windowId; });
+    if (it == forms_.end()) {
+      forms_.push_back(std::move(form));
+    } else if (!IsOpen(**it)) {
+      *it = std::move(form);
+    }
+  }
+}
+
+void FormManager::ClearForms() {
+  DestroyAllForms();
+  forms_.clear();
+  sourceWindow_ = sourceUnit_ = 0;
+}
+
+WindowForm* FormManager::FindForm(std::uint32_t windowId) {
+  for (auto& form : forms_) {
+    if (form->windowId == windowId) return form.get();
+  }
+  return nullptr;
+}
+
+WindowForm* FormManager::FindFormOf(const WTWindow* window) {
+  for (auto& form : forms_) {
+    if (!form->units.empty() && form->units[0].object &&
+        WTWindow::FromObject(form->units[0].object) == window) {
+      return form.get();
+    }
+  }
+  return nullptr;
+}
+
+bool FormManager::IsOpen(const WindowForm& form) const {
+  return !form.units.empty() && IsLive(form.units[0]);
+}
+
+bool FormManager::AnyFormOpen() {
+  return std::any_of(forms_.begin(), forms_.end(), [this](const auto& f) { return IsOpen(*f); });
+}
+
+void FormManager::DestroyAllForms() {
+  for (std::size_t i = 0; i < forms_.size(); ++i) {
+    if (IsOpen(*forms_[i])) DestroyWindow(UnitWindow(forms_[i]->units[0]));
+  }
+}
+
+std::vector<std::uint32_t> FormManager::LoadedForms() {
+  std::vector<std::uint32_t> ids;
+  for (auto& form : forms_) {
+    if (IsOpen(*form)) ids.push_back(form->windowId);
+  }
+  return ids;
+}
+
+bool FormManager::RaiseIdleEvent(std::uint32_t windowId, DWORD elapsedMs) {
+  std::int32_t result = 0;
+  bool set = false;
+  Raise(windowId, 0, 7, {static_cast<std::int32_t>(elapsedMs)}, &result, &set);
+  return set && result != 0;
+}
+
+// ---------------------------------------------------------------- the unit registry
+
+const UnitClass* FormManager::FindUnitClass(std::uint32_t typeId) const {
+  if (ClassOfType(typeId) != TypeClass::kLibrary) return nullptr;
+  const auto& libraries = RuntimeApp::Instance().Libraries();
+  std::uint32_t library = typeId >> 16, kind = typeId & 0xFFFF;
+  if (library < 1 || library > libraries.size()) return nullptr;
+  const LibraryRecord* record = libraries[library - 1];
+  if (!record || !record->unitKinds || kind < 1 || kind > record->unitKindCount) return nullptr;
+  return &record->unitKinds[kind - 1];
+}
+
+// ---------------------------------------------------------------- units
+
+HWND FormManager::UnitWindow(const UnitRecord& record) {
+  return record.object ? static_cast<platform::Wnd*>(record.object)->Handle() : nullptr;
+}
+
+bool FormManager::IsLive(const UnitRecord& record) {
+  HWND hwnd = UnitWindow(record);
+  return hwnd && IsWindow(hwnd);
+}
+
+// ---------------------------------------------------------------- loading
+
+void FormManager::LoadStartWindow(std::uint32_t windowId) {
+  WindowForm* form = FindForm(windowId);
+  if (!form || !LoadForm(*form, LoadMode::kLoad, Modality::kModeless, nullptr)) {
+    ReportError(texts::kStartWindowFailed, 0);
+  }
+  ShowForm(*form, false);
+}
+
+void FormManager::Fail(WindowForm& form, WTWindow* window) {
+  if (window && IsWindow(window->Handle())) {
+    // The destruction path puts the records back and releases the units.
+    window->Accelerators().clear();
+    DestroyWindow(window->Handle());
+  } else {
+    for (UnitRecord& unit : form.units) ReleaseUnitCursor(unit);
+    if (form.hasSnapshot) form.units = form.snapshot;
+    form.hasSnapshot = false;
+  }
+  NotifySystem(2010, 0, 0);
+}
+
+bool FormManager::LoadForm(WindowForm& form, LoadMode mode, Modality modality, HWND owner) {
+  if (form.units.empty()) return false;
+  if (IsOpen(form)) {
+    WTWindow* open = form.Window();
+    if (mode == LoadMode::kLoad && !open->Closing()) {
+      if (IsIconic(open->Handle())) {
+        ShowWindow(open->Handle(), SW_RESTORE);
+      } else {
+        SetActiveWindow(open->Handle());
+      }
+      return true;
+    }
+    // A closing window (or the one being reloaded) goes first.
+    DestroyWindow(open->Handle());
+    if (IsOpen(form)) return false;
+  }
+  const bool modal = modality == Modality::kModal;
+  if (modal) owner = nullptr;
+  if (owner && !IsWindow(owner)) return false;
+
+  NotifySystem(2009, 0, 0);
+  form.snapshot = form.units;
+  form.hasSnapshot = true;
+
+  std::vector<Accelerator> accelerators;
+  for (std::size_t k = 0; k < form.units.size(); ++k) {
+    const UnitRecord& u = form.units[k];
+    if (u.IsMenuItem() && u.menuShortcut) accelerators.push_back({u.menuShortcut, static_cast<std::uint32_t>(20000 + k)});
+  }
+
+  // The window unit first.
+  UnitRecord& self = form.units[0];
+  const UnitClass* cls = FindUnitClass(self.typeId);
+  auto create = cls ? cls->Entry<CreateUnitFn>(unit_request::kCreateUnit) : nullptr;
+  void* object = nullptr;
+  if (create) {
+    DWORD style = 0;
+    if (self.state & unit_state::kDisabled) style |= WS_DISABLED;
+    creatingModal_ = modal;
+    object = create(self.kindData.empty() ? nullptr : self.kindData.data(), static_cast<std::int32_t>(self.kindData.size()),
+                    style, owner, 0, nullptr, self.left, self.top, self.width, self.height, form.windowId, self.unitId,
+                    0, 0);
+    creatingModal_ = false;
+  }
+  if (!object) {
+    Fail(form, nullptr);
+    return false;
+  }
+  self.object = object;
+  WTWindow* window = form.Window();
+  window->SetReloaded(mode == LoadMode::kReload);
+  HWND hwnd = window->Handle();
+
+  // Then the components, from the last record to the second.
+  UINT controlId = 100;
+  for (std::size_t i = form.units.size(); i-- > 1;) {
+    UnitRecord& unit = form.units[i];
+    if (unit.IsMenuItem()) continue;
+    const UnitClass* kind = FindUnitClass(unit.typeId);
+    auto createUnit = kind ? kind->Entry<CreateUnitFn>(unit_request::kCreateUnit) : nullptr;
+    DWORD style = 0;
+    if (!(kind && (kind->flags & class_flag::kWindowless))) {
+      if (unit.state & unit_state::kDisabled) style |= WS_DISABLED;
+      if (unit.state & unit_state::kTabStop) style |= WS_TABSTOP;
+    }
+    void* made = createUnit ? createUnit(unit.kindData.empty() ? nullptr : unit.kindData.data(),
+                                         static_cast<std::int32_t>(unit.kindData.size()), style, hwnd, controlId,
+                                         nullptr, unit.left, unit.top, unit.width, unit.height, form.windowId,
+                                         unit.unitId, 0, 0)
+                            : nullptr;
+    if (!made) {
+      Fail(form, window);
+      return false;
+    }
+    unit.object = made;
+    controlId += 10;
+  }
+
+  // Containment and page membership.
+  std::vector<bool> shown(form.units.size(), false);
+  for (std::size_t i = 1; i < form.units.size(); ++i) {
+    UnitRecord& unit = form.units[i];
+    if (unit.IsMenuItem() || !unit.object) continue;
+    const UnitClass* kind = FindUnitClass(unit.typeId);
+    shown[i] = (unit.state & unit_state::kVisible) && !(kind && (kind->flags & class_flag::kWindowless));
+    if (unit.parent != 0) {
+      UnitRecord* container = form.FindUnit(unit.parent);
+      HWND to = container && container->object ? UnitWindow(*container) : hwnd;
+      SetParent(UnitWindow(unit), to);
+    }
+  }
+  for (std::size_t i = 1; i < form.units.size(); ++i) {
+    UnitRecord& unit = form.units[i];
+    const UnitClass* kind = FindUnitClass(unit.typeId);
+    if (unit.IsMenuItem() || !kind || !(kind->flags & class_flag::kPaged)) continue;
+    bool later = false;
+    for (std::uint32_t child : unit.children) {
+      if (child == 0) {
+        later = true;
+        continue;
+      }
+      int at = later ? form.IndexOf(child) : -1;
+      if (at > 0) shown[static_cast<std::size_t>(at)] = false;
+    }
+  }
+
+  for (UnitRecord& unit : form.units) {
+    if (!unit.IsMenuItem() && unit.object) unit.cursor = MakeUnitCursor(unit.cursorData);
+  }
+
+  for (std::size_t i = form.units.size(); i-- > 1;) {
+    if (form.units[i].object) SendMessageA(UnitWindow(form.units[i]), kUnitsCreatedMessage, 0, 0);
+  }
+  SendMessageA(hwnd, kWindowReadyMessage, 0, 0);
+  for (std::size_t i = 1; i < form.units.size(); ++i) {
+    if (form.units[i].object && IsWindow(UnitWindow(form.units[i]))) {
+      ShowWindow(UnitWindow(form.units[i]), shown[i] ? SW_SHOWNA : SW_HIDE);
+    }
+  }
+  window->Accelerators() = std::move(accelerators);
+
+  NotifySystem(2010, 0, 0);
+
+  const std::uint32_t windowId = form.windowId;
+  Raise(windowId, 0, 0);
+  if (IsWindow(hwnd)) Raise(windowId, 0, 3);
+  if (IsWindow(hwnd)) Raise(windowId, 0, 4);
+  if (!IsWindow(hwnd)) return false;
+  if (form.units[0].state & unit_state::kVisible) {
+    int position = window->Properties().position;
+    int show = mode == LoadMode::kReload ? SW_SHOW
+               : position == 3            ? SW_SHOWMAXIMIZED
+               : position == 2            ? SW_SHOWMINIMIZED
+                                          : SW_SHOW;
+    ShowWindow(hwnd, show);
+    HWND focus = GetFocus();
+    for (std::size_t i = 1; focus && i < form.units.size(); ++i) {
+      if (form.units[i].object && UnitWindow(form.units[i]) == focus) {
+        Raise(windowId, form.units[i].unitId, -7);
+        break;
+      }
+    }
+  }
+  if (!IsWindow(hwnd)) return false;
+
+  if (modal) {
+    window->SetModal(true);
+    for (auto& other : forms_) {
+      if (other.get() == &form || !IsOpen(*other)) continue;
+      HWND h = UnitWindow(other->units[0]);
+      if (!GetParent(h) && IsWindowEnabled(h)) {
+        window->DisabledByModal().emplace_back(h, true);
+        EnableWindow(h, FALSE);
+      }
+    }
+  }
+
+  HWND focus = GetFocus();
+  for (std::size_t i = form.units.size(); i-- > 1;) {
+    if (form.units[i].object && IsWindow(UnitWindow(form.units[i]))) {
+      SendMessageA(UnitWindow(form.units[i]), kAfterShowMessage, 0, 0);
+    }
+  }
+  if (GetFocus() != focus && focus && IsWindow(focus)) SetFocus(focus);
+  window->SetShowPending(true);
+  return true;
+}
+
+void FormManager::ShowForm(WindowForm& form, bool showRequested) {
+  if (!IsOpen(form)) return;
+  WTWindow* window = form.Window();
+  HWND hwnd = window->Handle();
+  if (!window->ShowPending()) {
+    ShowWindow(hwnd, SW_SHOW);
+    return;
+  }
+  window->SetShowPending(false);
+  if (showRequested) {
+    int position = window->Properties().position;
+    ShowWindow(hwnd, window->Reloaded() ? SW_SHOW
+                     : position == 3    ? SW_SHOWMAXIMIZED
+                     : position == 2    ? SW_SHOWMINIMIZED
+                                        : SW_SHOW);
+  }
+  if (window->Modal()) RuntimeApp::Instance().RunModalLoop(form.windowId);
+}
+
+// ---------------------------------------------------------------- destruction
+
+void FormManager::EndModalState(WTWindow& window) {
+  if (!window.Modal()) return;
+  for (auto& [h, enabled] : window.DisabledByModal()) {
+    if (IsWindow(h)) EnableWindow(h, enabled ? TRUE : FALSE);
+  }
+  window.DisabledByModal().clear();
+  window.SetModal(false);
+}
+
+void FormManager::OnWindowDestroying(WTWindow& window) {
+  EndModalState(window);
+  Raise(window.WindowId(), 0, 2);
+}
+
+void FormManager::OnWindowDestroyed(std::uint32_t windowId) {
+  WindowForm* form = FindForm(windowId);
+  if (!form) return;
+  if (WTWindow* window = form->Window()) window->Accelerators().clear();
+  for (UnitRecord& unit : form->units) ReleaseUnitCursor(unit);
+  NotifySystem(2000, windowId, 0);
+}
+
+void FormManager::OnUnitGone(std::uint32_t windowId, std::uint32_t unitId) {
+  WindowForm* form = FindForm(windowId);
+  if (!form || form->units.empty()) return;
+  if (unitId == 0 || unitId == form->units[0].unitId) {
+    for (UnitRecord& unit : form->units) ReleaseUnitCursor(unit);
+    // Changes made while the window was loaded do not outlive it.
+    if (form->hasSnapshot) form->units = form->snapshot;
+    form->snapshot.clear();
+    form->hasSnapshot = false;
+    form->units[0].object = nullptr;
+    RuntimeApp& app = RuntimeApp::Instance();
+    if (app.CurrentModalWindow() == windowId) app.SetCurrentModalWindow(0);
+    return;
+  }
+  if (UnitRecord* unit = form->FindUnit(unitId)) {
+    ReleaseUnitCursor(*unit);
+    unit->object = nullptr;
+  }
+}
+
+// ---------------------------------------------------------------- units after loading
+
+void FormManager::RecreateUnit(WindowForm& form, UnitRecord& unit) {
+  const UnitClass* kind = FindUnitClass(unit.typeId);
+  if (!kind || !IsLive(unit)) return;
+  auto save = kind->Entry<SaveKindDataFn>(unit_request::kSaveKindData);
+  auto create = kind->Entry<CreateUnitFn>(unit_request::kCreateUnit);
+  if (!save || !create) return;
+  HWND old = UnitWindow(unit);
+  HWND parent = GetParent(old);
+  std::int32_t length = 0;
+  void* block = save(unit.object, &length);
+  if (!block) return;
+  unit.kindData.assign(static_cast<std::uint8_t*>(block), static_cast<std::uint8_t*>(block) + std::max(length, 0));
+  FreeMemory(block);
+  RECT rect{};
+  GetWindowRect(old, &rect);
+  POINT at{rect.left, rect.top};
+  ScreenToClient(parent, &at);
+  UINT id = static_cast<UINT>(GetWindowLongPtrA(old, GWLP_ID));
+  DWORD style = GetWindowLongA(old, GWL_STYLE) & (WS_DISABLED | WS_TABSTOP);
+  bool visible = IsWindowVisible(old);
+  NotifySystem(2018, 0, 0);
+  NotifySystem(2009, 0, 0);
+  DestroyWindow(old);
+  HWND formWindow = UnitWindow(form.units[0]);
+  void* made = create(unit.kindData.empty() ? nullptr : unit.kindData.data(), static_cast<std::int32_t>(unit.kindData.size()),
+                      style, formWindow, id, nullptr, at.x, at.y, rect.right - rect.left, rect.bottom - rect.top,
+                      form.windowId, unit.unitId, 0, 0);
+  if (made) {
+    unit.object = made;
+    HWND now = UnitWindow(unit);
+    if (parent && parent != formWindow) SetParent(now, parent);
+    unit.cursor = MakeUnitCursor(unit.cursorData);
+    SendMessageA(now, kUnitsCreatedMessage, 0, 0);
+    ShowWindow(now, visible ? SW_SHOWNA : SW_HIDE);
+  }
+  NotifySystem(2010, 0, 0);
+}
+
+void FormManager::RefreshPages(WindowForm& form, UnitRecord& container) {
+  HWND hwnd = UnitWindow(container);
+  if (!hwnd) return;
+  LRESULT current = SendMessageA(hwnd, TCM_GETCURSEL, 0, 0);
+  if (current < 0) current = 0;
+  LRESULT page = 0;
+  UnitRecord* focus = nullptr;
+  for (std::uint32_t child : container.children) {
+    if (child == 0) {
+      ++page;
+      continue;
+    }
+    UnitRecord* unit = form.FindUnit(child);
+    if (!unit || unit->IsMenuItem() || !IsLive(*unit)) continue;
+    HWND h = UnitWindow(*unit);
+    if (page != current) {
+      if (IsWindowVisible(h)) ShowWindow(h, SW_HIDE);
+      continue;
+    }
+    const UnitClass* kind = FindUnitClass(unit->typeId);
+    std::uint32_t flags = kind ? kind->flags : 0;
+    if ((flags & class_flag::kWindowless) || !(unit->state & unit_state::kVisible)) continue;
+    ShowWindow(h, SW_SHOWNA);
+    if (IsWindowEnabled(h) && !(flags & class_flag::kNoFocus) && (!focus || unit->focusOrder < focus->focusOrder)) {
+      focus = unit;
+    }
+  }
+  if (focus) SetFocus(UnitWindow(*focus));
+}
+
+}  // namespace ondra

@@ -1,0 +1,145 @@
+// The description of a kind of unit (UnitClass with its property descriptors)
+// and the entries that a kind hands out through its UnitInterface.
+//
+// A unit object is the framework window object of the unit (a platform::Wnd or
+// a class derived from it): the window manager reaches the unit's window
+// through it and nothing else.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/wintypes.h"
+
+namespace ondra {
+
+// ---- identifiers
+
+// The top four bits of a UnitId give the record's category, the next four are 6.
+constexpr std::uint32_t kWindowUnitCategory = 0;
+constexpr std::uint32_t kComponentCategory = 1;
+constexpr std::uint32_t kMenuItemCategory = 2;
+constexpr bool IsMenuItemId(std::uint32_t unitId) { return (unitId >> 24) == 0x26; }
+constexpr std::uint32_t kWindowUnitId = 0x06010000;
+constexpr std::uint32_t kWindowTypeId = 0x00010001;
+constexpr std::uint32_t kMenuItemTypeId = 0x00010003;
+
+// ---- property descriptors
+
+namespace property_type {
+constexpr std::uint16_t kInteger = 1001;
+constexpr std::uint16_t kLogical = 1003;
+constexpr std::uint16_t kText = 1005;
+constexpr std::uint16_t kChoice = 1006;
+constexpr std::uint16_t kPicture = 1009;
+constexpr std::uint16_t kIcon = 1010;
+constexpr std::uint16_t kMousePointer = 1011;
+constexpr std::uint16_t kSound = 1012;
+constexpr std::uint16_t kFont = 1013;
+constexpr std::uint16_t kColour = 1014;
+constexpr std::uint16_t kOptionalColour = 1015;
+constexpr std::uint16_t kFileName = 1016;
+constexpr std::uint16_t kBackgroundColour = 1017;
+}  // namespace property_type
+
+struct PropertyDescriptor {
+  const char* name = nullptr;
+  const char* englishName = nullptr;
+  const char* description = nullptr;
+  std::uint16_t type = 0;
+  std::uint16_t state = 0;
+  const void* choices = nullptr;
+};
+
+// ---- class flags
+
+namespace class_flag {
+constexpr std::uint32_t kRaisesEvents4 = 0x00000004;
+constexpr std::uint32_t kPreFilter = 0x00000020;
+constexpr std::uint32_t kRaisesEvents40 = 0x00000040;
+constexpr std::uint32_t kPaged = 0x00000100;
+constexpr std::uint32_t kRadioBox = 0x00000400;
+constexpr std::uint32_t kPushButton = 0x00000800;
+constexpr std::uint32_t kCheckBox = 0x00001000;
+constexpr std::uint32_t kLabel = 0x00002000;
+constexpr std::uint32_t kWindowless = 0x00008000;
+constexpr std::uint32_t kNoFocus = 0x00010000;
+constexpr std::uint32_t kStopOnDestroy = 0x00080000;
+constexpr std::uint32_t kDragsWindow = 0x04000000;
+constexpr std::uint32_t kLinked = 0x80000000;
+}  // namespace class_flag
+
+// ---- the interface
+
+// Requests of a UnitInterface.
+namespace unit_request {
+constexpr std::int32_t kCreateUnit = 1;
+constexpr std::int32_t kPutProperty = 4;
+constexpr std::int32_t kSaveKindData = 5;
+constexpr std::int32_t kGetProperty = 6;
+constexpr std::int32_t kReadEmbeddedBytes = 7;
+constexpr std::int32_t kWantsKey = 8;
+constexpr std::int32_t kVisitTexts = 9;
+constexpr std::int32_t kIsDefaultButton = 10;
+constexpr std::int32_t kPreFilter = 11;
+}  // namespace unit_request
+
+// Private messages that the window manager sends to unit windows after a load.
+constexpr UINT kUnitsCreatedMessage = 0x806F;
+constexpr UINT kWindowReadyMessage = 0x8004;
+constexpr UINT kWindowDeferredDestroyMessage = 0x8065;
+constexpr UINT kAfterShowMessage = 0x8076;
+
+// The value a unit's property entries exchange: two pointer-sized words.
+// Numbers use first; byte data is (address, length); a 64-bit value is (low, high).
+struct PropertyPair {
+  std::uintptr_t first = 0;
+  std::uintptr_t second = 0;
+};
+
+using UnitInterfaceFn = void* (*)(std::int32_t request);
+
+// Request 1. Returns the new unit object (a platform::Wnd*) or null.
+using CreateUnitFn = void* (*)(const void* kindData, std::int32_t length, DWORD style, HWND parent, UINT controlId,
+                               HMENU menu, int left, int top, int width, int height, std::uint32_t windowKey,
+                               std::uint32_t unitKey, std::intptr_t reserved, std::int32_t designFlag);
+// Request 4. Returns 1 when the unit must be re-created for the change to show.
+using PutPropertyFn = std::int32_t (*)(void* unit, std::int32_t ownIndex, const PropertyPair* value,
+                                       std::int32_t* outWord);
+// Request 5. The unit's KindData in a block from the runtime heap (NotifySystem
+// 2024; the caller frees it with 2025), and its length; null on failure.
+using SaveKindDataFn = void* (*)(void* unit, std::int32_t* outLength);
+// Request 6. Returns 1 when the index is served; byte data comes back as
+// (address, length), the address 0 when empty. The bytes stay the unit's.
+using GetPropertyFn = std::int32_t (*)(void* unit, std::int32_t ownIndex, PropertyPair* out);
+// Request 8.
+using WantsKeyFn = std::int32_t (*)(void* unit, std::int32_t keyWithModifiers);
+// Request 9. The visitor gets (text, flag, context).
+using TextVisitorFn = void (*)(const char* text, std::int32_t flag, void* context);
+using VisitTextsFn = void* (*)(const void* kindData, std::int32_t* inOutLength, TextVisitorFn visitor, void* context);
+// Request 10.
+using IsDefaultButtonFn = std::int32_t (*)(void* unit);
+// Request 11 (classes with the pre-filter flag): true when the message is taken.
+using PreFilterFn = std::int32_t (*)(void* unit, MSG* msg);
+
+// The 56-byte description of a kind in a library's unit-kind table, as a
+// native record with the fields in their order.
+struct UnitClass {
+  const char* name = nullptr;
+  const char* englishName = nullptr;
+  const char* description = nullptr;
+  std::uint32_t reserved12[2] = {};
+  std::uint32_t flags = 0;
+  std::uint32_t reserved24[3] = {};
+  std::uint32_t propertyCount = 0;
+  const PropertyDescriptor* properties = nullptr;
+  UnitInterfaceFn unitInterface = nullptr;
+  std::uint32_t reserved48[2] = {};
+
+  template <typename Fn>
+  Fn Entry(std::int32_t request) const {
+    return unitInterface ? reinterpret_cast<Fn>(unitInterface(request)) : nullptr;
+  }
+  bool RaisesEvents() const { return (flags & (class_flag::kRaisesEvents4 | class_flag::kRaisesEvents40)) != 0; }
+};
+
+}  // namespace ondra

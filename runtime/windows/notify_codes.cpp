@@ -1,0 +1,164 @@
+// The NotifySystem codes that belong to the window manager.
+#include <cstring>
+
+#include "platform/user.h"
+#include "runtime/core/runtime_error.h"
+#include "runtime/core/runtime_texts.h"
+#include "runtime/windows/form_manager.h"
+#include "runtime/windows/win_form.h"
+
+namespace ondra {
+namespace {
+
+// NotifySystem 2005.
+struct LoadRequest {
+  std::uint32_t windowId;
+  platform::Wnd* owner;
+  std::int32_t modal;
+};
+
+// NotifySystem 2038.
+struct MenuQuery {
+  std::uint32_t windowId;
+  std::uint32_t command;
+  std::uint32_t unitId;
+  std::uint32_t state;
+  char caption[251];
+};
+
+}  // namespace
+
+bool FormManager::Notify(std::int32_t code, std::intptr_t p1, std::intptr_t p2, std::intptr_t& result) {
+  auto windowId = static_cast<std::uint32_t>(p1);
+  auto unitId = static_cast<std::uint32_t>(p2);
+  result = 0;
+  switch (code) {
+    case 1001:
+      result = reinterpret_cast<std::intptr_t>(&forms_);
+      return true;
+    case 1002:
+      result = reinterpret_cast<std::intptr_t>(FindUnitClass(static_cast<std::uint32_t>(p1)));
+      return true;
+    case 1009: {
+      auto* object = reinterpret_cast<platform::Wnd*>(p1);
+      result = object ? reinterpret_cast<std::intptr_t>(object->Detach()) : 0;
+      return true;
+    }
+    case 1010: {
+      auto* object = reinterpret_cast<platform::Wnd*>(p1);
+      result = object ? reinterpret_cast<std::intptr_t>(object->Handle()) : 0;
+      return true;
+    }
+    case 1011: {
+      HWND hwnd = reinterpret_cast<HWND>(p1);
+      auto* object = reinterpret_cast<platform::Wnd*>(p2);
+      if (object && hwnd && !object->Handle() && !platform::Wnd::FromHandlePermanent(hwnd)) {
+        result = object->Attach(hwnd) ? 1 : 0;
+      }
+      return true;
+    }
+    case 2000:
+      OnUnitGone(windowId, unitId);
+      return true;
+    case 2001:
+      if (!p1) ReportError(texts::kNotANumber, 0);
+      result = CoerceToInteger(*reinterpret_cast<const ArgRecord*>(p1));
+      return true;
+    case 2005: {
+      const auto* request = reinterpret_cast<const LoadRequest*>(p1);
+      WindowForm* form = request ? FindForm(request->windowId) : nullptr;
+      HWND owner = request && request->owner ? request->owner->Handle() : nullptr;
+      if (!form || !LoadForm(*form, LoadMode::kLoad, request->modal ? Modality::kModal : Modality::kModeless, owner)) {
+        result = -1;
+        return true;
+      }
+      ShowForm(*form, (form->units[0].state & unit_state::kVisible) != 0);
+      return true;
+    }
+    case 2006:
+    case 2007: {
+      WindowForm* form = FindForm(windowId);
+      UnitRecord* unit = form && IsOpen(*form) ? form->FindUnit(unitId) : nullptr;
+      if (unit && !unit->IsMenuItem() && IsLive(*unit)) {
+        result = reinterpret_cast<std::intptr_t>(unit->object);
+      } else if (code == 2007) {
+        ReportError(texts::kWindowOrUnitMissing, 0);
+      }
+      return true;
+    }
+    case 2008:
+      result = p1 && RaiseEvent(*reinterpret_cast<EventRequest*>(p1)) ? 1 : 0;
+      return true;
+    case 2031:
+      result = p1 && RaiseTypedEvent(*reinterpret_cast<TypedEventRequest*>(p1)) ? 1 : 0;
+      return true;
+    case 2017:
+      if (sourceWindow_ == 0 || !p1) return true;
+      reinterpret_cast<std::uint32_t*>(p1)[0] = sourceWindow_;
+      reinterpret_cast<std::uint32_t*>(p1)[1] = sourceUnit_;
+      result = 1;
+      return true;
+    case 2022: {
+      WindowForm* form = FindForm(windowId);
+      UnitRecord* unit = form ? form->FindUnit(unitId) : nullptr;
+      result = unit ? unit->typeId : 0;
+      return true;
+    }
+    case 2029: {
+      const UnitClass* kind = FindUnitClass(static_cast<std::uint32_t>(p1));
+      std::uint32_t flags = kind ? kind->flags : 0;
+      result = (flags & class_flag::kRaisesEvents4) ? 2 : (flags & class_flag::kRaisesEvents40) ? 1 : 0;
+      return true;
+    }
+    case 2032:
+      result = static_cast<std::intptr_t>(forms_.size());
+      return true;
+    case 2033:
+      if (p1 >= 0 && static_cast<std::size_t>(p1) < forms_.size() && IsOpen(*forms_[p1])) {
+        result = reinterpret_cast<std::intptr_t>(UnitWindow(forms_[p1]->units[0]));
+      }
+      return true;
+    case 2037:
+      if (WindowForm* form = FindForm(windowId); form && !form->units.empty()) {
+        form->units[0].state |= unit_state::kMenuMarked;
+      }
+      return true;
+    case 2038: {
+      auto* query = reinterpret_cast<MenuQuery*>(p1);
+      WindowForm* form = query ? FindForm(query->windowId) : nullptr;
+      if (!form || query->command < 20000) return true;
+      std::size_t k = query->command - 20000;
+      if (k >= form->units.size() || !form->units[k].IsMenuItem()) return true;
+      const UnitRecord& item = form->units[k];
+      query->unitId = item.unitId;
+      query->state = item.menuState;
+      std::size_t n = std::min<std::size_t>(item.menuCaption.size(), 250);
+      std::memcpy(query->caption, item.menuCaption.data(), n);
+      query->caption[n] = 0;
+      result = 1;
+      return true;
+    }
+    case 2039: {
+      WindowForm* form = FindForm(windowId);
+      UnitRecord* container = form ? form->FindUnit(unitId) : nullptr;
+      if (container && IsLive(*container)) RefreshPages(*form, *container);
+      return true;
+    }
+    case 2040:
+      // The window's menu itself is drawn by the window unit; the accelerator
+      // table follows the menu items' records.
+      if (WindowForm* form = FindForm(windowId); form && IsOpen(*form)) {
+        std::vector<Accelerator> table;
+        for (std::size_t k = 0; k < form->units.size(); ++k) {
+          const UnitRecord& u = form->units[k];
+          if (u.IsMenuItem() && u.menuShortcut) table.push_back({u.menuShortcut, static_cast<std::uint32_t>(20000 + k)});
+        }
+        form->Window()->Accelerators() = std::move(table);
+      }
+      return true;
+    default:
+      return false;
+  }
+}
+
+}  // namespace ondra
