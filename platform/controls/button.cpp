@@ -160,9 +160,11 @@ LRESULT CALLBACK ButtonProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:
       if (Type(StyleOf(hwnd)) == BS_GROUPBOX) return 0;
+      s->focusByMouse = true;
       SetFocus(hwnd);
       s = Get(hwnd);  // the focus change runs handlers that may destroy us
       if (!s) return 0;
+      s->focusByMouse = false;
       SetCapture(hwnd);
       s->tracking = true;
       SetPushed(hwnd, s, true);
@@ -226,7 +228,8 @@ LRESULT CALLBACK ButtonProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       // A radio button reached from the keyboard (not by a press of the
       // mouse) selects itself, as if clicked.
       const DWORD style = StyleOf(hwnd);
-      if (IsRadio(style) && s->check != BST_CHECKED && !(GetKeyState(VK_LBUTTON) & 0x8000)) Click(hwnd);
+      const bool mouse = s->focusByMouse || (GetKeyState(VK_LBUTTON) & 0x8000);
+      if (IsRadio(style) && s->check != BST_CHECKED && !mouse) Click(hwnd);
       return 0;
     }
     case WM_KILLFOCUS:

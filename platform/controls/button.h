@@ -13,6 +13,7 @@ struct ButtonState {
   bool tracking = false;         // left button went down on it; capture held
   bool spaceDown = false;        // Space went down while focused
   bool trackingLeave = false;    // TrackMouseEvent asked for WM_MOUSELEAVE
+  bool focusByMouse = false;     // the focus is being taken for a press
   HFONT font = nullptr;
   HBITMAP bitmap = nullptr;  // BM_SETIMAGE; owned by the caller
   HICON icon = nullptr;
