@@ -17,7 +17,7 @@ TEST_F(ScreenshotTest, ButtonsInTheirStates) {
   MoveWindow(top, 20, 20, 560, 330, TRUE);
   HFONT font = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
   auto make = [&](const char* text, DWORD style, int x, int y, int w, int h) {
-    HWND b = Child(WC_BUTTONA, text, style, x, y, w, h, 1);
+    HWND b = Child(WC_BUTTONA, Gbk(text).c_str(), style, x, y, w, h, 1);
     SendMessageA(b, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
     return b;
   };
@@ -55,7 +55,7 @@ TEST_F(ScreenshotTest, EditBoxesAndUpDownInTheirStates) {
   MoveWindow(top, 20, 20, 560, 330, TRUE);
   HFONT font = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
   auto make = [&](const char* text, DWORD style, int x, int y, int w, int h) {
-    HWND e = Child(WC_EDITA, text, style, x, y, w, h, 2, nullptr, WS_EX_CLIENTEDGE);
+    HWND e = Child(WC_EDITA, Gbk(text).c_str(), style, x, y, w, h, 2, nullptr, WS_EX_CLIENTEDGE);
     SendMessageA(e, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
     return e;
   };
