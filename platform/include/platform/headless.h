@@ -73,6 +73,10 @@ class HeadlessBackend : public Backend {
   bool TextInputOn() const { return textInput_; }
   RECT TextInputCaret() const { return caret_; }
   int PresentCount() const { return presents_; }
+  // RunUntilIdle keeps WM_QUIT out of the pump and records it here.
+  bool QuitSeen() const { return quit_; }
+  int QuitCode() const { return quitCode_; }
+  void ClearQuit() { quit_ = false; }
 
   // ---- Backend
   DWORD Now() override;
@@ -97,6 +101,8 @@ class HeadlessBackend : public Backend {
   bool textInput_ = false;
   RECT caret_{};
   int presents_ = 0;
+  bool quit_ = false;
+  int quitCode_ = 0;
 };
 
 }  // namespace platform

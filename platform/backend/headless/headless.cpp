@@ -1,0 +1,199 @@
+// The headless backend: a virtual clock, an in-memory screen and clipboard,
+// and a driver that pumps the window thread's messages itself.
+#include "platform/headless.h"
+
+#include <atomic>
+#include <condition_variable>
+#include <map>
+#include <mutex>
+
+#include "platform/gdi.h"
+#include "platform/internal/gdi_internal.h"
+#include "platform/kernel.h"
+#include "platform/user.h"
+
+namespace platform {
+namespace user {
+DWORD NextTimerDue();
+}
+
+namespace {
+// The backend that UseHeadlessBackend installed last (null once replaced).
+HeadlessBackend*& Installed() {
+  static HeadlessBackend* current = nullptr;
+  return current;
+}
+}  // namespace
+
+struct HeadlessBackend::State {
+  struct VirtualClock : Clock {
+    std::atomic<DWORD> now{0};
+    DWORD Now() override { return now.load(); }
+    void SleepFor(DWORD ms) override { now.fetch_add(ms); }
+  };
+  VirtualClock clock;
+  std::mutex m;
+  std::condition_variable cv;
+  bool wake = false;
+  BlockHandler handler;
+  std::string clipboard;
+  std::map<HWND, ShowState> shown;
+  std::map<HWND, std::string> titles;
+};
+
+HeadlessBackend& UseHeadlessBackend(const HeadlessOptions& options) {
+  auto backend = std::make_unique<HeadlessBackend>(options);
+  HeadlessBackend& ref = *backend;
+  SetBackend(std::move(backend));
+  Installed() = &ref;
+  return ref;
+}
+
+HeadlessBackend* Headless() {
+  CurrentBackend();
+  return Installed();
+}
+
+HeadlessBackend::HeadlessBackend(const HeadlessOptions& options) : state_(new State), options_(options) {
+  state_->clock.now = options.startTime;
+  SetClock(&state_->clock);
+}
+
+HeadlessBackend::~HeadlessBackend() {
+  if (GetClock() == &state_->clock) SetClock(nullptr);
+  if (Installed() == this) Installed() = nullptr;
+  delete state_;
+}
+
+// ---------------------------------------------------------------- the driver
+
+int HeadlessBackend::RunUntilIdle() {
+  // A program that keeps posting to itself would never be idle; the bound
+  // turns that into a return instead of a hang.
+  constexpr int kLimit = 1000000;
+  int n = 0;
+  MSG msg;
+  while (n < kLimit && PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    ++n;
+    if (msg.message == WM_QUIT) {
+      quit_ = true;
+      quitCode_ = static_cast<int>(msg.wParam);
+      continue;
+    }
+    TranslateMessage(&msg);
+    DispatchMessageA(&msg);
+  }
+  return n;
+}
+
+void HeadlessBackend::AdvanceTime(DWORD ms) {
+  DWORD target = Now() + ms;
+  RunUntilIdle();
+  for (;;) {
+    DWORD next = user::NextTimerDue();
+    if (next == INFINITE || static_cast<std::int32_t>(next - target) > 0) break;
+    if (static_cast<std::int32_t>(next - Now()) > 0) state_->clock.now = next;
+    RunUntilIdle();
+  }
+  state_->clock.now = target;
+  RunUntilIdle();
+}
+
+void HeadlessBackend::SetTime(DWORD now) {
+  if (static_cast<std::int32_t>(now - Now()) > 0) state_->clock.now = now;
+}
+
+void HeadlessBackend::SetBlockHandler(BlockHandler handler) {
+  std::lock_guard<std::mutex> g(state_->m);
+  state_->handler = std::move(handler);
+}
+
+// ---------------------------------------------------------------- input
+
+void HeadlessBackend::MoveMouse(int x, int y) { InjectPointerMove(POINT{x, y}); }
+void HeadlessBackend::Press(int x, int y, MouseButton b) { InjectButton(b, true, POINT{x, y}); }
+void HeadlessBackend::Release(int x, int y, MouseButton b) { InjectButton(b, false, POINT{x, y}); }
+void HeadlessBackend::Click(int x, int y, MouseButton b) {
+  MoveMouse(x, y);
+  Press(x, y, b);
+  Release(x, y, b);
+}
+void HeadlessBackend::Wheel(int x, int y, int delta) { InjectWheel(delta, POINT{x, y}); }
+void HeadlessBackend::KeyDown(UINT vk) { InjectKey(vk, true); }
+void HeadlessBackend::KeyUp(UINT vk) { InjectKey(vk, false); }
+void HeadlessBackend::TypeText(const char* utf8) { InjectText(utf8); }
+
+// ---------------------------------------------------------------- inspection
+
+bool HeadlessBackend::WritePng(HWND topLevel, const char* path) {
+  const Surface* s = WindowSurface(topLevel);
+  if (!s || !path) return false;
+  return WriteSurfacePng(*s, path);
+}
+
+const Surface* HeadlessBackend::WindowSurfaceOf(HWND topLevel) { return WindowSurface(topLevel); }
+
+ShowState HeadlessBackend::ShowStateOf(HWND topLevel) const {
+  auto it = state_->shown.find(topLevel);
+  return it == state_->shown.end() ? ShowState::Hidden : it->second;
+}
+
+std::string HeadlessBackend::TitleOf(HWND topLevel) const {
+  auto it = state_->titles.find(topLevel);
+  return it == state_->titles.end() ? std::string() : it->second;
+}
+
+// ---------------------------------------------------------------- Backend
+
+DWORD HeadlessBackend::Now() { return state_->clock.Now(); }
+
+void HeadlessBackend::Wait(DWORD deadline) {
+  BlockHandler handler;
+  {
+    std::lock_guard<std::mutex> g(state_->m);
+    if (state_->wake) {
+      state_->wake = false;
+      return;
+    }
+    handler = state_->handler;
+  }
+  if (handler) {
+    handler(Now(), deadline);
+    return;
+  }
+  // No driver in the loop: only another thread can bring work.
+  std::unique_lock<std::mutex> g(state_->m);
+  state_->cv.wait(g, [&] { return state_->wake; });
+  state_->wake = false;
+}
+
+void HeadlessBackend::Wake() {
+  std::lock_guard<std::mutex> g(state_->m);
+  state_->wake = true;
+  state_->cv.notify_all();
+}
+
+void HeadlessBackend::WindowCreated(HWND hwnd, const RECT&, DWORD, DWORD) { state_->shown[hwnd] = ShowState::Hidden; }
+void HeadlessBackend::WindowShown(HWND hwnd, ShowState s) { state_->shown[hwnd] = s; }
+void HeadlessBackend::WindowTitle(HWND hwnd, const std::string& gbk) { state_->titles[hwnd] = gbk; }
+void HeadlessBackend::WindowDestroyed(HWND hwnd) {
+  state_->shown.erase(hwnd);
+  state_->titles.erase(hwnd);
+}
+void HeadlessBackend::Present(HWND, const Surface&, const RECT&) { ++presents_; }
+void HeadlessBackend::SetCursorShape(HCURSOR, int standardId) { cursorId_ = standardId; }
+void HeadlessBackend::SetTextInput(bool on, const RECT& caret) {
+  textInput_ = on;
+  caret_ = caret;
+}
+std::string HeadlessBackend::ClipboardText() {
+  std::lock_guard<std::mutex> g(state_->m);
+  return state_->clipboard;
+}
+void HeadlessBackend::SetClipboardText(const std::string& gbk) {
+  std::lock_guard<std::mutex> g(state_->m);
+  state_->clipboard = gbk;
+}
+SIZE HeadlessBackend::ScreenSize() { return SIZE{options_.screenWidth, options_.screenHeight}; }
+
+}  // namespace platform

@@ -1,0 +1,501 @@
+// Input routing: pointer and keyboard events from the backend become
+// messages for the window under the pointer, the capture, or the focus.
+//
+// Pointer events are routed when they arrive (on the window thread): the
+// window under the pointer is found by hit testing (WM_NCHITTEST; a window
+// answering HTTRANSPARENT passes the point on, disabled children pass it to
+// their parent), or the capture takes everything. Button presses on an
+// inactive top-level window ask WM_MOUSEACTIVATE first. Mouse tracking:
+//
+//   state       event                                   result
+//   tracking    pointer goes to another window          WM_MOUSELEAVE, stop
+//   tracking    capture elsewhere takes the pointer     WM_MOUSELEAVE, stop
+//   hovering    pointer rests hoverTime inside 4x4 px   WM_MOUSEHOVER, stop hovering
+//   hovering    pointer moves beyond 4 px               restart the hover clock
+#include <algorithm>
+#include <atomic>
+#include <cstdlib>
+
+#include "platform/gbk.h"
+#include "platform/kernel.h"
+#include "user_internal.h"
+
+namespace platform::user {
+
+namespace {
+struct InputState {
+  POINT cursor{};
+  BYTE keys[256] = {};
+  // double clicks
+  HWND lastClickWindow = nullptr;
+  UINT lastClickButton = 0;
+  DWORD lastClickTime = 0;
+  POINT lastClickPos{};
+  // tracking
+  HWND leaveWindow = nullptr;
+  HWND hoverWindow = nullptr;
+  DWORD hoverTime = 400;
+  DWORD hoverStart = 0;
+  POINT hoverPos{};
+  // caption drag
+  HWND dragWindow = nullptr;
+  POINT dragStart{};
+  POINT dragOrigin{};
+  // cursor shape
+  HCURSOR shape = nullptr;
+  int cursorShown = 0;
+  // caret
+  HWND caretWindow = nullptr;
+  POINT caretPos{};
+  SIZE caretSize{};
+  int caretHidden = 1;
+};
+InputState& In() {
+  static InputState s;
+  return s;
+}
+
+WPARAM KeyBits() {
+  auto& s = In();
+  WPARAM k = 0;
+  if (s.keys[VK_LBUTTON] & 0x80) k |= MK_LBUTTON;
+  if (s.keys[VK_RBUTTON] & 0x80) k |= MK_RBUTTON;
+  if (s.keys[VK_MBUTTON] & 0x80) k |= MK_MBUTTON;
+  if (s.keys[VK_SHIFT] & 0x80) k |= MK_SHIFT;
+  if (s.keys[VK_CONTROL] & 0x80) k |= MK_CONTROL;
+  return k;
+}
+
+LPARAM PointParam(POINT p) { return MAKELPARAM(static_cast<WORD>(p.x), static_cast<WORD>(p.y)); }
+
+void SetKey(UINT vk, bool down) {
+  auto& s = In();
+  vk &= 0xFF;
+  if (down) {
+    if (!(s.keys[vk] & 0x80)) s.keys[vk] ^= 1;  // toggles on each press
+    s.keys[vk] |= 0x80;
+  } else {
+    s.keys[vk] &= ~0x80;
+  }
+}
+
+void UpdateTextInput() {
+  auto& s = In();
+  HWND focus = GetFocus();
+  bool on = s.caretWindow && s.caretWindow == focus && Find(focus);
+  RECT caret{};
+  if (on) {
+    POINT p = s.caretPos;
+    ClientToScreen(s.caretWindow, &p);
+    caret = RECT{p.x, p.y, p.x + s.caretSize.cx, p.y + s.caretSize.cy};
+  }
+  CurrentBackend().SetTextInput(on, caret);
+}
+
+void CheckLeave(HWND target) {
+  auto& s = In();
+  if (s.leaveWindow && s.leaveWindow != target) {
+    HWND w = s.leaveWindow;
+    s.leaveWindow = nullptr;
+    if (s.hoverWindow == w) s.hoverWindow = nullptr;
+    if (Find(w)) PostInput(w, WM_MOUSELEAVE, 0, 0);
+  }
+  if (s.hoverWindow && s.hoverWindow != target) s.hoverWindow = nullptr;
+}
+
+void SendSetCursor(HWND target, LRESULT hit, UINT msg) {
+  if (!target) return;
+  Send(target, WM_SETCURSOR, reinterpret_cast<WPARAM>(target),
+       MAKELPARAM(static_cast<WORD>(static_cast<SHORT>(hit)), static_cast<WORD>(msg)));
+}
+
+UINT ButtonMessage(MouseButton b, bool down, bool dbl) {
+  switch (b) {
+    case MouseButton::Left: return dbl ? WM_LBUTTONDBLCLK : down ? WM_LBUTTONDOWN : WM_LBUTTONUP;
+    case MouseButton::Right: return dbl ? WM_RBUTTONDBLCLK : down ? WM_RBUTTONDOWN : WM_RBUTTONUP;
+    default: return dbl ? WM_MBUTTONDBLCLK : down ? WM_MBUTTONDOWN : WM_MBUTTONUP;
+  }
+}
+
+UINT ButtonVk(MouseButton b) {
+  return b == MouseButton::Left ? VK_LBUTTON : b == MouseButton::Right ? VK_RBUTTON : VK_MBUTTON;
+}
+
+// Where a pointer event at screen goes: the capture, or the window under it.
+HWND Target(POINT screen, LRESULT* hit) {
+  HWND cap = GetCapture();
+  if (cap) {
+    *hit = HTCLIENT;
+    return cap;
+  }
+  return HitTestScreen(screen, hit, true);
+}
+
+void Deliver(HWND target, LRESULT hit, UINT clientMsg, POINT screen, bool captured) {
+  if (!Find(target)) return;
+  if (captured || hit == HTCLIENT) {
+    POINT c = screen;
+    ScreenToClient(target, &c);
+    PostInput(target, clientMsg, KeyBits(), PointParam(c));
+  } else {
+    // WM_MOUSEMOVE..WM_MBUTTONDBLCLK map onto WM_NCMOUSEMOVE..WM_NCMBUTTONDBLCLK.
+    UINT nc = clientMsg - WM_MOUSEMOVE + WM_NCMOUSEMOVE;
+    PostInput(target, nc, static_cast<WPARAM>(hit), PointParam(screen));
+  }
+}
+
+}  // namespace
+
+POINT CursorPosition() { return In().cursor; }
+
+void ForgetInputWindow(HWND hwnd) {
+  auto& s = In();
+  if (s.leaveWindow == hwnd) s.leaveWindow = nullptr;
+  if (s.hoverWindow == hwnd) s.hoverWindow = nullptr;
+  if (s.lastClickWindow == hwnd) s.lastClickWindow = nullptr;
+  if (s.dragWindow == hwnd) s.dragWindow = nullptr;
+  if (s.caretWindow == hwnd) {
+    s.caretWindow = nullptr;
+    CurrentBackend().SetTextInput(false, RECT{});
+  }
+}
+
+void HoverCheck(Queue& q) {
+  auto& s = In();
+  if (!s.hoverWindow) return;
+  Window* w = Find(s.hoverWindow);
+  if (!w || w->queue.get() != &q) return;
+  if (static_cast<std::int32_t>(Now() - (s.hoverStart + s.hoverTime)) < 0) return;
+  HWND h = s.hoverWindow;
+  s.hoverWindow = nullptr;
+  POINT c = s.cursor;
+  ScreenToClient(h, &c);
+  PostInput(h, WM_MOUSEHOVER, KeyBits(), PointParam(c));
+}
+
+DWORD HoverDeadline(Queue& q) {
+  auto& s = In();
+  Window* w = s.hoverWindow ? Find(s.hoverWindow) : nullptr;
+  if (!w || w->queue.get() != &q) return INFINITE;
+  return s.hoverStart + s.hoverTime;
+}
+
+void BeginMoveDrag(HWND hwnd, POINT screen) {
+  auto& s = In();
+  Window* w = Find(hwnd);
+  if (!w || !w->IsTop() || w->maximized) return;
+  s.dragWindow = hwnd;
+  s.dragStart = screen;
+  s.dragOrigin = POINT{w->rect.left, w->rect.top};
+  Send(hwnd, WM_ENTERSIZEMOVE);
+}
+
+int StandardCursorId(HCURSOR cursor) {
+  auto v = reinterpret_cast<std::uintptr_t>(cursor);
+  if ((v & 0xFFFF0000u) == 0x7FFE0000u) return static_cast<int>(v & 0xFFFF);
+  return 0;
+}
+
+}  // namespace platform::user
+
+namespace platform {
+
+using namespace platform::user;
+
+void InjectPointerMove(POINT screen) {
+  auto& s = In();
+  s.cursor = screen;
+  if (s.dragWindow) {
+    if (Window* w = Find(s.dragWindow)) {
+      SetWindowPos(s.dragWindow, nullptr, s.dragOrigin.x + screen.x - s.dragStart.x,
+                   s.dragOrigin.y + screen.y - s.dragStart.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+      (void)w;
+      return;
+    }
+    s.dragWindow = nullptr;
+  }
+  LRESULT hit = HTNOWHERE;
+  HWND target = Target(screen, &hit);
+  CheckLeave(target);
+  if (s.hoverWindow && (std::abs(screen.x - s.hoverPos.x) > 2 || std::abs(screen.y - s.hoverPos.y) > 2)) {
+    s.hoverStart = Now();
+    s.hoverPos = screen;
+  }
+  if (!target || hit == HTERROR || hit == HTNOWHERE) return;
+  bool captured = GetCapture() == target;
+  if (!captured) SendSetCursor(target, hit, WM_MOUSEMOVE);
+  Deliver(target, hit, WM_MOUSEMOVE, screen, captured);
+}
+
+void InjectButton(MouseButton button, bool down, POINT screen) {
+  auto& s = In();
+  if (s.cursor.x != screen.x || s.cursor.y != screen.y) InjectPointerMove(screen);
+  s.cursor = screen;
+  SetKey(ButtonVk(button), down);
+  if (s.dragWindow) {
+    if (!down && button == MouseButton::Left) {
+      HWND h = s.dragWindow;
+      s.dragWindow = nullptr;
+      if (Find(h)) Send(h, WM_EXITSIZEMOVE);
+    }
+    return;
+  }
+  LRESULT hit = HTNOWHERE;
+  HWND target = Target(screen, &hit);
+  CheckLeave(target);
+  if (!target || hit == HTNOWHERE) return;
+  if (hit == HTERROR) {
+    MessageBeep(0);
+    return;
+  }
+  bool captured = GetCapture() == target;
+  UINT msg = ButtonMessage(button, down, false);
+  if (down && !captured) {
+    HWND top = RootOf(target);
+    if (top && GetActiveWindow() != top) {
+      LRESULT ma = Send(target, WM_MOUSEACTIVATE, reinterpret_cast<WPARAM>(top),
+                        MAKELPARAM(static_cast<WORD>(static_cast<SHORT>(hit)), static_cast<WORD>(msg)));
+      if (ma == MA_ACTIVATE || ma == MA_ACTIVATEANDEAT || ma == 0) {
+        Window* tw = Find(top);
+        if (tw && !(tw->style & WS_DISABLED)) SetActiveInternal(top, WA_CLICKACTIVE);
+      }
+      if (ma == MA_ACTIVATEANDEAT || ma == MA_NOACTIVATEANDEAT) return;
+      if (!Find(target)) return;
+    }
+    SendSetCursor(target, hit, msg);
+    if (!Find(target)) return;
+  }
+  if (down) {
+    Window* w = Find(target);
+    bool dblClass = w && w->cls && (w->cls->style & CS_DBLCLKS);
+    DWORD now = Now();
+    bool dbl = dblClass && s.lastClickWindow == target && s.lastClickButton == msg &&
+               now - s.lastClickTime <= GetDoubleClickTime() && std::abs(screen.x - s.lastClickPos.x) <= 4 &&
+               std::abs(screen.y - s.lastClickPos.y) <= 4;
+    if (dbl) {
+      msg = ButtonMessage(button, true, true);
+      s.lastClickWindow = nullptr;  // a third press starts over
+    } else {
+      s.lastClickWindow = target;
+      s.lastClickButton = msg;
+      s.lastClickTime = now;
+      s.lastClickPos = screen;
+    }
+  }
+  Deliver(target, hit, msg, screen, captured);
+}
+
+void InjectWheel(int delta, POINT screen) {
+  In().cursor = screen;
+  HWND target = GetFocus();
+  if (!target) target = GetActiveWindow();
+  if (!target) return;
+  PostInput(target, WM_MOUSEWHEEL,
+            MAKEWPARAM(static_cast<WORD>(KeyBits()), static_cast<WORD>(static_cast<SHORT>(delta))), PointParam(screen));
+}
+
+void InjectKey(UINT vk, bool down, KeyText text) {
+  auto& s = In();
+  bool wasDown = s.keys[vk & 0xFF] & 0x80;
+  SetKey(vk, down);
+  if (vk == VK_LSHIFT || vk == VK_RSHIFT) SetKey(VK_SHIFT, down);
+  if (vk == VK_LCONTROL || vk == VK_RCONTROL) SetKey(VK_CONTROL, down);
+  if (vk == VK_LMENU || vk == VK_RMENU) SetKey(VK_MENU, down);
+  HWND target = GetFocus();
+  if (!target) target = GetActiveWindow();
+  if (!target) return;
+  bool alt = (s.keys[VK_MENU] & 0x80) != 0;
+  bool ctrl = (s.keys[VK_CONTROL] & 0x80) != 0;
+  bool sys = (alt && !ctrl) || vk == VK_F10 || vk == VK_MENU;
+  UINT msg = down ? (sys ? WM_SYSKEYDOWN : WM_KEYDOWN) : (sys ? WM_SYSKEYUP : WM_KEYUP);
+  LPARAM lp = 1;
+  if (alt) lp |= LPARAM{1} << 29;
+  if (down ? wasDown : true) lp |= LPARAM{1} << 30;
+  if (!down) lp |= LPARAM{1} << 31;
+  if (text == KeyText::Separate) lp |= LPARAM{1} << 25;
+  // The modifiers as they were when the key went down, for TranslateMessage.
+  if (s.keys[VK_SHIFT] & 0x80) lp |= LPARAM{1} << 26;
+  if (s.keys[VK_CONTROL] & 0x80) lp |= LPARAM{1} << 27;
+  if (s.keys[VK_CAPITAL] & 1) lp |= LPARAM{1} << 28;
+  PostInput(target, msg, vk, lp);
+}
+
+void InjectText(const char* utf8) {
+  if (!utf8) return;
+  HWND target = GetFocus();
+  if (!target) target = GetActiveWindow();
+  if (!target) return;
+  std::string gbk = GbkFromUtf8(utf8);
+  for (unsigned char c : gbk) PostInput(target, WM_CHAR, c, 1);
+}
+
+void NotifyWindowMoved(HWND hwnd, POINT topLeft) {
+  Window* w = Find(hwnd);
+  if (!w || !w->IsTop()) return;
+  SetWindowPos(hwnd, nullptr, topLeft.x, topLeft.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void NotifyCloseRequest(HWND hwnd) {
+  if (Find(hwnd)) PostMessageA(hwnd, WM_SYSCOMMAND, SC_CLOSE, 0);
+}
+
+}  // namespace platform
+
+using namespace platform::user;
+
+BOOL TrackMouseEvent(TRACKMOUSEEVENT* t) {
+  if (!t || t->cbSize < sizeof(TRACKMOUSEEVENT)) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  auto& s = In();
+  if (t->dwFlags & TME_QUERY) {
+    t->dwFlags = 0;
+    t->hwndTrack = nullptr;
+    if (s.leaveWindow) t->dwFlags |= TME_LEAVE, t->hwndTrack = s.leaveWindow;
+    if (s.hoverWindow) t->dwFlags |= TME_HOVER, t->hwndTrack = s.hoverWindow, t->dwHoverTime = s.hoverTime;
+    return TRUE;
+  }
+  if (!FindOrFail(t->hwndTrack)) return FALSE;
+  if (t->dwFlags & TME_CANCEL) {
+    if ((t->dwFlags & TME_LEAVE) && s.leaveWindow == t->hwndTrack) s.leaveWindow = nullptr;
+    if ((t->dwFlags & TME_HOVER) && s.hoverWindow == t->hwndTrack) s.hoverWindow = nullptr;
+    return TRUE;
+  }
+  // The pointer must be over the window (or it be the capture) for tracking to start.
+  LRESULT hit = HTNOWHERE;
+  HWND under = GetCapture() ? GetCapture() : HitTestScreen(s.cursor, &hit, true);
+  if (t->dwFlags & TME_LEAVE) {
+    if (under != t->hwndTrack) {
+      PostInput(t->hwndTrack, WM_MOUSELEAVE, 0, 0);
+    } else {
+      s.leaveWindow = t->hwndTrack;
+    }
+  }
+  if ((t->dwFlags & TME_HOVER) && under == t->hwndTrack) {
+    s.hoverWindow = t->hwndTrack;
+    s.hoverTime = t->dwHoverTime == HOVER_DEFAULT || t->dwHoverTime == 0 ? 400 : t->dwHoverTime;
+    s.hoverStart = Now();
+    s.hoverPos = s.cursor;
+  }
+  return TRUE;
+}
+
+BOOL _TrackMouseEvent(TRACKMOUSEEVENT* t) { return TrackMouseEvent(t); }
+
+SHORT GetKeyState(int vk) {
+  BYTE b = In().keys[vk & 0xFF];
+  return static_cast<SHORT>(((b & 0x80) ? 0x8000 : 0) | (b & 1));
+}
+
+SHORT GetAsyncKeyState(int vk) { return static_cast<SHORT>((In().keys[vk & 0xFF] & 0x80) ? 0x8000 : 0); }
+
+BOOL GetKeyboardState(BYTE* out) {
+  if (!out) return FALSE;
+  std::copy(std::begin(In().keys), std::end(In().keys), out);
+  return TRUE;
+}
+
+BOOL GetCursorPos(LPPOINT p) {
+  if (!p) return FALSE;
+  *p = In().cursor;
+  return TRUE;
+}
+
+BOOL SetCursorPos(int x, int y) {
+  platform::InjectPointerMove(POINT{x, y});
+  return TRUE;
+}
+
+UINT GetDoubleClickTime() { return 500; }
+
+// ---------------------------------------------------------------- cursors and icons
+//
+// Standard cursors and icons are pseudo-handles 0x7FFE0000 | id: they need no
+// drawing-layer object and DestroyCursor on them finds nothing to free.
+
+HCURSOR LoadCursorA(HINSTANCE hInstance, LPCSTR name) {
+  if (hInstance || !IS_INTRESOURCE(name)) return nullptr;
+  auto id = reinterpret_cast<std::uintptr_t>(name);
+  if (id < 32512 || id > 32651) return nullptr;
+  return reinterpret_cast<HCURSOR>(static_cast<std::uintptr_t>(0x7FFE0000u | id));
+}
+
+HICON LoadIconA(HINSTANCE hInstance, LPCSTR name) {
+  if (hInstance || !IS_INTRESOURCE(name)) return nullptr;
+  auto id = reinterpret_cast<std::uintptr_t>(name);
+  if (id < 32512 || id > 32517) return nullptr;
+  return reinterpret_cast<HICON>(static_cast<std::uintptr_t>(0x7FFD0000u | id));
+}
+
+HCURSOR SetCursor(HCURSOR c) {
+  auto& s = In();
+  HCURSOR old = s.shape;
+  if (c != old) {
+    s.shape = c;
+    platform::CurrentBackend().SetCursorShape(s.cursorShown >= 0 ? c : nullptr, StandardCursorId(c));
+  }
+  return old;
+}
+
+HCURSOR GetCursor() { return In().shape; }
+
+int ShowCursor(BOOL show) {
+  auto& s = In();
+  s.cursorShown += show ? 1 : -1;
+  platform::CurrentBackend().SetCursorShape(s.cursorShown >= 0 ? s.shape : nullptr, StandardCursorId(s.shape));
+  return s.cursorShown;
+}
+
+// ---------------------------------------------------------------- caret
+
+BOOL CreateCaret(HWND hWnd, HBITMAP, int w, int h) {
+  if (!FindOrFail(hWnd)) return FALSE;
+  auto& s = In();
+  s.caretWindow = hWnd;
+  s.caretSize = SIZE{w > 0 ? w : 1, h > 0 ? h : 1};
+  s.caretPos = POINT{};
+  s.caretHidden = 1;
+  UpdateTextInput();
+  return TRUE;
+}
+
+BOOL DestroyCaret() {
+  auto& s = In();
+  if (!s.caretWindow) return FALSE;
+  s.caretWindow = nullptr;
+  UpdateTextInput();
+  return TRUE;
+}
+
+BOOL SetCaretPos(int x, int y) {
+  auto& s = In();
+  if (!s.caretWindow) return FALSE;
+  s.caretPos = POINT{x, y};
+  UpdateTextInput();
+  return TRUE;
+}
+
+BOOL GetCaretPos(LPPOINT p) {
+  if (!p) return FALSE;
+  *p = In().caretPos;
+  return In().caretWindow != nullptr;
+}
+
+BOOL ShowCaret(HWND) {
+  auto& s = In();
+  if (!s.caretWindow) return FALSE;
+  if (s.caretHidden > 0) --s.caretHidden;
+  return TRUE;
+}
+
+BOOL HideCaret(HWND) {
+  auto& s = In();
+  if (!s.caretWindow) return FALSE;
+  ++s.caretHidden;
+  return TRUE;
+}
+
+UINT GetCaretBlinkTime() { return 530; }
+
+BOOL MessageBeep(UINT) { return TRUE; }

@@ -1,0 +1,195 @@
+// Shared state of the windowing core. Only platform/user and the backends
+// include this header.
+//
+// Locking: one mutex (Lock()) guards the handle table, every queue and the
+// list of queues. It is never held while a window procedure, a hook, a timer
+// procedure or the backend is called, so every function that calls out looks
+// a window up again by handle afterwards: a window may be destroyed by any
+// call out, including its own handler.
+#pragma once
+
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "platform/backend.h"
+#include "platform/internal/gdi_internal.h"
+#include "platform/user.h"
+
+namespace platform::user {
+
+struct WindowClass {
+  std::string name;
+  UINT style = 0;
+  WNDPROC proc = nullptr;
+  HINSTANCE instance = nullptr;
+  HICON icon = nullptr;
+  HICON iconSmall = nullptr;
+  HCURSOR cursor = nullptr;
+  HBRUSH background = nullptr;
+  std::string menuName;
+};
+
+struct Queue;
+
+struct Window {
+  HWND handle = nullptr;
+  std::shared_ptr<WindowClass> cls;
+  WNDPROC proc = nullptr;
+  DWORD style = 0;
+  DWORD exStyle = 0;
+  std::string text;
+  HWND parent = nullptr;  // null for top-level windows
+  HWND owner = nullptr;
+  std::vector<HWND> children;  // z-order, topmost first
+  RECT rect{};                 // in the parent's client coordinates (screen for top-level)
+  RECT client{};               // client area in window coordinates
+  UINT_PTR id = 0;
+  LONG_PTR userData = 0;
+  HINSTANCE instance = nullptr;
+  std::shared_ptr<Queue> queue;
+  bool destroying = false;
+  HICON iconBig = nullptr;
+  HICON iconSmall = nullptr;
+  HRGN region = nullptr;
+  std::map<std::string, HANDLE> props;
+  // painting (client coordinates)
+  RECT update{};
+  bool erase = false;
+  bool frameDirty = false;
+  bool internalPaint = false;
+  // top-level windows only
+  std::unique_ptr<Surface> surface;
+  RECT dirty{};  // surface area to present, window coordinates
+  bool minimized = false;
+  bool maximized = false;
+  RECT restoreRect{};
+  bool IsTop() const { return parent == nullptr; }
+};
+
+struct SentMessage {
+  HWND hwnd = nullptr;
+  UINT msg = 0;
+  WPARAM wParam = 0;
+  LPARAM lParam = 0;
+  LRESULT result = 0;
+  bool done = false;
+  bool notify = false;  // nobody waits for the result
+  std::shared_ptr<Queue> sender;
+};
+
+struct Timer {
+  HWND hwnd = nullptr;
+  UINT_PTR id = 0;
+  UINT elapse = 0;
+  TIMERPROC proc = nullptr;
+  DWORD due = 0;
+  std::uint64_t order = 0;
+};
+
+struct Hook {
+  HHOOK handle = nullptr;
+  HOOKPROC proc = nullptr;
+};
+
+struct Queue {
+  DWORD threadId = 0;
+  std::deque<MSG> posted;  // posted and input messages, arrival order
+  std::deque<std::shared_ptr<SentMessage>> sent;
+  std::vector<Timer> timers;
+  std::vector<Hook> hooks;  // most recent first
+  bool quit = false;
+  int quitCode = 0;
+  bool ownsWindows = false;
+  std::condition_variable_any cv;
+  bool wake = false;
+  bool dead = false;
+  int inSend = 0;  // handling a message sent from another thread
+  MSG current;
+  // per-thread input state
+  HWND focus = nullptr;
+  HWND active = nullptr;
+  HWND capture = nullptr;
+};
+
+std::recursive_mutex& Lock();
+
+// ---- handle table (call with Lock() held, or on the window's own thread)
+Window* Find(HWND hwnd);           // takes the lock itself; null for stale handles
+Window* FindLocked(HWND hwnd);     // Lock() already held
+Window* FindOrFail(HWND hwnd);     // sets ERROR_INVALID_WINDOW_HANDLE on failure
+HWND AllocWindow(std::unique_ptr<Window> w);
+void FreeWindow(HWND hwnd);
+std::vector<HWND>& TopLevels();    // z-order, topmost first
+
+// ---- threads and queues
+std::shared_ptr<Queue> CurrentQueue();
+std::shared_ptr<Queue> QueueOfThread(DWORD threadId);  // Lock() held
+void WakeQueue(Queue& q);                                // Lock() held
+std::vector<std::shared_ptr<Queue>> AllQueues();         // Lock() held
+void PostLocked(Queue& q, const MSG& msg);               // Lock() held
+void PostInput(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+void PurgeWindowMessages(HWND hwnd);
+void KillWindowTimers(HWND hwnd);
+void HandleSentMessages(Queue& q);
+DWORD Now();
+
+// ---- calling window procedures
+LRESULT CallProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+LRESULT Send(HWND hwnd, UINT msg, WPARAM wParam = 0, LPARAM lParam = 0);
+
+// ---- geometry helpers
+POINT ScreenOrigin(const Window* w);        // window's top-left on screen
+POINT ClientScreenOrigin(const Window* w);  // client area's top-left on screen
+POINT OriginInTop(const Window* w);         // window's top-left in its top-level window
+Window* TopOf(Window* w);
+HWND RootOf(HWND hwnd);
+bool IsVisibleChain(const Window* w);
+bool IsDescendant(HWND ancestor, HWND hwnd);  // hwnd == ancestor counts
+int RectWidth(const RECT& r);
+int RectHeight(const RECT& r);
+bool PointInWindowShape(const Window* w, POINT screen);
+// Visible part of a window (client area or whole window) as disjoint
+// rectangles in the top-level surface's coordinates.
+std::vector<RECT> VisibleRects(Window* w, bool clientArea);
+std::vector<RECT> SubtractRect(const std::vector<RECT>& from, const RECT& r);
+std::vector<RECT> IntersectRects(const std::vector<RECT>& from, const RECT& r);
+HWND HitTestScreen(POINT screen, LRESULT* hit, bool forInput);
+void ZOrderInsert(HWND hwnd, HWND after);
+void ApplyClientArea(HWND hwnd);
+
+// ---- painting
+void InvalidateWindow(HWND hwnd, const RECT* clientRect, bool erase, bool children);
+void InvalidateBehind(Window* w);  // the area the window covered, in its parent
+void MarkDirty(Window* w);
+bool NeedsPaint(const Window* w);
+HWND FindPaintWindow(Queue& q, HWND filter);
+void PresentDirty(Queue& q);
+void ResizeSurface(Window* w);
+
+// ---- state changes that other parts trigger
+void ActivateOnDestroy(HWND hwnd);
+void ForgetWindowState(HWND hwnd);  // focus, capture, tracking and caret that point into the window
+HWND SetActiveInternal(HWND hwnd, WPARAM how);
+void NotifyBackendShow(Window* w);
+void ForgetInputWindow(HWND hwnd);
+POINT CursorPosition();
+const NonClientPainter& CurrentNonClientPainterRef();
+int StandardCursorId(HCURSOR cursor);
+
+// ---- input
+void HoverCheck(Queue& q);
+DWORD HoverDeadline(Queue& q);
+void BeginMoveDrag(HWND hwnd, POINT screen);
+
+// ---- clip and DC plumbing
+HDC MakeDC(HWND hwnd, bool windowDC, const RECT* extraClipClient);
+void CloseWindowDCs(HWND hwnd);
+LPCSTR ClassNameOf(const Window* w);
+
+}  // namespace platform::user
