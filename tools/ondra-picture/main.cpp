@@ -1,0 +1,136 @@
+// ondra-picture: decodes a picture file with the system's own decoders.
+//
+//   ondra-picture [--background RRGGBB] IN OUT.png   what bytes-to-bitmap makes of IN
+//   ondra-picture --info IN                          kind, size (and a GIF's frames and delays)
+//   ondra-picture --frames N IN DIR                  the animation canvas after each of N frames
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "pictures/drawing.h"
+#include "pictures/gif.h"
+#include "pictures/gif_canvas.h"
+#include "pictures/picture.h"
+#include "platform/gdi.h"
+
+namespace {
+
+int Usage() {
+  std::fprintf(stderr,
+               "usage: ondra-picture [--background RRGGBB] IN OUT.png\n"
+               "       ondra-picture --info IN\n"
+               "       ondra-picture --frames N IN DIR\n");
+  return 2;
+}
+
+int Fail(const char* message) {
+  std::fprintf(stderr, "error: %s\n", message);
+  return 1;
+}
+
+bool ReadFile(const std::string& path, std::vector<std::uint8_t>& out) {
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f) return false;
+  std::uint8_t chunk[65536];
+  std::size_t n;
+  while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0) out.insert(out.end(), chunk, chunk + n);
+  const bool ok = !std::ferror(f);
+  std::fclose(f);
+  return ok;
+}
+
+std::optional<COLORREF> ParseColour(const char* text) {
+  if (std::strlen(text) != 6) return std::nullopt;
+  char* end = nullptr;
+  const unsigned long v = std::strtoul(text, &end, 16);
+  if (*end != '\0') return std::nullopt;
+  return RGB((v >> 16) & 0xFF, (v >> 8) & 0xFF, v & 0xFF);
+}
+
+int Convert(const std::string& in, const std::string& out, COLORREF background) {
+  std::vector<std::uint8_t> bytes;
+  if (!ReadFile(in, bytes)) return Fail("cannot read input");
+  if (pictures::RecognizeBytes(bytes.data(), bytes.size()) == pictures::kNotAPicture) return Fail("not a picture");
+  HBITMAP bitmap = pictures::BytesToBitmap(bytes.data(), bytes.size(), background);
+  if (!bitmap) return Fail("cannot decode");
+  const bool written = platform::WriteBitmapPng(bitmap, out.c_str());
+  DeleteObject(bitmap);
+  return written ? 0 : Fail("cannot write output");
+}
+
+int Info(const std::string& in) {
+  std::vector<std::uint8_t> bytes;
+  if (!ReadFile(in, bytes)) return Fail("cannot read input");
+  if (pictures::RecognizeBytes(bytes.data(), bytes.size()) == pictures::kNotAPicture) return Fail("not a picture");
+  pictures::PicturePtr picture = pictures::DecodeBytes(bytes.data(), bytes.size());
+  if (!picture) return Fail("cannot decode");
+  std::printf("kind %d width %d height %d", picture->kind, picture->width, picture->height);
+  if (picture->kind == pictures::kGif) {
+    std::optional<pictures::GifStream> stream = pictures::GifStream::Open(bytes.data(), bytes.size());
+    std::vector<int> delays;
+    pictures::GifFrame frame;
+    while (stream && stream->Next(frame) == pictures::GifStep::kFrame) delays.push_back(frame.delay);
+    std::printf(" frames %zu delays", delays.size());
+    for (int d : delays) std::printf(" %d", d);
+  }
+  std::printf("\n");
+  return 0;
+}
+
+int Frames(int count, const std::string& in, const std::string& dir) {
+  std::vector<std::uint8_t> bytes;
+  if (!ReadFile(in, bytes)) return Fail("cannot read input");
+  if (pictures::RecognizeBytes(bytes.data(), bytes.size()) == pictures::kNotAPicture) return Fail("not a picture");
+  std::optional<pictures::GifStream> stream = pictures::GifStream::Open(bytes.data(), bytes.size());
+  if (!stream) return Fail("cannot decode");
+  pictures::GifCanvas canvas(stream->ScreenWidth(), stream->ScreenHeight(), RGB(255, 255, 255));
+  for (int i = 1; i <= count; ++i) {
+    if (!canvas.Advance(*stream)) return Fail("cannot decode");
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    info.bmiHeader.biWidth = canvas.Width();
+    info.bmiHeader.biHeight = -canvas.Height();
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    HDC dc = CreateCompatibleDC(nullptr);
+    HBITMAP colour = CreateBitmap(1, 1, 1, 32, nullptr);
+    HGDIOBJ old = SelectObject(dc, colour);
+    HBITMAP bitmap =
+        CreateDIBitmap(dc, &info.bmiHeader, CBM_INIT, canvas.Pixels().data(), &info, DIB_RGB_COLORS);
+    SelectObject(dc, old);
+    DeleteObject(colour);
+    DeleteDC(dc);
+    if (!bitmap) return Fail("cannot decode");
+    char name[32];
+    std::snprintf(name, sizeof name, "/frame-%03d.png", i);
+    const bool written = platform::WriteBitmapPng(bitmap, (dir + name).c_str());
+    DeleteObject(bitmap);
+    if (!written) return Fail("cannot write output");
+  }
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  if (args.size() == 2 && args[0] == "--info") return Info(args[1]);
+  if (args.size() == 4 && args[0] == "--frames") {
+    char* end = nullptr;
+    const long n = std::strtol(args[1].c_str(), &end, 10);
+    if (*end != '\0' || n < 1 || n > 100000) return Usage();
+    return Frames(static_cast<int>(n), args[2], args[3]);
+  }
+  COLORREF background = RGB(255, 255, 255);
+  if (args.size() == 4 && args[0] == "--background") {
+    std::optional<COLORREF> c = ParseColour(args[1].c_str());
+    if (!c) return Usage();
+    background = *c;
+    args.erase(args.begin(), args.begin() + 2);
+  }
+  if (args.size() != 2 || args[0].rfind("--", 0) == 0) return Usage();
+  return Convert(args[0], args[1], background);
+}
