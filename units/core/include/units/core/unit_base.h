@@ -1,0 +1,210 @@
+// What every unit kind of the core library shares: the library's line to the
+// runtime (NotifySystem), the KindData byte stream, the colour, font and
+// border rules, fit-and-centre placement, and UnitBase, the window object
+// that each unit is.
+//
+// A unit kind hands out its entries through one UnitInterface function,
+// named <Kind>UnitInterface and declared in the kind's header
+// (units/core/<kind>.h), e.g. LabelUnitInterface, EditBoxUnitInterface,
+// PicBoxUnitInterface. The library's unit-kind table (korvel.h) picks them up.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+#include "platform/framework.h"
+#include "platform/wintypes.h"
+#include "runtime/core/program_image.h"
+#include "runtime/windows/events.h"
+#include "runtime/windows/unit_interface.h"
+
+namespace ondra::units {
+
+// ---------------------------------------------------------------- the line to the runtime
+
+// The runtime hands its NotifySystem to the library at start-up (NotifyLibrary
+// code 1); every call goes through this slot and answers 0 while it is empty.
+void SetNotifySystem(NotifySystemFn entry);
+NotifySystemFn GetNotifySystem();
+std::intptr_t CallNotifySystem(std::int32_t code, std::intptr_t param1 = 0, std::intptr_t param2 = 0);
+
+// NotifySystem codes the units use.
+namespace notify {
+constexpr std::int32_t kUnitDestroyed = 2000;
+constexpr std::int32_t kRaiseEvent = 2008;
+constexpr std::int32_t kAllocate = 2024;
+constexpr std::int32_t kFree = 2025;
+}  // namespace notify
+
+// ---------------------------------------------------------------- KindData
+
+// Reads the little-endian KindData stream. Malformed input policy: every read
+// is bounds-checked; the first read that runs past the end marks the reader
+// failed, leaves its target untouched, and every later read fails too, so a
+// kind reads its fields in sequence and checks Ok() once at the end. A length
+// prefix larger than the bytes left fails the same way.
+class KindReader {
+ public:
+  KindReader(const void* data, std::size_t length)
+      : data_(static_cast<const std::uint8_t*>(data)), length_(data ? length : 0) {}
+
+  bool U32(std::uint32_t& out);
+  bool I32(std::int32_t& out);
+  bool Bytes(std::vector<std::uint8_t>& out);  // u32 length, then the bytes
+  bool Text(std::string& out);                 // u32 length, then GBK bytes, no terminator
+  bool Ok() const { return ok_; }
+  std::size_t Position() const { return pos_; }
+
+ private:
+  const std::uint8_t* data_;
+  std::size_t length_;
+  std::size_t pos_ = 0;
+  bool ok_ = true;
+};
+
+class KindWriter {
+ public:
+  KindWriter& U32(std::uint32_t v);
+  KindWriter& I32(std::int32_t v) { return U32(static_cast<std::uint32_t>(v)); }
+  KindWriter& Bytes(const std::vector<std::uint8_t>& bytes) { return Bytes(bytes.data(), bytes.size()); }
+  KindWriter& Bytes(const void* data, std::size_t length);
+  KindWriter& Text(const std::string& text) { return Bytes(text.data(), text.size()); }
+  std::vector<std::uint8_t>& Data() { return out_; }
+
+ private:
+  std::vector<std::uint8_t> out_;
+};
+
+// Copies a KindData image into a block of the runtime heap, as request 5
+// hands it out (the receiver frees it with NotifySystem 2025). Null when the
+// runtime refuses the memory.
+void* KindDataBlock(const std::vector<std::uint8_t>& bytes, std::int32_t* outLength);
+
+// ---------------------------------------------------------------- shared rules
+
+// 0xFF000000: the system button-face colour wherever a colour becomes a brush
+// or a text colour; in optional colours it means "not used".
+constexpr std::uint32_t kDefaultColour = 0xFF000000;
+COLORREF ResolveColour(std::uint32_t colour);
+
+// Choices below 0 become 0, above the largest become the largest.
+constexpr std::int32_t ClampChoice(std::int32_t value, std::int32_t largest) {
+  return value < 0 ? 0 : (value > largest ? largest : value);
+}
+
+// A font property of exactly 60 bytes is a LOGFONTA; the font is made from a
+// copy with the character set, precisions, quality and pitch forced. Null for
+// any other length or a failed creation: the unit then uses DEFAULT_GUI_FONT.
+HFONT CreateUnitFont(const std::vector<std::uint8_t>& fontBytes);
+
+// Owns a unit's font handle.
+class UnitFont {
+ public:
+  UnitFont() = default;
+  ~UnitFont() { Reset(); }
+  UnitFont(const UnitFont&) = delete;
+  UnitFont& operator=(const UnitFont&) = delete;
+
+  // Makes the font from the bytes (deleting the previous one) and, when
+  // window is given, sends it WM_SETFONT with redraw on.
+  void Apply(const std::vector<std::uint8_t>& fontBytes, HWND window = nullptr);
+  void Reset();
+  // The unit's font, or the stock DEFAULT_GUI_FONT.
+  HFONT Handle() const;
+  bool IsOwn() const { return font_ != nullptr; }
+
+ private:
+  HFONT font_ = nullptr;
+};
+
+// Border styles 0 to 5; any other value removes every border bit and adds
+// none. Applied with a frame change.
+void ApplyBorder(HWND window, std::int32_t border);
+// The extended and plain style bits of a border value.
+void BorderBits(std::int32_t border, DWORD& exStyle, DWORD& style);
+
+// Replaces the bits of mask in the window's style with bits, and makes the
+// platform recompute the frame.
+void ModifyStyle(HWND window, DWORD mask, DWORD bits);
+
+// Fit-and-centre placement of a w x h picture in the room: fits are centred at
+// their own size, larger pictures shrunk proportionally until they fit, then
+// centred. Returns the picture's rectangle.
+RECT FitAndCentre(int width, int height, const RECT& room);
+
+// The horizontal and vertical alignment bits of a BUTTON control.
+DWORD ButtonHAlignBits(std::int32_t hAlign);
+DWORD ButtonVAlignBits(std::int32_t vAlign);
+
+// A byte-set property value: (address, length) to bytes and back.
+std::vector<std::uint8_t> BytesFromPair(const PropertyPair* value);
+void PairFromBytes(const std::vector<std::uint8_t>& bytes, PropertyPair* out);
+std::string TextFromPair(const PropertyPair* value);
+
+// ---------------------------------------------------------------- the unit object
+
+// The window object of a unit. A unit lives from CreateUnit until its window
+// is gone; then it tells the runtime (NotifySystem 2000) and deletes itself.
+class UnitBase : public platform::Wnd {
+ public:
+  // Recovers the unit from the object pointer the runtime passes to entries.
+  template <class T>
+  static T* From(void* unit) {
+    return unit ? dynamic_cast<T*>(static_cast<platform::Wnd*>(unit)) : nullptr;
+  }
+  // The pointer handed to the runtime.
+  void* AsObject() { return static_cast<platform::Wnd*>(this); }
+
+  std::uint32_t WindowKey() const { return windowKey_; }
+  std::uint32_t UnitKey() const { return unitKey_; }
+  void SetKeys(std::uint32_t windowKey, std::uint32_t unitKey, std::int32_t designFlag) {
+    windowKey_ = windowKey;
+    unitKey_ = unitKey;
+    designFlag_ = designFlag;
+  }
+
+  // Raises an event with up to five integer arguments. True when a handler
+  // ran and returned a value, which is then stored in *result.
+  bool RaiseEvent(std::int32_t event, std::initializer_list<std::int32_t> args = {}, std::int32_t* result = nullptr);
+
+  void PostNcDestroy() override;
+
+ protected:
+  UnitBase() = default;
+
+  // Raises FocusGained (-7) or FocusLost (-8) after the platform has handled
+  // WM_SETFOCUS or WM_KILLFOCUS; other messages pass. For units that take the
+  // focus.
+  LRESULT HandleFocusMessage(UINT msg, WPARAM wParam, LPARAM lParam);
+
+  // Data binding (0x806F: bind to a source, 0x8070: the bound source). With an
+  // empty data source name both are ignored. Data-source units are not part
+  // of this system, so a named source finds nothing to bind to. True when msg
+  // was one of the two.
+  bool HandleDataBinding(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result);
+  void DropDataBinding() { boundSource_ = nullptr; }
+
+  std::string dataSource_;
+  std::string dataColumn_;
+
+ private:
+  std::uint32_t windowKey_ = 0;
+  std::uint32_t unitKey_ = 0;
+  std::int32_t designFlag_ = 0;
+  void* boundSource_ = nullptr;
+};
+
+// Runtime messages of data binding.
+constexpr UINT kBindDataSourceMessage = 0x806F;
+constexpr UINT kBoundDataSourceMessage = 0x8070;
+
+// The common events that units raise themselves.
+namespace common_event {
+constexpr std::int32_t kFocusGained = -7;
+constexpr std::int32_t kFocusLost = -8;
+}  // namespace common_event
+
+}  // namespace ondra::units
