@@ -13,8 +13,11 @@
 //  - A decoder that meets bad data returns null and frees what it allocated;
 //    it never returns a half-filled picture as success, and never aborts.
 //  - Tolerated quirks are listed where they are tolerated: a GIF frame whose
-//    code stream ends without an end code keeps the pixels decoded so far, and
-//    a JPEG that ends early is completed by the library with an end marker.
+//    code stream ends without an end code keeps the pixels decoded so far
+//    (the rest are index 0); a GIF whose bytes stop where the next block would
+//    start ends there as if the trailer were present; a JPEG that ends early
+//    is completed by the library with an end marker; BMP palette entries the
+//    file does not give are black.
 #pragma once
 
 #include <cstddef>
