@@ -723,6 +723,12 @@ namespace platform {
 
 bool UseSdlBackend(std::string* error) {
   sdl::SetUtf8Locale();
+  const char* x11 = std::getenv("DISPLAY");
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  if ((!x11 || !*x11) && (!wayland || !*wayland)) {
+    if (error) *error = "cannot open a display: neither DISPLAY nor WAYLAND_DISPLAY is set";
+    return false;
+  }
   // Without this SDL draws the window surface through a software OpenGL,
   // which costs tens of milliseconds and megabytes at start.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
@@ -732,6 +738,14 @@ bool UseSdlBackend(std::string* error) {
   SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     if (error) *error = std::string("cannot open a display: ") + SDL_GetError();
+    return false;
+  }
+  // Without a display SDL may settle for a driver that shows nothing.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (!driver || (std::strcmp(driver, "x11") != 0 && std::strcmp(driver, "wayland") != 0)) {
+    if (error) *error = std::string("cannot open a display: no X11 or Wayland display (SDL chose ") +
+                        (driver ? driver : "nothing") + ")";
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return false;
   }
   // SDL starts with text input on; it stays off until an edit box has the focus.

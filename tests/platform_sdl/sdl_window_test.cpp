@@ -1,0 +1,135 @@
+// Real windows: the demo program on the SDL backend under an Xvfb server (with
+// openbox) started here, driven with xdotool. Real time is used only to wait
+// for the external server and the program.
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+bool Exists(const std::string& path) { return access(path.c_str(), F_OK) == 0; }
+
+pid_t Spawn(const std::vector<std::string>& argv, const std::string& display, int* out = nullptr) {
+  int fds[2] = {-1, -1};
+  if (out && pipe(fds) != 0) return -1;
+  pid_t pid = fork();
+  if (pid == 0) {
+    setenv("DISPLAY", display.c_str(), 1);
+    unsetenv("ONDRA_SCALE");
+    unsetenv("GDK_SCALE");
+    if (out) {
+      dup2(fds[1], 1);
+      close(fds[0]);
+    }
+    std::freopen("/dev/null", "w", stderr);
+    std::vector<char*> args;
+    for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    execvp(args[0], args.data());
+    _exit(127);
+  }
+  if (out) {
+    close(fds[1]);
+    *out = fds[0];
+  }
+  return pid;
+}
+
+std::string Shell(const std::string& command) {
+  std::string out;
+  if (FILE* p = popen(command.c_str(), "r")) {
+    char buf[256];
+    while (std::fgets(buf, sizeof buf, p)) out += buf;
+    pclose(p);
+  }
+  return out;
+}
+
+class SdlWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!Exists("/usr/bin/Xvfb") || !Exists("/usr/bin/xdotool")) GTEST_SKIP() << "Xvfb or xdotool is not installed";
+    int n = 90;
+    while (Exists("/tmp/.X11-unix/X" + std::to_string(n)) || Exists("/tmp/.X" + std::to_string(n) + "-lock")) ++n;
+    display_ = ":" + std::to_string(n);
+    xvfb_ = Spawn({"Xvfb", display_, "-screen", "0", "1024x768x24", "-nolisten", "tcp"}, display_);
+    for (int i = 0; i < 100 && !Exists("/tmp/.X11-unix/X" + std::to_string(n)); ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    if (Exists("/usr/bin/openbox")) wm_ = Spawn({"openbox"}, display_);
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    demo_ = Spawn({ONDRA_SDL_DEMO}, display_, &out_);
+    ASSERT_GT(demo_, 0);
+    ASSERT_TRUE(WaitFor("ready"));
+    window_ = Shell("DISPLAY=" + display_ + " xdotool search --sync --onlyvisible --pid " + std::to_string(demo_) +
+                  " | head -1");
+    while (!window_.empty() && window_.back() == '\n') window_.pop_back();
+    ASSERT_FALSE(window_.empty());
+  }
+  void TearDown() override {
+    for (pid_t p : {demo_, wm_, xvfb_})
+      if (p > 0) {
+        kill(p, SIGTERM);
+        waitpid(p, nullptr, 0);
+      }
+    if (out_ >= 0) close(out_);
+  }
+
+  std::string X(const std::string& args) { return Shell("DISPLAY=" + display_ + " xdotool " + args); }
+
+  // Waits (up to 10 s) for a line of the demo's output that starts with prefix.
+  bool WaitFor(const std::string& prefix) {
+    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (std::chrono::steady_clock::now() < until) {
+      std::size_t nl;
+      while ((nl = buffer_.find('\n')) != std::string::npos) {
+        std::string line = buffer_.substr(0, nl);
+        buffer_.erase(0, nl + 1);
+        lines_.push_back(line);
+        if (line.rfind(prefix, 0) == 0) return true;
+      }
+      pollfd p{out_, POLLIN, 0};
+      if (poll(&p, 1, 100) > 0) {
+        char buf[256];
+        ssize_t got = read(out_, buf, sizeof buf);
+        if (got <= 0) return false;
+        buffer_.append(buf, static_cast<std::size_t>(got));
+      }
+    }
+    return false;
+  }
+
+  std::string display_, window_, buffer_;
+  std::vector<std::string> lines_;
+  pid_t xvfb_ = -1, wm_ = -1, demo_ = -1;
+  int out_ = -1;
+};
+
+TEST_F(SdlWindowTest, WindowSizeTitleClickAndChineseTyping) {
+  EXPECT_NE(X("getwindowgeometry " + window_).find("Geometry: 420x220"), std::string::npos);
+  EXPECT_EQ(X("getwindowname " + window_), "Veldrin \xE6\xBC\x94\xE7\xA4\xBA\n");  // UTF-8 of the GBK title
+
+  // The push button (a child window at client 16,120; the client starts at 3,21).
+  X("mousemove --window " + window_ + " 60 150 click 1");
+  ASSERT_TRUE(WaitFor("click"));
+  ASSERT_TRUE(WaitFor("box "));
+  X("key Return");  // answers the box
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+
+  // The typing field (client 16,76): the focus turns text input on.
+  X("mousemove --window " + window_ + " 60 107 click 1");
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  X("type --delay 200 \xE4\xB8\xAD\xE6\x96\x87");  // 中文
+  std::vector<std::string> expected{"char D6", "char D0", "char CE", "char C4"};
+  for (const auto& e : expected) EXPECT_TRUE(WaitFor(e)) << e;
+}
+
+}  // namespace
