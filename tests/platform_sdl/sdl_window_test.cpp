@@ -68,7 +68,7 @@ class SdlWindowTest : public ::testing::Test {
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     demo_ = Spawn({ONDRA_SDL_DEMO}, display_, &out_);
     ASSERT_GT(demo_, 0);
-    ASSERT_TRUE(WaitFor("ready"));
+    ASSERT_TRUE(WaitFor("ready")) << buffer_;
     window_ = Shell("DISPLAY=" + display_ + " xdotool search --sync --onlyvisible --pid " + std::to_string(demo_) +
                   " | head -1");
     while (!window_.empty() && window_.back() == '\n') window_.pop_back();
@@ -77,7 +77,7 @@ class SdlWindowTest : public ::testing::Test {
   void TearDown() override {
     for (pid_t p : {demo_, wm_, xvfb_})
       if (p > 0) {
-        kill(p, SIGTERM);
+        kill(p, SIGKILL);
         waitpid(p, nullptr, 0);
       }
     if (out_ >= 0) close(out_);
