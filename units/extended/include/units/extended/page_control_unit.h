@@ -1,0 +1,82 @@
+// The unit kind "高级选择夹" ("PageControl"): a CPageControl with the property
+// block, the UnitInterface entries and the event wiring.
+#pragma once
+
+#include <cstdint>
+
+#include "runtime/windows/unit_interface.h"
+#include "units/extended/page_control.h"
+#include "units/extended/page_control_block.h"
+
+namespace ondra::tessary {
+
+// Own events.
+namespace page_event {
+constexpr std::int32_t kPageChanged = 0;
+constexpr std::int32_t kPageChanging = 1;
+constexpr std::int32_t kHeaderClicked = 2;
+constexpr std::int32_t kHeaderHovered = 3;
+constexpr std::int32_t kHeaderRightClicked = 4;
+}  // namespace page_event
+
+// Own property indices (property number - 8).
+namespace page_property {
+constexpr std::int32_t kHeaderPosition = 0, kMultiRow = 1, kHeaderFont = 2, kPages = 3, kCurrentPage = 4,
+                       kHideHeaders = 5, kBareContainer = 6, kHeaderHeight = 10, kHeaderStyle = 11,
+                       kHeaderShape = 12, kHeaderTextAlign = 13, kHeaderIcons = 14, kHeaderPictures = 15,
+                       kScrollButtonImages = 16, kHeaderBackPicture = 17, kGradientHeaders = 20, kHeaderColor = 21,
+                       kHotHeaderColor = 22, kSelectedHeaderColor = 23, kPageColor = 26, kFrameColor = 27,
+                       kTextColor = 30, kHotTextColor = 31, kSelectedTextColor = 32, kBackColor = 36,
+                       kVerticalText = 39, kShowHiddenPages = 40, kSelectDisabledPages = 41, kCustomGradient = 45,
+                       kGradientColor = 46, kHotGradientColor = 47, kSelectedGradientColor = 48, kPageLeft = 50,
+                       kPageTop = 51, kPageWidth = 52, kPageHeight = 53, kQuietCurrentHover = 54;
+constexpr std::int32_t kOwnCount = 55;
+}  // namespace page_property
+
+// NotifySystem code of the paged-container refresh, and the message a
+// design-time notification window gets instead.
+constexpr std::int32_t kRefreshPagedUnits = 2039;
+constexpr UINT kDesignRefreshMessage = 0x83F2;
+constexpr UINT kReselectMessage = 0x8400;
+
+class PageControlUnit : public CPageControl {
+ public:
+  static PageControlUnit* From(void* unit);
+  void* AsObject() { return static_cast<platform::Wnd*>(this); }
+
+  PageControlBlock& Block() { return block_; }
+  // Applies the whole property block (creation, step by step).
+  void ApplyBlock();
+  // Own property entries; false when the index is not served.
+  void Put(std::int32_t own, const PropertyPair* value);
+  bool Get(std::int32_t own, PropertyPair* out);
+  bool Applies(std::int32_t own) const;
+  std::vector<std::uint8_t> Save();
+
+  // Shows the current page's units: a detached page hides every unit on the
+  // control, otherwise the window manager is asked (NotifySystem 2039).
+  void RefreshUnits();
+
+  LRESULT WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
+  void PostNcDestroy() override;
+
+  std::uint32_t windowKey = 0, unitKey = 0;
+  std::int32_t designFlag = 0;
+  HWND designWindow = nullptr;
+
+ private:
+  bool Raise(std::int32_t event, int argumentCount, std::int32_t argument, std::int32_t* result = nullptr);
+  void ApplyHeaderPosition();
+  void ApplyFont();
+  void ApplyColours();
+  PageControlBlock block_ = PageControlBlock::Defaults();
+  std::vector<std::uint8_t> fontBytes_;  // what a HeaderFont read hands out
+};
+
+// The kind's entries.
+void* PageControlUnitInterface(std::int32_t request);
+void* CreatePageControlUnit(const void* kindData, std::int32_t length, DWORD style, HWND parent, UINT controlId,
+                            HMENU menu, int left, int top, int width, int height, std::uint32_t windowKey,
+                            std::uint32_t unitKey, std::intptr_t designWindow, std::int32_t designFlag);
+
+}  // namespace ondra::tessary

@@ -1,0 +1,36 @@
+// One of the tab control's two scroll buttons: four looks (normal, hot,
+// pressed, disabled) from the control's scroll image list, or its caption on
+// the control's background with a 3-D edge when there is no list. It becomes
+// hot when the pointer enters, and tells the control on button-up.
+//
+//   state     event                      next      effect
+//   normal    pointer enters             hot       track leave
+//   hot       pointer leaves             normal
+//   hot       left button down           pressed   capture
+//   pressed   left button up inside      hot       release, 0x8001 to the control
+//   pressed   left button up outside     normal    release
+#pragma once
+
+#include "platform/framework.h"
+
+namespace ondra::tessary {
+
+class CPageControl;
+
+class ScrollButton : public platform::Wnd {
+ public:
+  enum class Side { Left, Right };
+  ScrollButton(CPageControl& control, Side side) : control_(control), side_(side) {}
+
+  bool Create(HWND parent, int id, const char* caption);
+  LRESULT WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
+
+ private:
+  void Paint();
+  CPageControl& control_;
+  Side side_;
+  bool hot_ = false;
+  bool pressed_ = false;
+};
+
+}  // namespace ondra::tessary
