@@ -30,6 +30,10 @@ void ReleaseUnitCursor(UnitRecord& unit) {
 
 }  // namespace
 
+WTWindow* WindowForm::Window() const {
+  return units.empty() || !units[0].object ? nullptr : WTWindow::FromObject(units[0].object);
+}
+
 FormManager& FormManager::Instance() {
   static FormManager manager;
   return manager;

@@ -1,6 +1,6 @@
 #include <cstring>
 
-#include "runtime/windows/win_form.h"
+#include "runtime/windows/unit_interface.h"
 #include "runtime/windows/window_template.h"
 
 namespace ondra {
@@ -147,10 +147,6 @@ int WindowForm::IndexOf(std::uint32_t unitId) const {
     if (units[i].unitId == unitId) return static_cast<int>(i);
   }
   return -1;
-}
-
-WTWindow* WindowForm::Window() const {
-  return units.empty() ? nullptr : static_cast<WTWindow*>(static_cast<platform::Wnd*>(units[0].object));
 }
 
 EventHandler ResolveHandler(const void* codeBase, std::uint32_t offset) {
