@@ -110,7 +110,7 @@ bool HasButton(const Box& b, int id) {
 void Finish(Box& b, int id) {
   if (b.done.exchange(true)) return;
   b.result = id;
-  if (b.hwnd) PostMessageA(b.hwnd, WM_NULL, 0, 0);  // wakes the box's loop
+  PostThreadMessageA(b.thread, WM_NULL, 0, 0);  // wakes the box's loop
 }
 
 void PaintBox(HWND hwnd) {
@@ -146,6 +146,10 @@ LRESULT CALLBACK BoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       break;
     case WM_CLOSE:
       if (Box* b = BoxOf(hwnd); b && b->escapeId) Finish(*b, b->escapeId);
+      return 0;
+    case WM_DESTROY:
+      // Destroyed from outside (with its owner): the box ends unanswered.
+      if (Box* b = BoxOf(hwnd)) Finish(*b, b->escapeId);
       return 0;
     case WM_ACTIVATE:
       if (LOWORD(wParam) != WA_INACTIVE) {
@@ -397,9 +401,7 @@ bool AnswerMessageBox(HWND box, int id) {
   std::lock_guard<std::mutex> lock(msgbox::BoxesLock());
   for (msgbox::Box* b : msgbox::Boxes()) {
     if (b->hwnd != box || b->done || !msgbox::HasButton(*b, id)) continue;
-    b->done = true;
-    b->result = id;
-    PostMessageA(b->hwnd, WM_NULL, 0, 0);
+    msgbox::Finish(*b, id);
     return true;
   }
   return false;
