@@ -1,6 +1,7 @@
 #include "units/core/unit_base.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 
 #include "platform/gdi.h"
@@ -207,6 +208,18 @@ void PairFromBytes(const std::vector<std::uint8_t>& bytes, PropertyPair* out) {
 std::string TextFromPair(const PropertyPair* value) {
   if (!value || !value->first) return {};
   return std::string(reinterpret_cast<const char*>(value->first));
+}
+
+void VisitText(const std::string& text, TextVisitorFn visitor, void* context) {
+  if (visitor) visitor(text.c_str(), 0, context);
+}
+
+void VisitFontFace(const std::vector<std::uint8_t>& fontBytes, TextVisitorFn visitor, void* context) {
+  if (!visitor || fontBytes.size() != sizeof(LOGFONTA)) return;
+  constexpr std::size_t kFaceOffset = offsetof(LOGFONTA, lfFaceName);
+  char face[sizeof(LOGFONTA::lfFaceName) + 1] = {};
+  std::memcpy(face, fontBytes.data() + kFaceOffset, sizeof(LOGFONTA::lfFaceName));
+  visitor(face, 1, context);
 }
 
 // ---------------------------------------------------------------- the unit object

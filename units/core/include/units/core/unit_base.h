@@ -144,6 +144,11 @@ std::vector<std::uint8_t> BytesFromPair(const PropertyPair* value);
 void PairFromBytes(const std::vector<std::uint8_t>& bytes, PropertyPair* out);
 std::string TextFromPair(const PropertyPair* value);
 
+// VisitTexts: the visitor gets a font's face name (flag 1) when the font byte
+// set is a whole 60-byte record; a text (flag 0) when asked.
+void VisitText(const std::string& text, TextVisitorFn visitor, void* context);
+void VisitFontFace(const std::vector<std::uint8_t>& fontBytes, TextVisitorFn visitor, void* context);
+
 // ---------------------------------------------------------------- the unit object
 
 // The window object of a unit. A unit lives from CreateUnit until its window

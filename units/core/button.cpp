@@ -1,0 +1,196 @@
+#include "units/core/button.h"
+
+#include "pictures/drawing.h"
+#include "platform/controls.h"
+#include "platform/gdi.h"
+#include "platform/user.h"
+
+namespace ondra::units {
+namespace {
+
+void* CreateEntry(const void* kindData, std::int32_t length, DWORD style, HWND parent, UINT id, HMENU, int left,
+                  int top, int width, int height, std::uint32_t windowKey, std::uint32_t unitKey, std::intptr_t,
+                  std::int32_t designFlag) {
+  Button* button = Button::Create(kindData, length, style, parent, id, left, top, width, height);
+  if (!button) return nullptr;
+  button->SetKeys(windowKey, unitKey, designFlag);
+  return button->AsObject();
+}
+
+std::int32_t PutEntry(void* unit, std::int32_t own, const PropertyPair* value, std::int32_t* outWord) {
+  if (outWord) *outWord = 0;
+  Button* button = UnitBase::From<Button>(unit);
+  return button ? button->Put(own, value) : 0;
+}
+
+void* SaveEntry(void* unit, std::int32_t* outLength) {
+  Button* button = UnitBase::From<Button>(unit);
+  return button ? KindDataBlock(WriteButtonKindData(button->Properties()), outLength) : nullptr;
+}
+
+std::int32_t GetEntry(void* unit, std::int32_t own, PropertyPair* out) {
+  Button* button = UnitBase::From<Button>(unit);
+  return button && button->Get(own, out) ? 1 : 0;
+}
+
+void* VisitEntry(const void* kindData, std::int32_t* inOutLength, TextVisitorFn visitor, void* context) {
+  ButtonProperties p;
+  const std::int32_t length = inOutLength ? *inOutLength : 0;
+  if (!ReadButtonKindData(kindData, length > 0 ? static_cast<std::size_t>(length) : 0, p)) return nullptr;
+  VisitText(p.caption, visitor, context);
+  VisitFontFace(p.font, visitor, context);
+  return KindDataBlock(WriteButtonKindData(p), inOutLength);
+}
+
+std::int32_t IsDefaultEntry(void* unit) {
+  Button* button = UnitBase::From<Button>(unit);
+  return button && button->IsDefault() ? 1 : 0;
+}
+
+}  // namespace
+
+void* ButtonUnitInterface(std::int32_t request) {
+  switch (request) {
+    case unit_request::kCreateUnit: return reinterpret_cast<void*>(&CreateEntry);
+    case unit_request::kPutProperty: return reinterpret_cast<void*>(&PutEntry);
+    case unit_request::kSaveKindData: return reinterpret_cast<void*>(&SaveEntry);
+    case unit_request::kGetProperty: return reinterpret_cast<void*>(&GetEntry);
+    case unit_request::kVisitTexts: return reinterpret_cast<void*>(&VisitEntry);
+    case unit_request::kIsDefaultButton: return reinterpret_cast<void*>(&IsDefaultEntry);
+    default: return nullptr;
+  }
+}
+
+// ---------------------------------------------------------------- ButtonImage
+
+bool ButtonImage::Make(const ByteSet& bytes, COLORREF background) {
+  Release();
+  if (bytes.empty()) return false;
+  picture = pictures::DecodeBytes(bytes.data(), bytes.size());
+  if (!picture) return false;
+  if (picture->kind == pictures::kIco || picture->kind == pictures::kCur) {
+    if (picture->icon) return true;
+  } else {
+    HDC screen = GetDC(nullptr);
+    pictures::DrawablePtr drawable = pictures::MakeDrawable(screen, picture.get(), background);
+    if (drawable) bitmap = drawable->TakeBitmap();
+    drawable.reset();
+    ReleaseDC(nullptr, screen);
+    if (bitmap) return true;
+  }
+  Release();
+  return false;
+}
+
+void ButtonImage::Release() {
+  if (bitmap) DeleteObject(bitmap);
+  bitmap = nullptr;
+  picture.reset();
+}
+
+DWORD ButtonImage::StyleBits() const {
+  if (bitmap) return BS_BITMAP;
+  if (Icon()) return BS_ICON;
+  return 0;
+}
+
+void ButtonImage::SetOn(HWND button) const {
+  if (bitmap)
+    SendMessageA(button, BM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(bitmap));
+  else if (HICON icon = Icon())
+    SendMessageA(button, BM_SETIMAGE, IMAGE_ICON, reinterpret_cast<LPARAM>(icon));
+}
+
+// ---------------------------------------------------------------- Button
+
+Button* Button::Create(const void* kindData, std::int32_t length, DWORD style, HWND parent, UINT id, int left,
+                       int top, int width, int height) {
+  auto* button = new Button();
+  ButtonProperties& p = button->props_;
+  if (!ReadButtonKindData(kindData, length > 0 ? static_cast<std::size_t>(length) : 0, p)) {
+    delete button;
+    return nullptr;
+  }
+  DWORD st = style | WS_CHILD | WS_CLIPSIBLINGS | BS_MULTILINE;
+  st |= p.buttonType == 1 ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON;
+  st |= ButtonHAlignBits(p.hAlign) | ButtonVAlignBits(p.vAlign);
+  // A picture that does not decode leaves the caption showing.
+  button->image_.Make(p.picture, GetSysColor(COLOR_BTNFACE));
+  st |= button->image_.StyleBits();
+  if (!button->CreateEx(0, WC_BUTTONA, p.caption.c_str(), st, left, top, width, height, parent,
+                        reinterpret_cast<HMENU>(static_cast<UINT_PTR>(id)))) {
+    delete button;
+    return nullptr;
+  }
+  button->font_.Apply(p.font, button->Handle());
+  button->image_.SetOn(button->Handle());
+  return button;
+}
+
+std::int32_t Button::Put(std::int32_t own, const PropertyPair* value) {
+  using namespace button_property;
+  if (!value) return 0;
+  const auto word = static_cast<std::int32_t>(value->first);
+  switch (own) {
+    case kPicture:
+      // Only a new control shows or removes a picture.
+      props_.picture = BytesFromPair(value);
+      return 1;
+    case kButtonType:
+      props_.buttonType = ClampChoice(word, 1);
+      ModifyStyle(Handle(), BS_DEFPUSHBUTTON, props_.buttonType == 1 ? BS_DEFPUSHBUTTON : 0);
+      InvalidateRect(Handle(), nullptr, TRUE);
+      return 0;
+    case kCaption:
+      props_.caption = TextFromPair(value);
+      SetWindowTextA(Handle(), props_.caption.c_str());
+      return 0;
+    case kHAlign:
+      props_.hAlign = ClampChoice(word, 2);
+      ModifyStyle(Handle(), BS_CENTER, ButtonHAlignBits(props_.hAlign));
+      InvalidateRect(Handle(), nullptr, TRUE);
+      return 0;
+    case kVAlign:
+      props_.vAlign = ClampChoice(word, 2);
+      ModifyStyle(Handle(), BS_VCENTER, ButtonVAlignBits(props_.vAlign));
+      InvalidateRect(Handle(), nullptr, TRUE);
+      return 0;
+    case kFont:
+      props_.font = BytesFromPair(value);
+      font_.Apply(props_.font, Handle());
+      return 0;
+    default: return 0;
+  }
+}
+
+bool Button::Get(std::int32_t own, PropertyPair* out) {
+  using namespace button_property;
+  if (!out) return false;
+  switch (own) {
+    case kPicture: PairFromBytes(props_.picture, out); return true;
+    case kButtonType: out->first = static_cast<std::uint32_t>(props_.buttonType); return true;
+    case kCaption: out->first = reinterpret_cast<std::uintptr_t>(props_.caption.c_str()); return true;
+    case kHAlign: out->first = static_cast<std::uint32_t>(props_.hAlign); return true;
+    case kVAlign: out->first = static_cast<std::uint32_t>(props_.vAlign); return true;
+    case kFont: PairFromBytes(props_.font, out); return true;
+    default: return false;
+  }
+}
+
+bool Button::IsDefault() const {
+  return Handle() && (static_cast<DWORD>(GetWindowLongA(Handle(), GWL_STYLE)) & 0x1F) == BS_DEFPUSHBUTTON;
+}
+
+LRESULT Button::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
+  if (msg == WM_SETFOCUS || msg == WM_KILLFOCUS) return HandleFocusMessage(msg, wParam, lParam);
+  return DefWindowProc(msg, wParam, lParam);
+}
+
+BOOL Button::OnChildNotify(UINT msg, WPARAM wParam, LPARAM, LRESULT* result) {
+  if (msg != WM_COMMAND || HIWORD(wParam) != BN_CLICKED) return FALSE;
+  *result = 0;
+  RaiseEvent(0);
+  return TRUE;
+}
+
+}  // namespace ondra::units

@@ -1,0 +1,259 @@
+#include "units/core/check_box.h"
+
+#include "platform/controls.h"
+#include "platform/gdi.h"
+#include "platform/user.h"
+
+namespace ondra::units {
+namespace {
+
+template <CheckKind kKind>
+void* CreateEntry(const void* kindData, std::int32_t length, DWORD style, HWND parent, UINT id, HMENU, int left,
+                  int top, int width, int height, std::uint32_t windowKey, std::uint32_t unitKey, std::intptr_t,
+                  std::int32_t designFlag) {
+  CheckUnit* unit = CheckUnit::Create(kKind, kindData, length, style, parent, id, left, top, width, height);
+  if (!unit) return nullptr;
+  unit->SetKeys(windowKey, unitKey, designFlag);
+  return unit->AsObject();
+}
+
+template <CheckKind kKind>
+CheckUnit* Of(void* unit) {
+  CheckUnit* u = UnitBase::From<CheckUnit>(unit);
+  return u && u->Kind() == kKind ? u : nullptr;
+}
+
+template <CheckKind kKind>
+std::int32_t PutEntry(void* unit, std::int32_t own, const PropertyPair* value, std::int32_t* outWord) {
+  if (outWord) *outWord = 0;
+  CheckUnit* u = Of<kKind>(unit);
+  return u ? u->Put(own, value) : 0;
+}
+
+template <CheckKind kKind>
+void* SaveEntry(void* unit, std::int32_t* outLength) {
+  CheckUnit* u = Of<kKind>(unit);
+  return u ? KindDataBlock(WriteCheckKindData(u->Properties()), outLength) : nullptr;
+}
+
+template <CheckKind kKind>
+std::int32_t GetEntry(void* unit, std::int32_t own, PropertyPair* out) {
+  CheckUnit* u = Of<kKind>(unit);
+  return u && u->Get(own, out) ? 1 : 0;
+}
+
+template <CheckKind kKind>
+void* VisitEntry(const void* kindData, std::int32_t* inOutLength, TextVisitorFn visitor, void* context) {
+  CheckProperties p(kKind);
+  const std::int32_t length = inOutLength ? *inOutLength : 0;
+  if (!ReadCheckKindData(kindData, length > 0 ? static_cast<std::size_t>(length) : 0, p)) return nullptr;
+  VisitText(p.caption, visitor, context);
+  VisitFontFace(p.font, visitor, context);
+  if (kKind == CheckKind::kCheckBox) {
+    VisitText(p.dataSource, visitor, context);
+    VisitText(p.dataColumn, visitor, context);
+  }
+  return KindDataBlock(WriteCheckKindData(p), inOutLength);
+}
+
+template <CheckKind kKind>
+void* Interface(std::int32_t request) {
+  switch (request) {
+    case unit_request::kCreateUnit: return reinterpret_cast<void*>(&CreateEntry<kKind>);
+    case unit_request::kPutProperty: return reinterpret_cast<void*>(&PutEntry<kKind>);
+    case unit_request::kSaveKindData: return reinterpret_cast<void*>(&SaveEntry<kKind>);
+    case unit_request::kGetProperty: return reinterpret_cast<void*>(&GetEntry<kKind>);
+    case unit_request::kVisitTexts: return reinterpret_cast<void*>(&VisitEntry<kKind>);
+    default: return nullptr;
+  }
+}
+
+DWORD BitIfTrue(DWORD bit, std::int32_t logical) { return logical == 1 ? bit : 0; }
+
+}  // namespace
+
+void* CheckBoxUnitInterface(std::int32_t request) { return Interface<CheckKind::kCheckBox>(request); }
+void* RadioBoxUnitInterface(std::int32_t request) { return Interface<CheckKind::kRadioBox>(request); }
+
+CheckUnit* CheckUnit::Create(CheckKind kind, const void* kindData, std::int32_t length, DWORD style, HWND parent,
+                             UINT id, int left, int top, int width, int height) {
+  auto* unit = new CheckUnit(kind);
+  CheckProperties& p = unit->props_;
+  if (!ReadCheckKindData(kindData, length > 0 ? static_cast<std::size_t>(length) : 0, p)) {
+    delete unit;
+    return nullptr;
+  }
+  unit->dataSource_ = p.dataSource;
+  unit->dataColumn_ = p.dataColumn;
+  DWORD st = style | WS_CHILD | WS_CLIPSIBLINGS | BS_MULTILINE;
+  st |= kind == CheckKind::kCheckBox ? BS_AUTOCHECKBOX : BS_AUTORADIOBUTTON;
+  st |= BitIfTrue(BS_PUSHLIKE, p.pushLike) | BitIfTrue(BS_FLAT, p.flat) | BitIfTrue(BS_LEFTTEXT, p.leftText);
+  st |= ButtonHAlignBits(p.hAlign) | ButtonVAlignBits(p.vAlign);
+  unit->ReplaceBrush();
+  unit->image_.Make(p.picture, ResolveColour(p.backColour));
+  st |= unit->image_.StyleBits();
+  if (!unit->CreateEx(0, WC_BUTTONA, p.caption.c_str(), st, left, top, width, height, parent,
+                      reinterpret_cast<HMENU>(static_cast<UINT_PTR>(id)))) {
+    delete unit;
+    return nullptr;
+  }
+  unit->font_.Apply(p.font, unit->Handle());
+  unit->image_.SetOn(unit->Handle());
+  SendMessageA(unit->Handle(), BM_SETCHECK, p.checked == 1 ? BST_CHECKED : BST_UNCHECKED, 0);
+  return unit;
+}
+
+CheckUnit::~CheckUnit() {
+  if (brush_) DeleteObject(brush_);
+}
+
+std::int32_t CheckUnit::OwnCount() const {
+  return props_.kind == CheckKind::kCheckBox ? check_property::kCheckBoxCount : check_property::kRadioBoxCount;
+}
+
+void CheckUnit::ReplaceBrush() {
+  if (brush_) DeleteObject(brush_);
+  brush_ = CreateSolidBrush(ResolveColour(props_.backColour));
+}
+
+void CheckUnit::SetStyleFlag(DWORD bit, std::int32_t value) {
+  ModifyStyle(Handle(), bit, BitIfTrue(bit, value));
+  InvalidateRect(Handle(), nullptr, TRUE);
+}
+
+std::int32_t CheckUnit::Put(std::int32_t own, const PropertyPair* value) {
+  using namespace check_property;
+  if (!value || own < 0 || own >= OwnCount()) return 0;
+  const auto word = static_cast<std::int32_t>(value->first);
+  CheckProperties& p = props_;
+  switch (own) {
+    case kPicture:
+      p.picture = BytesFromPair(value);
+      return 1;
+    case kPushLike:
+      p.pushLike = word;
+      SetStyleFlag(BS_PUSHLIKE, word);
+      break;
+    case kFlat:
+      p.flat = word;
+      SetStyleFlag(BS_FLAT, word);
+      break;
+    case kCaption:
+      p.caption = TextFromPair(value);
+      SetWindowTextA(Handle(), p.caption.c_str());
+      break;
+    case kLeftText:
+      p.leftText = word;
+      SetStyleFlag(BS_LEFTTEXT, word);
+      break;
+    case kHAlign:
+      p.hAlign = ClampChoice(word, 2);
+      ModifyStyle(Handle(), BS_CENTER, ButtonHAlignBits(p.hAlign));
+      InvalidateRect(Handle(), nullptr, TRUE);
+      break;
+    case kVAlign:
+      p.vAlign = ClampChoice(word, 2);
+      ModifyStyle(Handle(), BS_VCENTER, ButtonVAlignBits(p.vAlign));
+      InvalidateRect(Handle(), nullptr, TRUE);
+      break;
+    case kTextColour:
+      p.textColour = static_cast<std::uint32_t>(value->first);
+      InvalidateRect(Handle(), nullptr, TRUE);
+      break;
+    case kBackColour:
+      p.backColour = static_cast<std::uint32_t>(value->first);
+      ReplaceBrush();
+      InvalidateRect(Handle(), nullptr, TRUE);
+      break;
+    case kFont:
+      p.font = BytesFromPair(value);
+      font_.Apply(p.font, Handle());
+      break;
+    case kChecked:
+      // Only this box changes: its radio siblings keep their state.
+      p.checked = word;
+      SendMessageA(Handle(), BM_SETCHECK, word == 1 ? BST_CHECKED : BST_UNCHECKED, 0);
+      break;
+    case kDataSource:
+      dataSource_ = p.dataSource = TextFromPair(value);
+      DropDataBinding();
+      break;
+    case kDataColumn:
+      dataColumn_ = p.dataColumn = TextFromPair(value);
+      DropDataBinding();
+      break;
+    default: break;
+  }
+  return 0;
+}
+
+bool CheckUnit::Get(std::int32_t own, PropertyPair* out) {
+  using namespace check_property;
+  if (!out || own < 0 || own >= OwnCount()) return false;
+  CheckProperties& p = props_;
+  auto number = [&](std::int32_t v) {
+    out->first = static_cast<std::uint32_t>(v);
+    return true;
+  };
+  auto text = [&](const std::string& s) {
+    out->first = reinterpret_cast<std::uintptr_t>(s.c_str());
+    return true;
+  };
+  switch (own) {
+    case kPicture: PairFromBytes(p.picture, out); return true;
+    case kPushLike: return number(p.pushLike);
+    case kFlat: return number(p.flat);
+    case kCaption: return text(p.caption);
+    case kLeftText: return number(p.leftText);
+    case kHAlign: return number(p.hAlign);
+    case kVAlign: return number(p.vAlign);
+    case kTextColour: return number(static_cast<std::int32_t>(p.textColour));
+    case kBackColour: return number(static_cast<std::int32_t>(p.backColour));
+    case kFont: PairFromBytes(p.font, out); return true;
+    case kChecked:
+      // The control holds the truth; the stored value follows it.
+      p.checked = SendMessageA(Handle(), BM_GETCHECK, 0, 0) == BST_CHECKED ? 1 : 0;
+      return number(p.checked);
+    case kDataSource: return text(p.dataSource);
+    case kDataColumn: return text(p.dataColumn);
+    default: return false;
+  }
+}
+
+LRESULT CheckUnit::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
+  if (msg == WM_SETFOCUS || msg == WM_KILLFOCUS) {
+    if (props_.kind == CheckKind::kCheckBox) return HandleFocusMessage(msg, wParam, lParam);
+    passingFocus_ = true;
+    LRESULT r = DefWindowProc(msg, wParam, lParam);
+    passingFocus_ = false;
+    RaiseEvent(msg == WM_SETFOCUS ? common_event::kFocusGained : common_event::kFocusLost);
+    return r;
+  }
+  if (props_.kind == CheckKind::kCheckBox) {
+    if (msg == WM_DESTROY) DropDataBinding();
+    LRESULT result = 0;
+    if (HandleDataBinding(msg, wParam, lParam, result)) return result;
+  }
+  return DefWindowProc(msg, wParam, lParam);
+}
+
+BOOL CheckUnit::OnChildNotify(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT* result) {
+  switch (msg) {
+    case WM_CTLCOLORBTN:
+    case WM_CTLCOLORSTATIC: {
+      HDC dc = reinterpret_cast<HDC>(wParam);
+      SetTextColor(dc, ResolveColour(props_.textColour));
+      SetBkColor(dc, ResolveColour(props_.backColour));
+      *result = reinterpret_cast<LRESULT>(brush_);
+      return TRUE;
+    }
+    case WM_COMMAND:
+      if (HIWORD(wParam) != BN_CLICKED) return FALSE;
+      *result = 0;
+      if (props_.kind == CheckKind::kCheckBox || !passingFocus_) RaiseEvent(0);
+      return TRUE;
+    default: return FALSE;
+  }
+}
+
+}  // namespace ondra::units

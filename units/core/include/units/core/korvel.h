@@ -1,0 +1,48 @@
+// The core library Korvel as the runtime sees it: its LibraryRecord with the
+// 51-slot unit-kind table (only the kinds this program uses are filled), its
+// NotifyLibrary entry and its command table.
+#pragma once
+
+#include <cstdint>
+
+#include "runtime/core/program_image.h"
+#include "runtime/windows/unit_interface.h"
+
+namespace ondra::units {
+
+constexpr std::uint32_t kKorvelKindCount = 51;
+
+// Kind numbers (the low word of a UnitTypeId of library 1).
+namespace korvel_kind {
+constexpr std::uint32_t kWindow = 1;
+constexpr std::uint32_t kEditBox = 5;
+constexpr std::uint32_t kPicBox = 6;
+constexpr std::uint32_t kLabel = 10;
+constexpr std::uint32_t kButton = 11;
+constexpr std::uint32_t kCheckBox = 12;
+constexpr std::uint32_t kRadioBox = 13;
+constexpr std::uint32_t kTimer = 32;
+}  // namespace korvel_kind
+
+// The library record. Its kind table holds the records of the used kinds with
+// their names, flags and property descriptors; the interfaces of the kinds
+// built in this library are filled in, the window kind's is registered by the
+// window manager (SetKorvelUnitInterface with korvel_kind::kWindow).
+LibraryRecord& KorvelLibrary();
+
+// The record of kind n (1-based), or null outside 1..51.
+UnitClass* KorvelUnitKind(std::uint32_t kindNumber);
+
+// Sets the UnitInterface of a used kind; false for a slot that is not used.
+bool SetKorvelUnitInterface(std::uint32_t kindNumber, UnitInterfaceFn unitInterface);
+
+// The commands that compiled code calls, in command-number order (their
+// entries live with the runtime's commands).
+void SetKorvelCommands(const CommandFn* commands, std::uint32_t count);
+
+// Code 1 stores the runtime's NotifySystem for every later call of the
+// library; code 6 (the program ends) and code 8 (describe a data type: the
+// library has none) do nothing. Other codes answer 0.
+std::intptr_t KorvelNotifyLibrary(std::int32_t code, std::intptr_t param1, std::intptr_t param2);
+
+}  // namespace ondra::units

@@ -1,0 +1,368 @@
+#include "units/core/label.h"
+
+#include <algorithm>
+#include <string>
+
+#include "pictures/drawing.h"
+#include "platform/gdi.h"
+#include "platform/gdi_text.h"
+#include "platform/user.h"
+#include "units/core/gradient.h"
+
+namespace ondra::units {
+namespace {
+
+constexpr char kClassName[] = "_Ondra_Label";
+
+bool RegisterLabelClass() {
+  WNDCLASSA wc;
+  if (GetClassInfoA(nullptr, kClassName, &wc)) return true;
+  wc = WNDCLASSA{};
+  wc.style = CS_VREDRAW | CS_HREDRAW | CS_DBLCLKS;
+  wc.lpfnWndProc = &platform::FrameworkWndProc;
+  wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
+  wc.hbrBackground = static_cast<HBRUSH>(GetStockObject(NULL_BRUSH));
+  wc.lpszClassName = kClassName;
+  return RegisterClassA(&wc) != 0;
+}
+
+RECT Offset(RECT r, int dx, int dy) {
+  OffsetRect(&r, dx, dy);
+  return r;
+}
+
+// ---- the kind's entries
+
+void* CreateEntry(const void* kindData, std::int32_t length, DWORD style, HWND parent, UINT id, HMENU, int left,
+                  int top, int width, int height, std::uint32_t windowKey, std::uint32_t unitKey, std::intptr_t,
+                  std::int32_t designFlag) {
+  Label* label = Label::Create(kindData, length, style, parent, id, left, top, width, height);
+  if (!label) return nullptr;
+  label->SetKeys(windowKey, unitKey, designFlag);
+  return label->AsObject();
+}
+
+std::int32_t PutEntry(void* unit, std::int32_t own, const PropertyPair* value, std::int32_t* outWord) {
+  if (outWord) *outWord = 0;
+  Label* label = UnitBase::From<Label>(unit);
+  return label ? label->Put(own, value) : 0;
+}
+
+void* SaveEntry(void* unit, std::int32_t* outLength) {
+  Label* label = UnitBase::From<Label>(unit);
+  if (!label) return nullptr;
+  return KindDataBlock(WriteLabelKindData(label->Properties()), outLength);
+}
+
+std::int32_t GetEntry(void* unit, std::int32_t own, PropertyPair* out) {
+  Label* label = UnitBase::From<Label>(unit);
+  return label && label->Get(own, out) ? 1 : 0;
+}
+
+void* VisitEntry(const void* kindData, std::int32_t* inOutLength, TextVisitorFn visitor, void* context) {
+  LabelProperties p;
+  const std::int32_t length = inOutLength ? *inOutLength : 0;
+  if (!ReadLabelKindData(kindData, length > 0 ? static_cast<std::size_t>(length) : 0, p)) return nullptr;
+  VisitText(p.caption, visitor, context);
+  VisitFontFace(p.font, visitor, context);
+  VisitText(p.dataSource, visitor, context);
+  VisitText(p.dataColumn, visitor, context);
+  return KindDataBlock(WriteLabelKindData(p), inOutLength);
+}
+
+}  // namespace
+
+void* LabelUnitInterface(std::int32_t request) {
+  switch (request) {
+    case unit_request::kCreateUnit: return reinterpret_cast<void*>(&CreateEntry);
+    case unit_request::kPutProperty: return reinterpret_cast<void*>(&PutEntry);
+    case unit_request::kSaveKindData: return reinterpret_cast<void*>(&SaveEntry);
+    case unit_request::kGetProperty: return reinterpret_cast<void*>(&GetEntry);
+    case unit_request::kVisitTexts: return reinterpret_cast<void*>(&VisitEntry);
+    default: return nullptr;
+  }
+}
+
+Label* Label::Create(const void* kindData, std::int32_t length, DWORD style, HWND parent, UINT id, int left, int top,
+                     int width, int height) {
+  auto* label = new Label();
+  if (!ReadLabelKindData(kindData, length > 0 ? static_cast<std::size_t>(length) : 0, label->props_) ||
+      !RegisterLabelClass()) {
+    delete label;
+    return nullptr;
+  }
+  label->dataSource_ = label->props_.dataSource;
+  label->dataColumn_ = label->props_.dataColumn;
+  label->font_.Apply(label->props_.font);
+  if (!label->CreateEx(0, kClassName, label->props_.caption.c_str(), style | WS_CHILD | WS_CLIPSIBLINGS, left, top,
+                       width, height, parent, reinterpret_cast<HMENU>(static_cast<UINT_PTR>(id)))) {
+    delete label;
+    return nullptr;
+  }
+  // Border 6 is painted by the label itself and leaves no window border.
+  ApplyBorder(label->Handle(), label->props_.border);
+  return label;
+}
+
+std::int32_t Label::Put(std::int32_t own, const PropertyPair* value) {
+  using namespace label_property;
+  if (own < 0 || own >= kCount || !value) return 0;
+  const auto word = static_cast<std::int32_t>(value->first);
+  const auto colour = static_cast<std::uint32_t>(value->first);
+  LabelProperties& p = props_;
+  switch (own) {
+    case kCaption:
+      p.caption = TextFromPair(value);
+      SetWindowTextA(Handle(), p.caption.c_str());
+      break;
+    case kEffect: p.effect = ClampChoice(word, 3); break;
+    case kBorder:
+      p.border = ClampChoice(word, 6);
+      ApplyBorder(Handle(), p.border);
+      break;
+    case kBorderWidth: p.borderWidth = std::max(word, LabelProperties::kMinBorderWidth); break;
+    case kBorderColour1: p.borderColour1 = colour; break;
+    case kBorderColour2: p.borderColour2 = colour; break;
+    case kBorderColour3: p.borderColour3 = colour; break;
+    case kFont:
+      p.font = BytesFromPair(value);
+      font_.Apply(p.font);
+      break;
+    case kTextColour: p.textColour = colour; break;
+    case kBackColour: p.backColour = colour; break;
+    case kBackPicture:
+      p.backPicture = BytesFromPair(value);
+      picture_.reset();
+      break;
+    case kPictureMode: p.pictureMode = ClampChoice(word, 2); break;
+    case kGradientMode: p.gradientMode = ClampChoice(word, 8); break;
+    case kGradientColour1: p.gradientColour1 = colour; break;
+    case kGradientColour2: p.gradientColour2 = colour; break;
+    case kGradientColour3: p.gradientColour3 = colour; break;
+    case kHAlign: p.hAlign = ClampChoice(word, 2); break;
+    case kWordWrap: p.wordWrap = word; break;
+    case kVAlign: p.vAlign = ClampChoice(word, 2); break;
+    case kDataSource: dataSource_ = p.dataSource = TextFromPair(value); break;
+    case kDataColumn: dataColumn_ = p.dataColumn = TextFromPair(value); break;
+    default: break;
+  }
+  if (own == kDataSource || own == kDataColumn) DropDataBinding();
+  InvalidateRect(Handle(), nullptr, FALSE);
+  return 0;
+}
+
+bool Label::Get(std::int32_t own, PropertyPair* out) {
+  using namespace label_property;
+  if (!out) return false;
+  const LabelProperties& p = props_;
+  auto number = [&](std::uint32_t v) {
+    out->first = v;
+    return true;
+  };
+  auto text = [&](const std::string& s) {
+    out->first = reinterpret_cast<std::uintptr_t>(s.c_str());
+    return true;
+  };
+  auto bytes = [&](const ByteSet& b) {
+    PairFromBytes(b, out);
+    return true;
+  };
+  switch (own) {
+    case kCaption: return text(p.caption);
+    case kEffect: return number(static_cast<std::uint32_t>(p.effect));
+    case kBorder: return number(static_cast<std::uint32_t>(p.border));
+    case kBorderWidth: return number(static_cast<std::uint32_t>(p.borderWidth));
+    case kBorderColour1: return number(p.borderColour1);
+    case kBorderColour2: return number(p.borderColour2);
+    case kBorderColour3: return number(p.borderColour3);
+    case kFont: return bytes(p.font);
+    case kTextColour: return number(p.textColour);
+    case kBackColour: return number(p.backColour);
+    case kBackPicture: return bytes(p.backPicture);
+    case kPictureMode: return number(static_cast<std::uint32_t>(p.pictureMode));
+    case kGradientMode: return number(static_cast<std::uint32_t>(p.gradientMode));
+    case kGradientColour1: return number(p.gradientColour1);
+    case kGradientColour2: return number(p.gradientColour2);
+    case kGradientColour3: return number(p.gradientColour3);
+    case kHAlign: return number(static_cast<std::uint32_t>(p.hAlign));
+    case kWordWrap: return number(static_cast<std::uint32_t>(p.wordWrap));
+    case kVAlign: return number(static_cast<std::uint32_t>(p.vAlign));
+    case kDataSource: return text(p.dataSource);
+    case kDataColumn: return text(p.dataColumn);
+    default: return false;
+  }
+}
+
+LRESULT Label::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
+  LRESULT result = 0;
+  switch (msg) {
+    case WM_PAINT: Paint(); return 0;
+    case WM_DESTROY:
+      DropDataBinding();
+      return DefWindowProc(msg, wParam, lParam);
+    case kLabelCustomMessage: {
+      std::int32_t handlerResult = 0;
+      return RaiseEvent(0, {static_cast<std::int32_t>(wParam), static_cast<std::int32_t>(lParam)}, &handlerResult)
+                 ? handlerResult
+                 : 0;
+    }
+    default:
+      if (HandleDataBinding(msg, wParam, lParam, result)) return result;
+      return DefWindowProc(msg, wParam, lParam);
+  }
+}
+
+// ---------------------------------------------------------------- painting
+
+void Label::Paint() {
+  platform::PaintDC paint(Handle());
+  const RECT update = paint.Paint().rcPaint;
+  if (IsRectEmpty(&update)) return;
+  HDC dc = paint;
+  RECT area;
+  GetClientRect(Handle(), &area);
+
+  if (props_.border == 6 && props_.borderWidth > 0 && PaintFrame(dc, area))
+    InflateRect(&area, -props_.borderWidth, -props_.borderWidth);
+
+  const int saved = SaveDC(dc);
+  RECT fillBox;
+  IntersectRect(&fillBox, &area, &update);
+  HRGN fill = CreateRectRgnIndirect(&fillBox);
+  SelectClipRgn(dc, fill);
+
+  if (!PaintPicture(dc, area, update, fill) && props_.gradientMode >= 1 && props_.gradientMode <= 8) {
+    const std::vector<COLORREF> colours =
+        UsedColours(props_.gradientColour1, props_.gradientColour2, props_.gradientColour3);
+    if (colours.size() >= 2) {
+      PaintGradient(dc, area, update, colours, static_cast<GradientDirection>(props_.gradientMode));
+      DeleteObject(fill);
+      fill = nullptr;
+    }
+  }
+  if (fill) {
+    HBRUSH brush = CreateSolidBrush(ResolveColour(props_.backColour));
+    FillRgn(dc, fill, brush);
+    DeleteObject(brush);
+    DeleteObject(fill);
+  }
+  PaintCaption(dc, area);
+  RestoreDC(dc, saved);
+}
+
+bool Label::PaintFrame(HDC dc, const RECT& r) {
+  const std::vector<COLORREF> colours = UsedColours(props_.borderColour1, props_.borderColour2, props_.borderColour3);
+  if (colours.size() < 2) return false;
+  const int width = r.right - r.left, height = r.bottom - r.top;
+  const int wx = std::min(props_.borderWidth, width / 2), wy = std::min(props_.borderWidth, height / 2);
+  const RECT inner{r.left + wx, r.top + wy, r.right - wx, r.bottom - wy};
+
+  const RECT top{r.left, r.top, r.right, inner.top};
+  const RECT bottom{r.left, inner.bottom, r.right, r.bottom};
+  PaintGradient(dc, top, top, colours, GradientDirection::kTopToBottom);
+  PaintGradient(dc, bottom, bottom, colours, GradientDirection::kTopToBottom);
+
+  // The side strips are clipped to the quadrilateral between the outer and
+  // inner corners, so they meet the top and bottom strips on the diagonals.
+  auto side = [&](const RECT& strip, const POINT (&corners)[4]) {
+    const int saved = SaveDC(dc);
+    HRGN clip = CreatePolygonRgn(corners, 4, WINDING);
+    ExtSelectClipRgn(dc, clip, RGN_AND);
+    DeleteObject(clip);
+    PaintGradient(dc, strip, strip, colours, GradientDirection::kLeftToRight);
+    RestoreDC(dc, saved);
+  };
+  const POINT left[4] = {{r.left, r.top}, {inner.left, inner.top}, {inner.left, inner.bottom}, {r.left, r.bottom}};
+  const POINT right[4] = {{inner.right, inner.top}, {r.right, r.top}, {r.right, r.bottom}, {inner.right, inner.bottom}};
+  side(RECT{r.left, r.top, inner.left, r.bottom}, left);
+  side(RECT{inner.right, r.top, r.right, r.bottom}, right);
+  return true;
+}
+
+bool Label::PaintPicture(HDC dc, const RECT& area, const RECT& update, HRGN& fill) {
+  if (props_.backPicture.empty()) return false;
+  if (!picture_) {
+    picture_ = pictures::DecodeBytes(props_.backPicture.data(), props_.backPicture.size());
+    if (!picture_) {
+      // Bytes that do not decode are dropped: the label has no picture.
+      props_.backPicture.clear();
+      return false;
+    }
+  }
+  pictures::DrawablePtr drawable = pictures::MakeDrawable(dc, picture_.get(), ResolveColour(props_.backColour));
+  if (!drawable || drawable->width <= 0 || drawable->height <= 0) return false;
+  const int w = drawable->width, h = drawable->height;
+  auto uncover = [&](const RECT& covered) {
+    if (!fill) return;
+    HRGN r = CreateRectRgnIndirect(&covered);
+    CombineRgn(fill, fill, r, RGN_DIFF);
+    DeleteObject(r);
+  };
+  switch (props_.pictureMode) {
+    case 0:
+      pictures::Draw(*drawable, area.left, area.top, pictures::kNaturalSize, pictures::kNaturalSize, SRCCOPY);
+      uncover(RECT{area.left, area.top, area.left + w, area.top + h});
+      break;
+    case 1:
+      for (int y = area.top; y < area.bottom; y += h) {
+        for (int x = area.left; x < area.right; x += w) {
+          const RECT tile{x, y, x + w, y + h};
+          RECT meet;
+          if (IntersectRect(&meet, &tile, &update))
+            pictures::Draw(*drawable, x, y, pictures::kNaturalSize, pictures::kNaturalSize, SRCCOPY);
+        }
+      }
+      DeleteObject(fill);
+      fill = nullptr;
+      break;
+    default: {
+      const RECT place = FitAndCentre(w, h, area);
+      pictures::Draw(*drawable, place.left, place.top, place.right - place.left, place.bottom - place.top, SRCCOPY);
+      uncover(place);
+      break;
+    }
+  }
+  return true;
+}
+
+void Label::PaintCaption(HDC dc, const RECT& area) {
+  const int length = GetWindowTextLengthA(Handle());
+  if (length <= 0) return;
+  std::string text(static_cast<std::size_t>(length) + 1, '\0');
+  text.resize(static_cast<std::size_t>(GetWindowTextA(Handle(), text.data(), length + 1)));
+  if (text.empty()) return;
+
+  HGDIOBJ oldFont = SelectObject(dc, font_.Handle());
+  SetBkMode(dc, TRANSPARENT);
+  UINT format = DT_NOCLIP;
+  format |= props_.hAlign == 1 ? DT_CENTER : (props_.hAlign == 2 ? DT_RIGHT : DT_LEFT);
+  if (props_.wordWrap == 1) {
+    format |= DT_WORDBREAK | DT_VCENTER;
+  } else {
+    format |= DT_SINGLELINE | (props_.vAlign == 0 ? DT_TOP : (props_.vAlign == 2 ? DT_BOTTOM : DT_VCENTER));
+  }
+  auto draw = [&](COLORREF colour, const RECT& r) {
+    RECT box = r;
+    SetTextColor(dc, colour);
+    DrawTextA(dc, text.c_str(), static_cast<int>(text.size()), &box, format);
+  };
+  const COLORREF colour = ResolveColour(props_.textColour);
+  switch (props_.effect) {
+    case 1:
+      draw(RGB(255, 255, 255), Offset(area, 1, 1));
+      draw(colour, area);
+      break;
+    case 2:
+      draw(RGB(255, 255, 255), area);
+      draw(colour, Offset(area, 1, 1));
+      break;
+    case 3:
+      draw(RGB(0, 0, 0), Offset(area, 2, 2));
+      draw(colour, area);
+      break;
+    default: draw(colour, area); break;
+  }
+  SelectObject(dc, oldFont);
+}
+
+}  // namespace ondra::units

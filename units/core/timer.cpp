@@ -1,0 +1,113 @@
+#include "units/core/timer.h"
+
+#include "platform/gdi.h"
+#include "platform/user.h"
+
+namespace ondra::units {
+namespace {
+
+constexpr char kClassName[] = "_Ondra_Timer";
+
+bool RegisterTimerClass() {
+  WNDCLASSA wc;
+  if (GetClassInfoA(nullptr, kClassName, &wc)) return true;
+  wc = WNDCLASSA{};
+  wc.style = CS_DBLCLKS;
+  wc.lpfnWndProc = &platform::FrameworkWndProc;
+  wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
+  wc.hbrBackground = static_cast<HBRUSH>(GetStockObject(NULL_BRUSH));
+  wc.lpszClassName = kClassName;
+  return RegisterClassA(&wc) != 0;
+}
+
+void* CreateEntry(const void* kindData, std::int32_t length, DWORD style, HWND parent, UINT id, HMENU, int left,
+                  int top, int width, int height, std::uint32_t windowKey, std::uint32_t unitKey, std::intptr_t,
+                  std::int32_t designFlag) {
+  Timer* timer = Timer::Create(kindData, length, style, parent, id, left, top, width, height);
+  if (!timer) return nullptr;
+  timer->SetKeys(windowKey, unitKey, designFlag);
+  return timer->AsObject();
+}
+
+std::int32_t PutEntry(void* unit, std::int32_t own, const PropertyPair* value, std::int32_t* outWord) {
+  if (outWord) *outWord = 0;
+  Timer* timer = UnitBase::From<Timer>(unit);
+  return timer ? timer->Put(own, value) : 0;
+}
+
+void* SaveEntry(void* unit, std::int32_t* outLength) {
+  Timer* timer = UnitBase::From<Timer>(unit);
+  return timer ? KindDataBlock(WriteTimerKindData(timer->Properties()), outLength) : nullptr;
+}
+
+std::int32_t GetEntry(void* unit, std::int32_t own, PropertyPair* out) {
+  Timer* timer = UnitBase::From<Timer>(unit);
+  return timer && timer->Get(own, out) ? 1 : 0;
+}
+
+}  // namespace
+
+void* TimerUnitInterface(std::int32_t request) {
+  switch (request) {
+    case unit_request::kCreateUnit: return reinterpret_cast<void*>(&CreateEntry);
+    case unit_request::kPutProperty: return reinterpret_cast<void*>(&PutEntry);
+    case unit_request::kSaveKindData: return reinterpret_cast<void*>(&SaveEntry);
+    case unit_request::kGetProperty: return reinterpret_cast<void*>(&GetEntry);
+    default: return nullptr;
+  }
+}
+
+Timer* Timer::Create(const void* kindData, std::int32_t length, DWORD style, HWND parent, UINT id, int left, int top,
+                     int width, int height) {
+  auto* timer = new Timer();
+  if (!ReadTimerKindData(kindData, length > 0 ? static_cast<std::size_t>(length) : 0, timer->props_) ||
+      !RegisterTimerClass() ||
+      !timer->CreateEx(0, kClassName, "", style | WS_CHILD | WS_CLIPSIBLINGS, left, top, width, height, parent,
+                       reinterpret_cast<HMENU>(static_cast<UINT_PTR>(id)))) {
+    delete timer;
+    return nullptr;
+  }
+  return timer;
+}
+
+std::int32_t Timer::Put(std::int32_t own, const PropertyPair* value) {
+  if (own == timer_property::kPeriod && value) SetPeriod(static_cast<std::int32_t>(value->first));
+  return 0;
+}
+
+bool Timer::Get(std::int32_t own, PropertyPair* out) {
+  if (own != timer_property::kPeriod || !out) return false;
+  out->first = static_cast<std::uint32_t>(props_.period);
+  return true;
+}
+
+void Timer::SetPeriod(std::int32_t period) {
+  const std::int32_t n = period < 0 ? 0 : period;
+  if (n == props_.period) return;
+  props_.period = n;
+  if (running_) KillTimer(Handle(), kTimerUnitTimerId);
+  running_ = n > 0 && SetTimer(Handle(), kTimerUnitTimerId, static_cast<UINT>(n), nullptr) != 0;
+}
+
+LRESULT Timer::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
+  switch (msg) {
+    case WM_CREATE: {
+      const LRESULT r = DefWindowProc(msg, wParam, lParam);
+      if (r != -1 && props_.period > 0)
+        running_ = SetTimer(Handle(), kTimerUnitTimerId, static_cast<UINT>(props_.period), nullptr) != 0;
+      return r;
+    }
+    case WM_TIMER: {
+      const LRESULT r = DefWindowProc(msg, wParam, lParam);
+      RaiseEvent(0);
+      return r;
+    }
+    case WM_DESTROY:
+      if (running_) KillTimer(Handle(), kTimerUnitTimerId);
+      running_ = false;
+      return DefWindowProc(msg, wParam, lParam);
+    default: return DefWindowProc(msg, wParam, lParam);
+  }
+}
+
+}  // namespace ondra::units
