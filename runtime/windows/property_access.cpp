@@ -401,11 +401,12 @@ void FormManager::WriteCommon(WindowForm& form, UnitRecord& unit, std::int32_t p
       const std::uint8_t* data = ByteSetData(set);
       std::uint32_t n = ByteSetSize(set);
       unit.cursorData = data && n ? MapPointerData(data, n, true) : std::vector<std::uint8_t>{};
-      if (!unit.cursorData.empty() && unit.cursorData.size() >= 4) {
-        std::uint32_t id = LoadWord<std::uint32_t>(unit.cursorData.data());
-        if (id && id <= 0xFFFF) unit.cursor = LoadCursorA(nullptr, MAKEINTRESOURCEA(id));
-      }
+      // A unit that is not live gets its cursor when its window is loaded.
       if (live) {
+        if (unit.cursorData.size() >= 4) {
+          std::uint32_t id = LoadWord<std::uint32_t>(unit.cursorData.data());
+          if (id && id <= 0xFFFF) unit.cursor = LoadCursorA(nullptr, MAKEINTRESOURCEA(id));
+        }
         POINT at{};
         GetCursorPos(&at);
         if (WindowFromPoint(at) == hwnd) SetCursorPos(at.x, at.y);

@@ -1,0 +1,68 @@
+// Menus of the window unit: menu objects with the shape of the platform's menu
+// calls, kept by the runtime because the platform has no menu of its own, and
+// the help call. Menus are data here: the window builds its menu bar from the
+// form's menu-item records and routes their commands; nothing draws them yet.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/wintypes.h"
+
+namespace ondra {
+
+namespace menu_flag {
+constexpr UINT kString = 0x0000;
+constexpr UINT kGrayed = 0x0001;
+constexpr UINT kDisabled = 0x0002;
+constexpr UINT kChecked = 0x0008;
+constexpr UINT kPopup = 0x0010;
+constexpr UINT kSeparator = 0x0800;
+constexpr UINT kByCommand = 0x0000;
+constexpr UINT kByPosition = 0x0400;
+}  // namespace menu_flag
+
+struct MenuItem {
+  UINT flags = 0;
+  UINT_PTR id = 0;  // the command id, or the sub-menu of a popup item
+  std::string text;
+};
+
+HMENU CreateMenu();
+HMENU CreatePopupMenu();
+// Destroys the menu and its sub-menus.
+BOOL DestroyMenu(HMENU menu);
+BOOL IsMenu(HMENU menu);
+BOOL AppendMenuA(HMENU menu, UINT flags, UINT_PTR idOrSubMenu, LPCSTR text);
+int GetMenuItemCount(HMENU menu);
+// The item's flags, or 0xFFFFFFFF when there is no such item.
+UINT GetMenuState(HMENU menu, UINT item, UINT flags);
+HMENU GetSubMenu(HMENU menu, int position);
+const std::vector<MenuItem>* MenuItems(HMENU menu);
+// The menu bar of a window; setting one does not destroy the previous one.
+BOOL SetMenu(HWND window, HMENU menu);
+HMENU GetMenu(HWND window);
+// No menu is shown on this platform: nothing is chosen, 0 is returned.
+BOOL TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int reserved, HWND window, const RECT* rect);
+
+// The display name of a shortcut (virtual key in the low word, FSHIFT,
+// FCONTROL and FALT in the high word), e.g. "Ctrl+Shift+F5".
+std::string ShortcutName(std::uint32_t shortcut);
+
+// Help files. There is no help viewer on this platform: the call is noted
+// (for the window's F1 key and its clean-up) and FALSE returned.
+constexpr UINT HELP_CONTEXT = 1;
+constexpr UINT HELP_QUIT = 2;
+constexpr UINT HELP_FINDER = 11;
+struct HelpCall {
+  HWND window = nullptr;
+  std::string file;
+  UINT command = 0;
+  ULONG_PTR data = 0;
+};
+BOOL WinHelpA(HWND window, LPCSTR file, UINT command, ULONG_PTR data);
+const std::vector<HelpCall>& HelpCalls();
+void ClearHelpCalls();
+
+}  // namespace ondra
