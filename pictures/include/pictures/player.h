@@ -1,0 +1,101 @@
+// The animated GIF player of a picture box window.
+//
+// Loading keeps the whole block stream and the header values; nothing is
+// rendered until the window first paints and starts the player. The worker
+// thread then composes frame after frame on a canvas of the logical screen
+// size (undoing frames with disposal methods 2 and 3, honouring the
+// transparent colour), tells the window that a frame is ready, and waits the
+// frame's delay in steps of 10 ms on the platform clock (virtual under the
+// headless backend, where frames therefore advance only as the driver moves
+// time). The window's paint copies the canvas; the two sides share one
+// mutex, so they never touch the canvas at the same time.
+//
+// The worker never calls into the window itself: it only posts the window a
+// message, which the window turns into a repaint on its own thread.
+#pragma once
+
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <thread>
+#include <vector>
+
+#include "pictures/gif.h"
+#include "platform/wintypes.h"
+
+namespace pictures {
+
+// Where a picture of w x h goes in a client area, by picture mode: 0 its own
+// size at the top-left; 1 and 3 stretched over the area; 2 centred, scaled
+// down proportionally when larger, never up.
+RECT PlacePicture(int mode, int width, int height, const RECT& client);
+
+class GifPlayer {
+ public:
+  // Null when the bytes are not a GIF with at least one frame.
+  static std::unique_ptr<GifPlayer> Load(const void* data, std::size_t length);
+  ~GifPlayer();  // stops the worker
+
+  GifPlayer(const GifPlayer&) = delete;
+  GifPlayer& operator=(const GifPlayer&) = delete;
+
+  int Width() const { return stream_.ScreenWidth(); }
+  int Height() const { return stream_.ScreenHeight(); }
+
+  // The colour the canvas starts as (white unless set); takes effect at the
+  // next start.
+  void SetBackground(COLORREF colour) { background_ = colour; }
+
+  // Starts the worker unless it runs: the walker goes back to the start and
+  // the canvas is filled with the background. After every frame the worker
+  // posts `message` to `window` while the window exists.
+  void Start(HWND window, UINT message);
+  // Asks the worker to stop and waits until it has.
+  void Stop();
+  bool Running() const { return running_; }
+  // True from the start until the first frame is on the canvas.
+  bool FirstFramePending() const { return !framesShown_; }
+
+  // Copies the canvas into dc, placed in client by picture mode (stretched
+  // with the picture stretch mode where the mode asks for it). False while no
+  // frame has been composed.
+  bool Paint(HDC dc, const RECT& client, int mode);
+
+  // One step of the worker, for the worker and for tests: undo the previous
+  // frame as its disposal method says, compose the next frame (the stream
+  // loops at its end) and return the time it stays, in milliseconds (a
+  // delay of 0 stays 50 ms). nullopt when the stream is damaged.
+  std::optional<DWORD> ComposeNextFrame();
+  // Resets the walker and fills the canvas with the background.
+  void ResetCanvas();
+  // A canvas pixel, 0x00BBGGRR (for tests).
+  COLORREF CanvasPixel(int x, int y);
+  // Frames the worker has composed since it was first started.
+  int FramesComposed() const { return framesComposed_; }
+
+ private:
+  explicit GifPlayer(GifStream stream) : stream_(std::move(stream)) {}
+  void Run(HWND window, UINT message);
+
+  GifStream stream_;
+  COLORREF background_ = 0xFFFFFF;
+
+  std::mutex busy_;  // the canvas: the worker's composing and the window's paint
+  std::vector<std::uint32_t> canvas_;  // 0x00RRGGBB, top-down
+  // The area under the last frame, saved when its disposal method will undo it.
+  std::vector<std::uint32_t> saved_;
+  RECT savedRect_{};
+  bool restorePending_ = false;
+  std::atomic<bool> framesShown_{false};
+
+  std::thread worker_;
+  HANDLE stopEvent_ = nullptr;
+  std::atomic<bool> stop_{false};
+  std::atomic<int> framesComposed_{0};
+  std::atomic<bool> running_{false};
+};
+
+}  // namespace pictures

@@ -1,0 +1,90 @@
+// The picture box unit ("图片框", "PicBox"): a picture over a background
+// colour, drawn in one of three modes, animated when it is a GIF, and a
+// container whose child units get their notifications back as on a form.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "pictures/picture.h"
+#include "pictures/player.h"
+#include "units/core/unit_base.h"
+
+namespace ondra::units {
+
+// The kind's UnitInterface: requests 1, 4, 5, 6 and 9.
+void* PicBoxUnitInterface(std::int32_t request);
+
+constexpr char kPicBoxClass[] = "_Ondra_PicBox";
+// Paints the box into the device context in wParam; answers kPaintIntoAnswer.
+constexpr UINT kPaintIntoMessage = 0x8389;
+constexpr LRESULT kPaintIntoAnswer = 20141111;
+
+namespace pic_box_property {
+enum : std::int32_t { kBorder, kBackColor, kPicture, kPictureMode, kAnimate, kDataSource, kDataColumn, kCount };
+}  // namespace pic_box_property
+
+// The picture box's own properties and their KindData form.
+//
+// Layout (version 2; versions 0 and 1 stop after Picture): version; Border,
+// BackColor, PictureMode, Animate (32-bit); Picture (byte set); DataSource,
+// DataColumn (texts).
+struct PicBoxProps {
+  static constexpr std::uint32_t kVersion = 2;
+
+  std::int32_t border = 0;
+  std::uint32_t backColor = kDefaultColour;
+  std::vector<std::uint8_t> picture;
+  std::int32_t pictureMode = 0;
+  std::int32_t animate = 1;
+  std::string dataSource;
+  std::string dataColumn;
+
+  // Resets to the defaults, then reads; false for a short block or a later
+  // version. Choices are clamped as a write would clamp them.
+  bool Read(const void* data, std::size_t length);
+  std::vector<std::uint8_t> Write() const;
+};
+
+class PicBox final : public UnitBase {
+ public:
+  ~PicBox() override;
+
+  static PicBox* Create(const void* kindData, std::int32_t length, DWORD baseStyle, HWND parent, UINT controlId,
+                        int left, int top, int width, int height, std::uint32_t windowKey, std::uint32_t unitKey,
+                        std::int32_t designFlag);
+
+  std::int32_t PutProperty(std::int32_t index, const PropertyPair* value);
+  bool GetProperty(std::int32_t index, PropertyPair* out);
+  std::vector<std::uint8_t> Save() const { return props_.Write(); }
+
+  const PicBoxProps& Props() const { return props_; }
+  bool HasPicture() const { return decoded_ || player_; }
+  pictures::GifPlayer* Player() const { return player_.get(); }
+
+  LRESULT WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
+
+ private:
+  PicBox() = default;
+  static LRESULT CALLBACK GuardProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+
+  void ApplyBackColour();
+  void LoadPicture();
+  void ReleasePicture();
+  void PaintInto(HDC dc);
+
+  PicBoxProps props_;
+  bool animation_ = true;  // the run-time animation flag
+  COLORREF background_ = 0;
+  HBRUSH brush_ = nullptr;
+  pictures::PicturePtr decoded_;
+  std::unique_ptr<pictures::GifPlayer> player_;
+  // Children whose command notification is being passed back to them now.
+  std::set<HWND> passing_;
+};
+
+}  // namespace ondra::units

@@ -1,0 +1,322 @@
+// The picture box: its window class, properties, painting, the container
+// service for child units, and the entries of its UnitInterface.
+#include "units/core/pic_box.h"
+
+#include <algorithm>
+
+#include "pictures/drawing.h"
+#include "platform/gdi.h"
+#include "platform/user.h"
+
+namespace ondra::units {
+namespace {
+
+namespace P = pic_box_property;
+
+// Posted by the picture player after each frame; the box repaints.
+constexpr UINT kFrameReadyMessage = WM_USER + 1;
+
+std::int32_t Int(const PropertyPair* v) { return v ? static_cast<std::int32_t>(v->first) : 0; }
+
+void RegisterPicBoxClass() {
+  WNDCLASSA existing{};
+  if (GetClassInfoA(nullptr, kPicBoxClass, &existing)) return;
+  WNDCLASSA wc{};
+  wc.style = CS_VREDRAW | CS_HREDRAW | CS_DBLCLKS;
+  wc.lpfnWndProc = platform::FrameworkWndProc;
+  wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
+  wc.hbrBackground = static_cast<HBRUSH>(GetStockObject(NULL_BRUSH));
+  wc.lpszClassName = kPicBoxClass;
+  RegisterClassA(&wc);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- KindData
+
+bool PicBoxProps::Read(const void* data, std::size_t length) {
+  *this = PicBoxProps{};
+  KindReader r(data, length);
+  std::uint32_t version = 0, back = backColor;
+  if (!r.U32(version) || version > kVersion) return false;
+  r.I32(border);
+  r.U32(back);
+  r.I32(pictureMode);
+  r.I32(animate);
+  r.Bytes(picture);
+  if (version == kVersion) {
+    r.Text(dataSource);
+    r.Text(dataColumn);
+  }
+  if (!r.Ok()) return false;
+  backColor = back;
+  border = ClampChoice(border, 5);
+  pictureMode = ClampChoice(pictureMode, 2);
+  animate = animate != 0 ? 1 : 0;
+  return true;
+}
+
+std::vector<std::uint8_t> PicBoxProps::Write() const {
+  KindWriter w;
+  w.U32(kVersion).I32(border).U32(backColor).I32(pictureMode).I32(animate);
+  w.Bytes(picture).Text(dataSource).Text(dataColumn);
+  return std::move(w.Data());
+}
+
+// ---------------------------------------------------------------- creation
+
+PicBox::~PicBox() {
+  ReleasePicture();
+  if (brush_) DeleteObject(brush_);
+}
+
+PicBox* PicBox::Create(const void* kindData, std::int32_t length, DWORD baseStyle, HWND parent, UINT controlId,
+                       int left, int top, int width, int height, std::uint32_t windowKey, std::uint32_t unitKey,
+                       std::int32_t designFlag) {
+  std::unique_ptr<PicBox> box(new PicBox);
+  if (kindData && length >= 1 && !box->props_.Read(kindData, static_cast<std::size_t>(length))) return nullptr;
+  box->SetKeys(windowKey, unitKey, designFlag);
+  box->dataSource_ = box->props_.dataSource;
+  box->dataColumn_ = box->props_.dataColumn;
+  RegisterPicBoxClass();
+  if (!box->CreateEx(0, kPicBoxClass, "", baseStyle | WS_CHILD | WS_CLIPSIBLINGS, left, top, width, height, parent,
+                     reinterpret_cast<HMENU>(static_cast<UINT_PTR>(controlId))))
+    return nullptr;
+  PicBox* made = box.release();  // the window owns it now
+  // Command notifications of children pass through the re-entrancy guard
+  // before the framework hands them back to the child.
+  SetWindowLongPtrA(made->hwnd_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&GuardProc));
+  made->animation_ = made->props_.animate != 0;
+  made->ApplyBackColour();
+  made->LoadPicture();
+  ApplyBorder(made->hwnd_, made->props_.border);
+  return made;
+}
+
+LRESULT CALLBACK PicBox::GuardProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  if (msg == WM_COMMAND && lParam) {
+    auto* box = dynamic_cast<PicBox*>(platform::Wnd::FromHandlePermanent(hwnd));
+    HWND child = reinterpret_cast<HWND>(lParam);
+    if (box) {
+      if (box->passing_.count(child)) return DefWindowProcA(hwnd, msg, wParam, lParam);
+      box->passing_.insert(child);
+      LRESULT r = CallWindowProcA(&platform::FrameworkWndProc, hwnd, msg, wParam, lParam);
+      if (platform::Wnd::FromHandlePermanent(hwnd) == box) box->passing_.erase(child);
+      return r;
+    }
+  }
+  return CallWindowProcA(&platform::FrameworkWndProc, hwnd, msg, wParam, lParam);
+}
+
+void PicBox::ApplyBackColour() {
+  background_ = ResolveColour(props_.backColor);
+  HBRUSH fresh = CreateSolidBrush(background_);
+  if (brush_) DeleteObject(brush_);
+  brush_ = fresh;
+  if (player_) player_->SetBackground(background_);
+}
+
+void PicBox::ReleasePicture() {
+  if (player_) player_->Stop();
+  player_.reset();
+  decoded_.reset();
+}
+
+// An animated GIF goes to the player; anything else is decoded at once. What
+// cannot be decoded leaves the box without a picture.
+void PicBox::LoadPicture() {
+  ReleasePicture();
+  const std::vector<std::uint8_t>& bytes = props_.picture;
+  if (bytes.empty()) return;
+  if (animation_ && pictures::RecognizeBytes(bytes.data(), bytes.size()) == pictures::kGif) {
+    player_ = pictures::GifPlayer::Load(bytes.data(), bytes.size());
+    if (player_) {
+      player_->SetBackground(background_);
+      return;
+    }
+  }
+  decoded_ = pictures::DecodeBytes(bytes.data(), bytes.size());
+}
+
+// ---------------------------------------------------------------- painting
+
+void PicBox::PaintInto(HDC dc) {
+  RECT client;
+  GetClientRect(hwnd_, &client);
+  if (player_) {
+    const bool pending = player_->FirstFramePending();
+    if (!player_->Running() && IsWindow(hwnd_) && dc) player_->Start(hwnd_, kFrameReadyMessage);
+    if (pending) {
+      // Until the first frame arrives, its place is not filled, so it does not
+      // flash with the background first.
+      const RECT frame = pictures::PlacePicture(props_.pictureMode, player_->Width(), player_->Height(), client);
+      const int saved = SaveDC(dc);
+      ExcludeClipRect(dc, frame.left, frame.top, frame.right, frame.bottom);
+      FillRect(dc, &client, brush_);
+      RestoreDC(dc, saved);
+    } else {
+      FillRect(dc, &client, brush_);
+    }
+    player_->Paint(dc, client, props_.pictureMode);
+    return;
+  }
+  FillRect(dc, &client, brush_);
+  if (!decoded_) return;
+  pictures::DrawablePtr drawable = pictures::MakeDrawable(dc, decoded_.get(), background_);
+  if (!drawable) return;
+  const int w = drawable->width, h = drawable->height;
+  switch (props_.pictureMode) {
+    case 1: pictures::Draw(*drawable, 0, 0, client.right, client.bottom, SRCCOPY); break;
+    case 2: {
+      const RECT at = FitAndCentre(w, h, client);
+      pictures::Draw(*drawable, at.left, at.top, at.right - at.left, at.bottom - at.top, SRCCOPY);
+      break;
+    }
+    default: pictures::Draw(*drawable, 0, 0, pictures::kNaturalSize, pictures::kNaturalSize, SRCCOPY); break;
+  }
+}
+
+LRESULT PicBox::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
+  LRESULT bound = 0;
+  if (HandleDataBinding(msg, wParam, lParam, bound)) return bound;
+  switch (msg) {
+    case WM_PAINT: {
+      platform::PaintDC dc(hwnd_);
+      PaintInto(dc);
+      return 0;
+    }
+    case kPaintIntoMessage:
+      if (wParam) PaintInto(reinterpret_cast<HDC>(wParam));
+      return kPaintIntoAnswer;
+    case kFrameReadyMessage:
+      InvalidateRect(hwnd_, nullptr, FALSE);
+      return 0;
+    case WM_DESTROY:
+      DropDataBinding();
+      if (player_) player_->Stop();
+      break;
+    default: break;
+  }
+  return DefWindowProc(msg, wParam, lParam);
+}
+
+// ---------------------------------------------------------------- properties
+
+std::int32_t PicBox::PutProperty(std::int32_t index, const PropertyPair* value) {
+  switch (index) {
+    case P::kBorder:
+      props_.border = ClampChoice(Int(value), 5);
+      ApplyBorder(hwnd_, props_.border);
+      break;
+    case P::kBackColor:
+      props_.backColor = static_cast<std::uint32_t>(Int(value));
+      ApplyBackColour();
+      if (hwnd_) InvalidateRect(hwnd_, nullptr, FALSE);
+      break;
+    case P::kPicture:
+      props_.picture = BytesFromPair(value);
+      LoadPicture();
+      if (hwnd_) InvalidateRect(hwnd_, nullptr, FALSE);
+      break;
+    case P::kPictureMode: {
+      const std::int32_t mode = ClampChoice(Int(value), 2);
+      const bool changed = mode != props_.pictureMode;
+      props_.pictureMode = mode;
+      if (changed && hwnd_) {
+        InvalidateRect(hwnd_, nullptr, TRUE);
+        UpdateWindow(hwnd_);
+      }
+      break;
+    }
+    case P::kAnimate: {
+      props_.animate = Int(value) != 0 ? 1 : 0;
+      const bool gif = !props_.picture.empty() &&
+                       pictures::RecognizeBytes(props_.picture.data(), props_.picture.size()) == pictures::kGif;
+      if (gif) {
+        animation_ = props_.animate != 0;
+        LoadPicture();
+        if (hwnd_) InvalidateRect(hwnd_, nullptr, FALSE);
+      }
+      break;
+    }
+    case P::kDataSource:
+    case P::kDataColumn:
+      (index == P::kDataSource ? props_.dataSource : props_.dataColumn) = TextFromPair(value);
+      dataSource_ = props_.dataSource;
+      dataColumn_ = props_.dataColumn;
+      if (hwnd_) SendMessage(kBindDataSourceMessage, 0, 0);
+      break;
+    default: break;
+  }
+  return 0;
+}
+
+bool PicBox::GetProperty(std::int32_t index, PropertyPair* out) {
+  if (!out) return false;
+  auto number = [out](std::int64_t v) { out->first = static_cast<std::uintptr_t>(static_cast<std::uint32_t>(v)); };
+  switch (index) {
+    case P::kBorder: number(props_.border); return true;
+    case P::kBackColor: number(props_.backColor); return true;
+    case P::kPicture: PairFromBytes(props_.picture, out); return true;
+    case P::kPictureMode: number(props_.pictureMode); return true;
+    case P::kAnimate: number(props_.animate); return true;
+    case P::kDataSource: out->first = reinterpret_cast<std::uintptr_t>(props_.dataSource.c_str()); return true;
+    case P::kDataColumn: out->first = reinterpret_cast<std::uintptr_t>(props_.dataColumn.c_str()); return true;
+    default: return false;
+  }
+}
+
+// ---------------------------------------------------------------- the UnitInterface
+
+namespace {
+
+void* CreateEntry(const void* kindData, std::int32_t length, DWORD style, HWND parent, UINT controlId, HMENU,
+                  int left, int top, int width, int height, std::uint32_t windowKey, std::uint32_t unitKey,
+                  std::intptr_t, std::int32_t designFlag) {
+  PicBox* box =
+      PicBox::Create(kindData, length, style, parent, controlId, left, top, width, height, windowKey, unitKey, designFlag);
+  return box ? box->AsObject() : nullptr;
+}
+
+std::int32_t PutEntry(void* unit, std::int32_t index, const PropertyPair* value, std::int32_t* outWord) {
+  if (outWord) *outWord = 0;
+  PicBox* box = UnitBase::From<PicBox>(unit);
+  return box ? box->PutProperty(index, value) : 0;
+}
+
+void* SaveEntry(void* unit, std::int32_t* outLength) {
+  if (outLength) *outLength = 0;
+  PicBox* box = UnitBase::From<PicBox>(unit);
+  return box ? KindDataBlock(box->Save(), outLength) : nullptr;
+}
+
+std::int32_t GetEntry(void* unit, std::int32_t index, PropertyPair* out) {
+  PicBox* box = UnitBase::From<PicBox>(unit);
+  return box && box->GetProperty(index, out) ? 1 : 0;
+}
+
+void* VisitTextsEntry(const void* kindData, std::int32_t* inOutLength, TextVisitorFn visitor, void* context) {
+  const std::int32_t length = inOutLength ? *inOutLength : 0;
+  PicBoxProps props;
+  if (kindData && length >= 1 && !props.Read(kindData, static_cast<std::size_t>(length))) return nullptr;
+  if (visitor) {
+    visitor(props.dataSource.c_str(), 0, context);
+    visitor(props.dataColumn.c_str(), 0, context);
+  }
+  return KindDataBlock(props.Write(), inOutLength);
+}
+
+}  // namespace
+
+void* PicBoxUnitInterface(std::int32_t request) {
+  switch (request) {
+    case unit_request::kCreateUnit: return reinterpret_cast<void*>(&CreateEntry);
+    case unit_request::kPutProperty: return reinterpret_cast<void*>(&PutEntry);
+    case unit_request::kSaveKindData: return reinterpret_cast<void*>(&SaveEntry);
+    case unit_request::kGetProperty: return reinterpret_cast<void*>(&GetEntry);
+    case unit_request::kVisitTexts: return reinterpret_cast<void*>(&VisitTextsEntry);
+    default: return nullptr;
+  }
+}
+
+}  // namespace ondra::units
