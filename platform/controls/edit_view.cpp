@@ -60,7 +60,7 @@ int LineOffset(HWND hwnd, const EditState& s, std::size_t line) {
 POINT PointOf(HWND hwnd, const EditState& s, std::size_t pos) {
   RECT f = FormatRect(hwnd, s);
   std::size_t line = s.layout.LineOf(pos);
-  long row = static_cast<long>(line) - static_cast<long>(s.firstLine);
+  LONG row = static_cast<LONG>(line) - static_cast<LONG>(s.firstLine);
   return POINT{f.left + LineOffset(hwnd, s, line) + s.layout.XOf(pos) - s.scrollX, f.top + row * s.lineHeight};
 }
 
