@@ -104,6 +104,9 @@ void PageControlUnit::ApplyBlock() {
   if (current_ >= 0) SelectPage(current_, Validity::Checked);
   if (!block_.pages.empty()) ReplacePages(block_.pages.data(), block_.pages.size());
   SelectPage(block_.currentPage, Validity::Checked);
+  // As after a CurrentPage write, the block keeps the page that became
+  // current, so the later reselection does not pick an unselectable one.
+  if (current_ >= 0) block_.currentPage = current_;
   SetShowHiddenPages(block_.showHiddenPages != 0);
   SetSelectDisabledPages(block_.selectDisabledPages != 0);
   SetCustomGradient(block_.customGradient != 0);
