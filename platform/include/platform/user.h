@@ -32,10 +32,11 @@ ULONG_PTR SetClassLongPtrA(HWND hWnd, int nIndex, LONG_PTR dwNewLong);
 
 // ---------------------------------------------------------------- creation and destruction
 
-// Sequence: WM_GETMINMAXINFO (top-level), WM_NCCREATE (false fails), WM_NCCALCSIZE,
-// WM_CREATE (-1 fails), then for a visible window the show sequence. A failed
-// creation destroys the window (WM_DESTROY is not sent, WM_NCDESTROY is) and
-// returns null. For child windows hMenu is the control id.
+// Sequence: WM_NCCREATE (false fails), WM_NCCALCSIZE,
+// WM_CREATE (-1 fails), WM_SIZE, WM_MOVE, then for a visible window the show
+// sequence. When WM_NCCREATE fails only WM_NCDESTROY follows; when WM_CREATE
+// fails the window is destroyed as by DestroyWindow. Either way null is
+// returned. For child windows hMenu is the control id.
 HWND CreateWindowExA(DWORD dwExStyle, LPCSTR lpClassName, LPCSTR lpWindowName, DWORD dwStyle, int X, int Y,
                      int nWidth, int nHeight, HWND hWndParent, HMENU hMenu, HINSTANCE hInstance, LPVOID lpParam);
 HWND CreateWindowA(LPCSTR lpClassName, LPCSTR lpWindowName, DWORD dwStyle, int X, int Y, int nWidth, int nHeight,
