@@ -12,6 +12,7 @@
 
 #include "pictures/picture.h"
 #include "pictures/player.h"
+#include "units/core/pic_box_data.h"
 #include "units/core/unit_base.h"
 
 namespace ondra::units {
@@ -27,28 +28,6 @@ constexpr LRESULT kPaintIntoAnswer = 20141111;
 namespace pic_box_property {
 enum : std::int32_t { kBorder, kBackColor, kPicture, kPictureMode, kAnimate, kDataSource, kDataColumn, kCount };
 }  // namespace pic_box_property
-
-// The picture box's own properties and their KindData form.
-//
-// Layout (version 2; versions 0 and 1 stop after Picture): version; Border,
-// BackColor, PictureMode, Animate (32-bit); Picture (byte set); DataSource,
-// DataColumn (texts).
-struct PicBoxProps {
-  static constexpr std::uint32_t kVersion = 2;
-
-  std::int32_t border = 0;
-  std::uint32_t backColor = kDefaultColour;
-  std::vector<std::uint8_t> picture;
-  std::int32_t pictureMode = 0;
-  std::int32_t animate = 1;
-  std::string dataSource;
-  std::string dataColumn;
-
-  // Resets to the defaults, then reads; false for a short block or a later
-  // version. Choices are clamped as a write would clamp them.
-  bool Read(const void* data, std::size_t length);
-  std::vector<std::uint8_t> Write() const;
-};
 
 class PicBox final : public UnitBase {
  public:
