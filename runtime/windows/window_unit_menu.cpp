@@ -1,0 +1,320 @@
+// The window unit's menu bar, commands, tray icon, help and background sound,
+// and the menu objects they are built from.
+#include "runtime/windows/window_unit_menu.h"
+
+#include <algorithm>
+#include <cstring>
+#include <map>
+#include <memory>
+
+#include "platform/user.h"
+#include "runtime/core/runtime_app.h"
+#include "runtime/windows/form_manager.h"
+#include "runtime/windows/win_form.h"
+
+namespace ondra {
+namespace {
+
+// ---------------------------------------------------------------- menu objects
+
+struct MenuObject {
+  bool popup = false;
+  std::vector<MenuItem> items;
+};
+
+// Menus live on the user-interface thread only, like the windows they belong to.
+struct MenuTable {
+  std::map<std::uintptr_t, std::unique_ptr<MenuObject>> menus;
+  std::map<HWND, HMENU> bars;
+  std::uintptr_t next = 0x10;
+};
+MenuTable& Menus() {
+  static MenuTable table;
+  return table;
+}
+
+MenuObject* Find(HMENU menu) {
+  auto it = Menus().menus.find(reinterpret_cast<std::uintptr_t>(menu));
+  return it == Menus().menus.end() ? nullptr : it->second.get();
+}
+
+HMENU NewMenu(bool popup) {
+  MenuTable& t = Menus();
+  auto object = std::make_unique<MenuObject>();
+  object->popup = popup;
+  std::uintptr_t id = t.next++;
+  t.menus[id] = std::move(object);
+  return reinterpret_cast<HMENU>(id);
+}
+
+std::vector<HelpCall>& Calls() {
+  static std::vector<HelpCall> calls;
+  return calls;
+}
+
+// The shell's tray-icon record, kept by the window: there is no tray on this
+// platform, so the record is what the window's events and clean-up need.
+struct NotifyIconRecord {
+  DWORD size = 88;
+  HWND window = nullptr;
+  UINT id = kTrayIconId;
+  UINT flags = 7;  // message, icon, tip
+  UINT callbackMessage = kTrayCallbackMessage;
+  HICON icon = nullptr;
+  char tip[64] = {};
+};
+
+bool IsWav(const std::vector<std::uint8_t>& d) {
+  return d.size() >= 12 && std::memcmp(d.data(), "RIFF", 4) == 0 && std::memcmp(d.data() + 8, "WAVE", 4) == 0;
+}
+bool IsMidi(const std::vector<std::uint8_t>& d) { return d.size() >= 4 && std::memcmp(d.data(), "MThd", 4) == 0; }
+
+}  // namespace
+
+HMENU CreateMenu() { return NewMenu(false); }
+HMENU CreatePopupMenu() { return NewMenu(true); }
+
+BOOL DestroyMenu(HMENU menu) {
+  MenuObject* object = Find(menu);
+  if (!object) return FALSE;
+  std::vector<HMENU> subMenus;
+  for (const MenuItem& item : object->items) {
+    if (item.flags & menu_flag::kPopup) subMenus.push_back(reinterpret_cast<HMENU>(item.id));
+  }
+  Menus().menus.erase(reinterpret_cast<std::uintptr_t>(menu));
+  for (auto it = Menus().bars.begin(); it != Menus().bars.end();) {
+    it = it->second == menu ? Menus().bars.erase(it) : std::next(it);
+  }
+  for (HMENU sub : subMenus) DestroyMenu(sub);
+  return TRUE;
+}
+
+BOOL IsMenu(HMENU menu) { return Find(menu) != nullptr; }
+
+BOOL AppendMenuA(HMENU menu, UINT flags, UINT_PTR idOrSubMenu, LPCSTR text) {
+  MenuObject* object = Find(menu);
+  if (!object) return FALSE;
+  if ((flags & menu_flag::kPopup) && !Find(reinterpret_cast<HMENU>(idOrSubMenu))) return FALSE;
+  MenuItem item;
+  item.flags = flags;
+  item.id = idOrSubMenu;
+  if (!(flags & menu_flag::kSeparator) && text) item.text = text;
+  object->items.push_back(std::move(item));
+  return TRUE;
+}
+
+int GetMenuItemCount(HMENU menu) {
+  MenuObject* object = Find(menu);
+  return object ? static_cast<int>(object->items.size()) : -1;
+}
+
+const std::vector<MenuItem>* MenuItems(HMENU menu) {
+  MenuObject* object = Find(menu);
+  return object ? &object->items : nullptr;
+}
+
+UINT GetMenuState(HMENU menu, UINT item, UINT flags) {
+  MenuObject* object = Find(menu);
+  if (!object) return 0xFFFFFFFF;
+  if (flags & menu_flag::kByPosition) {
+    return item < object->items.size() ? object->items[item].flags : 0xFFFFFFFF;
+  }
+  for (const MenuItem& entry : object->items) {
+    if (entry.flags & menu_flag::kPopup) {
+      UINT inner = GetMenuState(reinterpret_cast<HMENU>(entry.id), item, flags);
+      if (inner != 0xFFFFFFFF) return inner;
+    } else if (entry.id == item) {
+      return entry.flags;
+    }
+  }
+  return 0xFFFFFFFF;
+}
+
+HMENU GetSubMenu(HMENU menu, int position) {
+  MenuObject* object = Find(menu);
+  if (!object || position < 0 || static_cast<std::size_t>(position) >= object->items.size()) return nullptr;
+  const MenuItem& item = object->items[static_cast<std::size_t>(position)];
+  return (item.flags & menu_flag::kPopup) ? reinterpret_cast<HMENU>(item.id) : nullptr;
+}
+
+BOOL SetMenu(HWND window, HMENU menu) {
+  if (!IsWindow(window) || (menu && !Find(menu))) return FALSE;
+  if (menu) {
+    Menus().bars[window] = menu;
+  } else {
+    Menus().bars.erase(window);
+  }
+  return TRUE;
+}
+
+HMENU GetMenu(HWND window) {
+  auto it = Menus().bars.find(window);
+  return it == Menus().bars.end() ? nullptr : it->second;
+}
+
+BOOL TrackPopupMenu(HMENU menu, UINT, int, int, int, HWND window, const RECT*) {
+  (void)menu;
+  (void)window;
+  return FALSE;
+}
+
+std::string ShortcutName(std::uint32_t shortcut) {
+  std::string name;
+  const std::uint32_t modifiers = shortcut >> 16;
+  if (modifiers & FCONTROL) name += "Ctrl+";
+  if (modifiers & FSHIFT) name += "Shift+";
+  if (modifiers & FALT) name += "Alt+";
+  const UINT vk = shortcut & 0xFFFF;
+  if ((vk >= 'A' && vk <= 'Z') || (vk >= '0' && vk <= '9')) {
+    name += static_cast<char>(vk);
+  } else if (vk >= VK_F1 && vk < VK_F1 + 24) {
+    name += "F" + std::to_string(vk - VK_F1 + 1);
+  } else {
+    switch (vk) {
+      case VK_RETURN: name += "Enter"; break;
+      case VK_ESCAPE: name += "Esc"; break;
+      case VK_TAB: name += "Tab"; break;
+      case VK_SPACE: name += "Space"; break;
+      case VK_BACK: name += "Backspace"; break;
+      case VK_DELETE: name += "Del"; break;
+      case VK_INSERT: name += "Ins"; break;
+      case VK_HOME: name += "Home"; break;
+      case VK_END: name += "End"; break;
+      case VK_PRIOR: name += "PgUp"; break;
+      case VK_NEXT: name += "PgDn"; break;
+      case VK_LEFT: name += "Left"; break;
+      case VK_RIGHT: name += "Right"; break;
+      case VK_UP: name += "Up"; break;
+      case VK_DOWN: name += "Down"; break;
+      default: name += "#" + std::to_string(vk); break;
+    }
+  }
+  return name;
+}
+
+BOOL WinHelpA(HWND window, LPCSTR file, UINT command, ULONG_PTR data) {
+  Calls().push_back(HelpCall{window, file ? file : "", command, data});
+  return FALSE;
+}
+const std::vector<HelpCall>& HelpCalls() { return Calls(); }
+void ClearHelpCalls() { Calls().clear(); }
+
+// ---------------------------------------------------------------- the window's menu bar
+
+void WTWindow::RebuildMenu() {
+  WindowForm* form = Form();
+  if (!form || !hwnd_) return;
+  bool any = std::any_of(form->units.begin(), form->units.end(), [](const UnitRecord& u) { return u.IsMenuItem(); });
+  HMENU old = menu_;
+  menu_ = nullptr;
+  if (any) {
+    // Items nest by their level: a level deeper than the item before opens
+    // that item's sub-menu. An item's command is 20000 plus its record index,
+    // the number that its shortcut's accelerator sends too.
+    HMENU bar = CreateMenu();
+    struct Open {
+      HMENU menu;
+      std::uint32_t level;
+    };
+    std::vector<Open> stack{{bar, 0}};
+    std::vector<std::pair<HMENU, std::size_t>> pendingPopups;  // (menu, item position) awaiting children
+    for (std::size_t k = 0; k < form->units.size(); ++k) {
+      const UnitRecord& item = form->units[k];
+      if (!item.IsMenuItem()) continue;
+      const std::uint32_t level = item.menuLevel;
+      while (stack.size() > 1 && stack.back().level > level) stack.pop_back();
+      if (level > stack.back().level) {
+        // The previous item of the enclosing menu becomes a popup.
+        HMENU parent = stack.back().menu;
+        auto* items = const_cast<std::vector<MenuItem>*>(MenuItems(parent));
+        if (items && !items->empty() && !(items->back().flags & (menu_flag::kPopup | menu_flag::kSeparator))) {
+          HMENU sub = CreatePopupMenu();
+          items->back().flags |= menu_flag::kPopup;
+          items->back().id = reinterpret_cast<UINT_PTR>(sub);
+          stack.push_back({sub, level});
+        }
+      }
+      if (item.menuState & menu_state::kHidden) continue;
+      HMENU target = stack.back().menu;
+      if (item.menuCaption == "-") {
+        AppendMenuA(target, menu_flag::kSeparator, 0, nullptr);
+        continue;
+      }
+      UINT flags = menu_flag::kString;
+      if (item.menuState & menu_state::kChecked) flags |= menu_flag::kChecked;
+      if (item.menuState & menu_state::kDisabled) flags |= menu_flag::kGrayed;
+      std::string text = item.menuCaption;
+      if (item.menuShortcut) text += "\t" + ShortcutName(item.menuShortcut);
+      AppendMenuA(target, flags, 20000 + k, text.c_str());
+    }
+    menu_ = bar;
+  }
+  SetMenu(hwnd_, menu_);
+  if (old) DestroyMenu(old);
+  std::vector<Accelerator> table;
+  for (std::size_t k = 0; k < form->units.size(); ++k) {
+    const UnitRecord& u = form->units[k];
+    if (u.IsMenuItem() && u.menuShortcut) table.push_back({u.menuShortcut, static_cast<std::uint32_t>(20000 + k)});
+  }
+  accelerators_ = std::move(table);
+}
+
+void WTWindow::OnCommand(WPARAM wParam) {
+  WindowForm* form = Form();
+  std::size_t k = LOWORD(wParam) - 20000u;
+  if (!form || k >= form->units.size() || !form->units[k].IsMenuItem()) return;
+  const UnitRecord& item = form->units[k];
+  // Hidden and greyed items cannot be chosen, by their shortcut either.
+  if (item.menuState & (menu_state::kHidden | menu_state::kDisabled)) return;
+  FormManager::Instance().Raise(windowId_, item.unitId, 0);
+}
+
+// ---------------------------------------------------------------- the tray icon
+
+void WTWindow::SetTrayIcon(HICON icon, const char* tip) {
+  NotifyIconRecord record;
+  record.window = hwnd_;
+  record.icon = icon;
+  if (tip) std::strncpy(record.tip, tip, 62);
+  HICON old = trayIcon_;
+  if (!icon) {
+    trayIcon_ = nullptr;
+    trayTip_.clear();
+  } else {
+    trayIcon_ = record.icon;
+    trayTip_ = record.tip;
+  }
+  if (old && old != icon) DestroyIcon(old);
+}
+
+void WTWindow::OnTrayMessage(LPARAM lParam) {
+  std::int32_t action = 0;
+  switch (static_cast<UINT>(lParam)) {
+    case WM_LBUTTONUP: action = 1; break;
+    case WM_LBUTTONDBLCLK: action = 2; break;
+    case WM_RBUTTONUP:
+    case WM_CONTEXTMENU: action = 3; break;
+    default: return;
+  }
+  FormManager::Instance().Raise(windowId_, 0, window_event::kTrayAction, {action});
+}
+
+// ---------------------------------------------------------------- the background sound
+
+void WTWindow::StartSound() {
+  // Child windows never play; play mode 2 keeps the sound silent.
+  if (child_ || props_.sound.empty() || props_.soundPlayMode == 2) return;
+  if (!IsWav(props_.sound) && !IsMidi(props_.sound)) return;
+  soundPlaying_ = true;
+  if (SoundService* sound = RuntimeApp::Instance().GetSoundService()) {
+    sound->Play(props_.sound.data(), static_cast<std::uint32_t>(props_.sound.size()), props_.soundPlayMode == 1);
+  }
+}
+
+void WTWindow::StopSound() {
+  if (!soundPlaying_) return;
+  soundPlaying_ = false;
+  if (SoundService* sound = RuntimeApp::Instance().GetSoundService()) sound->StopAll();
+}
+
+}  // namespace ondra
