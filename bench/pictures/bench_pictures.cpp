@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <stdexcept>
 
 #include <gif_lib.h>
@@ -202,15 +203,16 @@ void PlainRunLength(benchmark::State& state) {
 
 void LibpngDirect(benchmark::State& state) {
   const Bytes& in = Input(kPng);
-  std::vector<std::uint8_t> out(static_cast<std::size_t>(kStillPixels) * 4);
   for (auto _ : state) {
+    // A caller of the library needs a fresh buffer for each picture too.
+    std::unique_ptr<std::uint8_t[]> out(new std::uint8_t[static_cast<std::size_t>(kStillPixels) * 4]);
     png_image image{};
     image.version = PNG_IMAGE_VERSION;
     if (!png_image_begin_read_from_memory(&image, in.data(), in.size())) throw std::runtime_error("png");
     image.format = PNG_FORMAT_BGRA;
-    if (!png_image_finish_read(&image, nullptr, out.data(), 0, nullptr)) throw std::runtime_error("png");
+    if (!png_image_finish_read(&image, nullptr, out.get(), 0, nullptr)) throw std::runtime_error("png");
     png_image_free(&image);
-    benchmark::DoNotOptimize(out.data());
+    benchmark::DoNotOptimize(out.get());
   }
   Finish(state, kStillPixels, in);
 }
@@ -219,8 +221,8 @@ void LibpngDirect(benchmark::State& state) {
 
 void LibjpegDirect(benchmark::State& state) {
   const Bytes& in = Input(kJpeg);
-  std::vector<std::uint8_t> out(static_cast<std::size_t>(kStillPixels) * 3);
   for (auto _ : state) {
+    std::unique_ptr<std::uint8_t[]> out(new std::uint8_t[static_cast<std::size_t>(kStillPixels) * 3]);
     jpeg_decompress_struct cinfo;
     jpeg_error_mgr err;
     cinfo.err = jpeg_std_error(&err);
@@ -230,12 +232,12 @@ void LibjpegDirect(benchmark::State& state) {
     jpeg_start_decompress(&cinfo);
     const std::size_t stride = static_cast<std::size_t>(cinfo.output_width) * 3;
     while (cinfo.output_scanline < cinfo.output_height) {
-      JSAMPROW row = out.data() + cinfo.output_scanline * stride;
+      JSAMPROW row = out.get() + cinfo.output_scanline * stride;
       jpeg_read_scanlines(&cinfo, &row, 1);
     }
     jpeg_finish_decompress(&cinfo);
     jpeg_destroy_decompress(&cinfo);
-    benchmark::DoNotOptimize(out.data());
+    benchmark::DoNotOptimize(out.get());
   }
   Finish(state, kStillPixels, in);
 }

@@ -97,7 +97,7 @@ PicturePtr DecodeBmp(const std::uint8_t* data, std::size_t length) {
 
   const std::int64_t outStride = width * 3;
   const std::int64_t size = outStride * height;
-  std::uint8_t* block = NewPixelBlock(size);
+  std::uint8_t* block = NewPixelBlock(size, BlockFill::kUninitialised);
   if (!block) return nullptr;
 
   // The output is bottom-up. A positive height stores the rows bottom-up too;

@@ -325,7 +325,7 @@ PicturePtr DecodeGif(const std::uint8_t* data, std::size_t length) {
   GifFrame frame;
   // Only the first image counts; a stream that ends before one fails.
   if (stream->Next(frame) != GifStep::kFrame) return nullptr;
-  std::uint8_t* block = NewPixelBlock(static_cast<std::int64_t>(frame.dib.size()));
+  std::uint8_t* block = NewPixelBlock(static_cast<std::int64_t>(frame.dib.size()), BlockFill::kUninitialised);
   if (!block) return nullptr;
   std::memcpy(block, frame.dib.data(), frame.dib.size());
   auto picture = std::make_unique<DecodedPicture>();

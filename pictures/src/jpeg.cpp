@@ -126,7 +126,8 @@ bool Decode(JpegState& s, const std::uint8_t* data, std::size_t length, std::int
 
   const std::int64_t stride = width * 3;
   outSize = stride * height;
-  s.block = NewPixelBlock(outSize);
+  // Only layouts the library converts for us fill every row.
+  s.block = NewPixelBlock(outSize, layout == Layout::kOther ? BlockFill::kZeroed : BlockFill::kUninitialised);
   if (!s.block) return false;
 
   JSAMPARRAY line = nullptr;

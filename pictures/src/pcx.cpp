@@ -80,11 +80,12 @@ PicturePtr DecodePcx(const std::uint8_t* data, std::size_t length) {
 
   if (bits == 8) {
     const std::int64_t size = Dib8Size(width, height);
-    std::uint8_t* block = NewPixelBlock(size);
+    std::uint8_t* block = NewPixelBlock(size, BlockFill::kUninitialised);
     if (!block) return nullptr;
     picture->kind = kPcx8;
     picture->AdoptPixels(block, static_cast<std::int32_t>(size));
     WriteDib8Header(block, static_cast<std::int32_t>(width), static_cast<std::int32_t>(height));
+    std::memset(block + kDib8PaletteOffset, 0, kDib8PixelOffset - kDib8PaletteOffset);
     const std::int64_t stride = Dib8Stride(width);
     std::uint8_t* rows = block + kDib8PixelOffset;
     // Rows that fit in the output row are decoded in place; the bytes past
@@ -99,6 +100,7 @@ PicturePtr DecodePcx(const std::uint8_t* data, std::size_t length) {
       } else {
         if (!DecodeRow(data, length, pos, scratch.data(), scratch.size())) return nullptr;
         std::memcpy(dst, scratch.data(), static_cast<std::size_t>(width));
+        std::memset(dst + width, 0, static_cast<std::size_t>(stride - width));
       }
     }
     if (pos < length && data[pos] == kPaletteMarker && length - pos - 1 >= 768) {

@@ -14,9 +14,11 @@
 
 namespace pictures {
 
-std::uint8_t* NewPixelBlock(std::int64_t bytes) {
+std::uint8_t* NewPixelBlock(std::int64_t bytes, BlockFill fill) {
   if (bytes <= 0 || bytes > std::numeric_limits<std::int32_t>::max()) return nullptr;
-  return new (std::nothrow) std::uint8_t[static_cast<std::size_t>(bytes)]();
+  const std::size_t n = static_cast<std::size_t>(bytes);
+  if (fill == BlockFill::kUninitialised) return new (std::nothrow) std::uint8_t[n];
+  return new (std::nothrow) std::uint8_t[n]();
 }
 
 void FreePixelBlock(std::uint8_t* block) { delete[] block; }

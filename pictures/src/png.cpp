@@ -30,7 +30,7 @@ PicturePtr DecodePng(const std::uint8_t* data, std::size_t length) {
   if (!SaneSize(width, height)) return nullptr;
   if (width * height > static_cast<std::int64_t>(length) * kMaxPixelsPerDataByte) return nullptr;
   const std::int64_t size = width * height * 4;
-  std::uint8_t* block = NewPixelBlock(size);
+  std::uint8_t* block = NewPixelBlock(size, BlockFill::kUninitialised);
   if (!block) return nullptr;
   auto picture = std::make_unique<DecodedPicture>();
   picture->AdoptPixels(block, static_cast<std::int32_t>(size));

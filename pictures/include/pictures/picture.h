@@ -56,10 +56,12 @@ struct DecodedPicture {
 
 using PicturePtr = std::unique_ptr<DecodedPicture>;
 
-// Allocates a zeroed pixel block for a decoded picture, or returns null when
-// the size is not positive, does not fit the record's 32-bit size or memory
-// is short. Free it with FreePixelBlock (Release does).
-std::uint8_t* NewPixelBlock(std::int64_t bytes);
+// Allocates a pixel block for a decoded picture, or returns null when the
+// size is not positive, does not fit the record's 32-bit size or memory is
+// short. Free it with FreePixelBlock (Release does). Decoders that write
+// every byte skip the clearing.
+enum class BlockFill { kZeroed, kUninitialised };
+std::uint8_t* NewPixelBlock(std::int64_t bytes, BlockFill fill = BlockFill::kZeroed);
 void FreePixelBlock(std::uint8_t* block);
 
 // The format of the bytes, by their first bytes; 0 for 5 bytes or fewer or
