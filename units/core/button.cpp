@@ -71,11 +71,23 @@ bool ButtonImage::Make(const ByteSet& bytes, COLORREF background) {
   if (picture->kind == pictures::kIco || picture->kind == pictures::kCur) {
     if (picture->icon) return true;
   } else {
+    // Rendered against the screen; where the platform has no screen DC, a
+    // memory DC holding a colour bitmap stands in, so the result is in colour.
     HDC screen = GetDC(nullptr);
-    pictures::DrawablePtr drawable = pictures::MakeDrawable(screen, picture.get(), background);
+    HDC memory = screen ? nullptr : CreateCompatibleDC(nullptr);
+    HBITMAP colour = memory ? CreateBitmap(1, 1, 1, 32, nullptr) : nullptr;
+    HGDIOBJ old = colour ? SelectObject(memory, colour) : nullptr;
+    pictures::DrawablePtr drawable = pictures::MakeDrawable(screen ? screen : memory, picture.get(), background);
     if (drawable) bitmap = drawable->TakeBitmap();
     drawable.reset();
-    ReleaseDC(nullptr, screen);
+    if (screen) ReleaseDC(nullptr, screen);
+    if (memory) {
+      if (colour) {
+        SelectObject(memory, old);
+        DeleteObject(colour);
+      }
+      DeleteDC(memory);
+    }
     if (bitmap) return true;
   }
   Release();
