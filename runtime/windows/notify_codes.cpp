@@ -121,6 +121,7 @@ bool FormManager::Notify(std::int32_t code, std::intptr_t p1, std::intptr_t p2, 
     case 2037:
       if (WindowForm* form = FindForm(windowId); form && !form->units.empty()) {
         form->units[0].state |= unit_state::kMenuMarked;
+        if (IsOpen(*form)) form->Window()->RebuildMenu();
       }
       return true;
     case 2038: {
@@ -145,16 +146,9 @@ bool FormManager::Notify(std::int32_t code, std::intptr_t p1, std::intptr_t p2, 
       return true;
     }
     case 2040:
-      // The window's menu itself is drawn by the window unit; the accelerator
-      // table follows the menu items' records.
-      if (WindowForm* form = FindForm(windowId); form && IsOpen(*form)) {
-        std::vector<Accelerator> table;
-        for (std::size_t k = 0; k < form->units.size(); ++k) {
-          const UnitRecord& u = form->units[k];
-          if (u.IsMenuItem() && u.menuShortcut) table.push_back({u.menuShortcut, static_cast<std::uint32_t>(20000 + k)});
-        }
-        form->Window()->Accelerators() = std::move(table);
-      }
+      // The window rebuilds its menu bar and the accelerator table from the
+      // menu items' records.
+      if (WindowForm* form = FindForm(windowId); form && IsOpen(*form)) form->Window()->RebuildMenu();
       return true;
     default:
       return false;
