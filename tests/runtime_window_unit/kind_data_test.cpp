@@ -1,0 +1,121 @@
+// The window unit's KindData: every field read and written back byte for
+// byte, older versions with their defaults, damaged blocks, and the clamps of
+// the choices when they are set.
+#include <gtest/gtest.h>
+
+#include "fixture.h"
+#include "runtime/core/memory.h"
+
+namespace wutest {
+namespace {
+
+WindowProperties EveryFieldSet() {
+  WindowProperties p;
+  p.border = 5;
+  p.pictureMode = 2;
+  p.backgroundColour = 0x00123456;
+  p.maximiseBox = 1;
+  p.minimiseBox = 0;
+  p.controlBox = 0;
+  p.position = 3;
+  p.movable = 0;
+  p.soundPlayMode = 1;
+  p.enterMovesFocus = 1;
+  p.escCloses = 0;
+  p.f1Help = 1;
+  p.helpTopic = 42;
+  p.showInTaskBar = 0;
+  p.dragAnywhere = 1;
+  p.shape = 17;
+  p.alwaysOnTop = 1;
+  p.titleStaysActive = 1;
+  p.className = "MyClass";
+  p.picture = {1, 2, 3};
+  p.icon = {4, 5};
+  p.sound = {6};
+  p.caption = "\xB4\xB0\xBF\xDA";  // 窗口
+  p.helpFile = "help.hlp";
+  return p;
+}
+
+TEST(WindowKindData, EveryFieldIsReadAndWrittenBackByteForByte) {
+  std::vector<std::uint8_t> bytes = WriteWindowKindData(EveryFieldSet());
+  // version + 18 words, six length-prefixed fields.
+  EXPECT_EQ(bytes.size(), 19u * 4 + 6 * 4 + 7 + 3 + 2 + 1 + 4 + 8);
+  WindowProperties read;
+  ASSERT_TRUE(ReadWindowKindData(bytes.data(), static_cast<std::int32_t>(bytes.size()), read));
+  EXPECT_EQ(WriteWindowKindData(read), bytes);
+  EXPECT_EQ(read.shape, 17);
+  EXPECT_EQ(read.caption, "\xB4\xB0\xBF\xDA");
+}
+
+TEST(WindowKindData, OlderVersionsLeaveLaterFieldsAtTheirDefaults) {
+  // Version 1: the fourteen words, then picture, icon, sound, caption, help file.
+  platform::MemFile file;
+  platform::Archive ar(file, platform::Archive::Mode::Store);
+  ar << DWORD{1} << 3 << 0 << DWORD{0xFF} << 1 << 1 << 1 << 0 << 1 << 2 << 0 << 1 << 0 << 7;
+  for (int i = 0; i < 3; ++i) ar << DWORD{0};
+  ar << DWORD{2};
+  ar.Write("ab", 2);
+  ar << DWORD{0};
+  const auto& bytes = file.Bytes();
+  WindowProperties p;
+  ASSERT_TRUE(ReadWindowKindData(bytes.data(), static_cast<std::int32_t>(bytes.size()), p));
+  EXPECT_EQ(p.border, 3);
+  EXPECT_EQ(p.helpTopic, 7);
+  EXPECT_EQ(p.caption, "ab");
+  EXPECT_EQ(p.showInTaskBar, 1);  // version 2 and later
+  EXPECT_EQ(p.dragAnywhere, 0);
+  EXPECT_EQ(p.className, "");
+}
+
+TEST(WindowKindData, DamagedBlocksAndNewerVersionsFail) {
+  std::vector<std::uint8_t> good = WriteWindowKindData(EveryFieldSet());
+  WindowProperties p;
+  struct Case {
+    const char* what;
+    std::vector<std::uint8_t> bytes;
+  };
+  std::vector<std::uint8_t> newer = good;
+  newer[0] = 7;
+  std::vector<std::uint8_t> truncated(good.begin(), good.end() - 1);
+  std::vector<std::uint8_t> hugeLength = good;
+  hugeLength[19 * 4] = 0xFF, hugeLength[19 * 4 + 3] = 0x7F;  // class name length
+  for (const Case& c : {Case{"version 7", newer}, Case{"one byte short", truncated}, Case{"length past the end", hugeLength}}) {
+    EXPECT_FALSE(ReadWindowKindData(c.bytes.data(), static_cast<std::int32_t>(c.bytes.size()), p)) << c.what;
+  }
+  // No data at all gives the defaults.
+  ASSERT_TRUE(ReadWindowKindData(nullptr, 0, p));
+  EXPECT_EQ(p.border, 2);
+  EXPECT_EQ(p.backgroundColour, 0xFF000000u);
+  EXPECT_EQ(p.escCloses, 1);
+}
+
+class WindowProperties_ : public WindowUnitTest {};
+
+TEST_F(WindowProperties_, ChoicesAreClampedAndSavedAsSet) {
+  Load({MakeWindow({{window_property::kCaption, std::string("w")}, {window_property::kPosition, std::int64_t{0}}})});
+  FormManager& fm = FormManager::Instance();
+  fm.WriteProperty(kMainWindow, 0, 8 + window_property::kBorder, -1, 9);
+  fm.WriteProperty(kMainWindow, 0, 8 + window_property::kShape, -1, 45);
+  fm.WriteProperty(kMainWindow, 0, 8 + window_property::kPictureMode, -1, static_cast<std::uint32_t>(-3));
+  EXPECT_EQ(fm.ReadProperty(kMainWindow, 0, 8 + window_property::kBorder, -1), 6u);
+  EXPECT_EQ(fm.ReadProperty(kMainWindow, 0, 8 + window_property::kShape, -1), 29u);
+  EXPECT_EQ(fm.ReadProperty(kMainWindow, 0, 8 + window_property::kPictureMode, -1), 0u);
+  // Border 6 is a client edge without a thick frame.
+  EXPECT_TRUE(GetWindowLongA(WindowHandle(), GWL_EXSTYLE) & WS_EX_CLIENTEDGE);
+  EXPECT_FALSE(GetWindowLongA(WindowHandle(), GWL_STYLE) & WS_THICKFRAME);
+
+  auto save = reinterpret_cast<SaveKindDataFn>(WTWindow::UnitInterface(unit_request::kSaveKindData));
+  std::int32_t length = 0;
+  void* block = save(Form().units[0].object, &length);
+  WindowProperties saved;
+  ASSERT_TRUE(ReadWindowKindData(block, length, saved));
+  FreeMemory(block);
+  EXPECT_EQ(saved.border, 6);
+  EXPECT_EQ(saved.shape, 29);
+  EXPECT_EQ(saved.caption, "w");
+}
+
+}  // namespace
+}  // namespace wutest
