@@ -5,7 +5,9 @@
 #include "fixture.h"
 #include "platform/gdi.h"
 #include "platform/user.h"
+#include "runtime/core/memory.h"
 #include "runtime/core/runtime_app.h"
+#include "runtime/core/values.h"
 #include "runtime/windows/window_unit_menu.h"
 
 namespace wutest {
@@ -200,6 +202,62 @@ TEST_F(WindowUnitTest, MenuBarFollowsTheMenuItemRecordsAndShortcutsRaiseTheirEve
   // Hiding an item through its property rebuilds the bar.
   FormManager::Instance().WriteProperty(kMainWindow, 0x26010005, 3, -1, 0);
   EXPECT_EQ(GetMenuItemCount(GetMenu(WindowHandle())), 1);
+}
+
+}  // namespace
+}  // namespace wutest
+
+namespace wutest {
+namespace {
+
+struct RecordingSound : SoundService {
+  std::vector<std::string> calls;
+  bool Play(const void*, std::uint32_t length, bool once) override {
+    calls.push_back("play " + std::to_string(length) + (once ? " once" : " loop"));
+    return true;
+  }
+  void StopAll() override { calls.push_back("stop"); }
+};
+
+TEST_F(WindowUnitTest, BackgroundSoundIsRecognisedStartedAndRestartedAsItsModeSays) {
+  RecordingSound sound;
+  RuntimeApp::Instance().SetSoundService(&sound);
+  std::vector<std::uint8_t> wav = {'R', 'I', 'F', 'F', 4, 0, 0, 0, 'W', 'A', 'V', 'E'};
+  Load({MakeWindow({{window_property::kSound, wav}})});
+  EXPECT_TRUE(Window()->SoundPlaying());
+  FormManager& fm = FormManager::Instance();
+  fm.WriteProperty(kMainWindow, 0, 8 + window_property::kSoundPlayMode, -1, 1);
+  fm.WriteProperty(kMainWindow, 0, 8 + window_property::kSoundPlayMode, -1, 2);
+  EXPECT_FALSE(Window()->SoundPlaying());
+  fm.WriteProperty(kMainWindow, 0, 8 + window_property::kSoundPlayMode, -1, 0);
+  void* junk = MakeByteSet("not a sound", 11);
+  fm.WriteProperty(kMainWindow, 0, 8 + window_property::kSound, -1, reinterpret_cast<std::uintptr_t>(junk));
+  FreeMemory(junk);
+  EXPECT_FALSE(Window()->SoundPlaying());
+  void* midi = MakeByteSet("MThd\0\0\0\6", 8);
+  fm.WriteProperty(kMainWindow, 0, 8 + window_property::kSound, -1, reinterpret_cast<std::uintptr_t>(midi));
+  FreeMemory(midi);
+  EXPECT_TRUE(Window()->SoundPlaying());
+  DestroyWindow(WindowHandle());
+  RuntimeApp::Instance().SetSoundService(nullptr);
+  EXPECT_EQ(sound.calls, (std::vector<std::string>{"play 12 loop", "stop", "play 12 once", "stop", "play 12 loop",
+                                                    "stop", "play 8 loop", "stop"}));
+}
+
+TEST_F(WindowUnitTest, TrayNotificationsBecomeEventNineAndTheIconGoesWithTheWindow) {
+  Load({MakeWindow({})});
+  std::vector<std::uint8_t> file = SolidIconFile(0xFF00FF00);
+  HICON icon = CreateIconFromResourceEx(file.data() + 22, static_cast<DWORD>(file.size() - 22), TRUE, 0x30000, 16, 16, 0);
+  ASSERT_NE(icon, nullptr);
+  Window()->SetTrayIcon(icon, std::string(80, 't').c_str());
+  EXPECT_TRUE(Window()->HasTrayIcon());
+  EXPECT_EQ(Window()->TrayTip().size(), 62u);
+  for (UINT mouse : {WM_LBUTTONUP, WM_LBUTTONDBLCLK, WM_RBUTTONUP, WM_CONTEXTMENU, WM_MOUSEMOVE}) {
+    SendMessageA(WindowHandle(), kTrayCallbackMessage, kTrayIconId, static_cast<LPARAM>(mouse));
+  }
+  EXPECT_EQ(g_log, (std::vector<std::string>{"6010000:9:1", "6010000:9:2", "6010000:9:3", "6010000:9:3"}));
+  Window()->SetTrayIcon(nullptr, nullptr);
+  EXPECT_FALSE(Window()->HasTrayIcon());
 }
 
 }  // namespace
