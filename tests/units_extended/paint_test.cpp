@@ -93,6 +93,8 @@ class TabsShotTest : public TabsTest {
     Move(units[1]->Handle(), hot.x, hot.y);
     hl->RunUntilIdle();
     ASSERT_TRUE(hl->WritePng(top, Path(name).c_str()));
+    for (PageControlUnit* u : units) DestroyWindow(u->Handle());
+    hl->RunUntilIdle();
   }
 };
 

@@ -218,27 +218,34 @@ void CPageControl::DrawHeader(BackBuffer& back, int index) {
   const COLORREF textColour = grey ? kDisabledText : units::ResolveColour(texts[s]);
   const int startMargin = slanted ? (firstInRow ? hh / 2 + 2 : hh / 4 + 2) : 6;
   const int endMargin = slanted ? (lastInRow ? hh / 2 + 2 : hh / 4 + 2) : 4;
-  const int content = std::max(0, MeasureContent(page));
-  int x = startMargin;
-  if (textAlign_ == 0) x = std::max(startMargin, (len - content) / 2);
-  HGDIOBJ oldFont = SelectObject(src.dc, Font());
-  SetBkMode(src.dc, TRANSPARENT);
-  if (icons_) {
-    const int icon = TripleFor(page.fields.icons, state);
-    int cx = 0, cy = 0;
-    ImageList_GetIconSize(icons_, &cx, &cy);
-    if (icon >= 0 && icon < ImageList_GetImageCount(icons_)) {
-      ImageList_Draw(icons_, icon, src.dc, x, (depth - cy) / 2, ILD_TRANSPARENT);
-      x += cx + (page.fields.caption.empty() ? 0 : page.gap);
+  // Icon and one-line caption across a header of this length and depth.
+  auto drawContent = [&](HDC dc, int length, int across, bool withText) {
+    const int content = std::max(0, MeasureContent(page));
+    int x = startMargin;
+    if (textAlign_ == 0) x = std::max(startMargin, (length - content) / 2);
+    HGDIOBJ oldFont = SelectObject(dc, Font());
+    SetBkMode(dc, TRANSPARENT);
+    if (icons_) {
+      const int icon = TripleFor(page.fields.icons, state);
+      int cx = 0, cy = 0;
+      ImageList_GetIconSize(icons_, &cx, &cy);
+      if (icon >= 0 && icon < ImageList_GetImageCount(icons_)) {
+        ImageList_Draw(icons_, icon, dc, x, (across - cy) / 2, ILD_TRANSPARENT);
+        x += cx + (page.fields.caption.empty() ? 0 : page.gap);
+      }
     }
-  }
-  if (!vertical && !page.fields.caption.empty()) {
-    RECT textRect{x, 0, len - endMargin, depth};
-    SetTextColor(src.dc, textColour);
-    DrawTextA(src.dc, page.fields.caption.data(), static_cast<int>(page.fields.caption.size()), &textRect,
-              DT_SINGLELINE | DT_VCENTER | DT_LEFT | DT_NOPREFIX);
-  }
-  SelectObject(src.dc, oldFont);
+    if (withText && !page.fields.caption.empty()) {
+      RECT textRect{x, 0, length - endMargin, across};
+      SetTextColor(dc, textColour);
+      DrawTextA(dc, page.fields.caption.data(), static_cast<int>(page.fields.caption.size()), &textRect,
+                DT_SINGLELINE | DT_VCENTER | DT_LEFT | DT_NOPREFIX);
+    }
+    SelectObject(dc, oldFont);
+  };
+  // Bottom headers are mirrored, but their icon and caption stay upright:
+  // they are drawn after the turn.
+  const bool upright = mode_ == HeaderEdge::Bottom;
+  if (!upright) drawContent(src.dc, len, depth, !vertical);
 
   // ---- onto the edge
   std::vector<std::uint32_t> pixels(static_cast<std::size_t>(tw) * th);
@@ -255,6 +262,14 @@ void CPageControl::DrawHeader(BackBuffer& back, int index) {
       const std::size_t k = static_cast<std::size_t>(dy) * tw + dx;
       pixels[k] = src.At(sx, sy);
       mask[k] = shape[static_cast<std::size_t>(sy) * len + sx];
+    }
+  }
+  if (upright) {
+    Canvas turned(tw, th);
+    if (turned.Ok()) {
+      std::memcpy(turned.bits, pixels.data(), pixels.size() * sizeof(std::uint32_t));
+      drawContent(turned.dc, tw, th, true);
+      std::memcpy(pixels.data(), turned.bits, pixels.size() * sizeof(std::uint32_t));
     }
   }
   if (vertical && !page.fields.caption.empty()) {
