@@ -1,0 +1,58 @@
+// veldrin-drive SCRIPT: the wizard on the headless backend, played by a
+// script. The transcript goes to standard output.
+#include <unistd.h>
+
+#include <climits>
+#include <cstdio>
+#include <string>
+
+#include "image.h"
+#include "platform/framework.h"
+#include "platform/gbk.h"
+#include "platform/headless.h"
+#include "platform/msgbox.h"
+#include "player.h"
+#include "script.h"
+
+namespace {
+
+std::string Escaped(const std::string& gbk) {
+  std::string out;
+  for (char c : platform::Utf8FromGbk(gbk)) {
+    if (c == '\n') out += "\\n";
+    else if (c != '\r') out += c;
+  }
+  return out;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::printf("error: usage: veldrin-drive SCRIPT\n");
+    return 2;
+  }
+  auto lines = veldrin::drive::ReadScript(argv[1]);
+  if (!lines) {
+    std::printf("error: cannot read %s\n", argv[1]);
+    return 2;
+  }
+  // The runtime moves into the program's folder; files the script names are
+  // relative to where the driver started.
+  char cwd[PATH_MAX];
+  std::string base = getcwd(cwd, sizeof cwd) ? cwd : ".";
+
+  platform::HeadlessBackend& backend = platform::UseHeadlessBackend();
+  veldrin::drive::Player player(backend, std::move(*lines), base);
+  backend.SetBlockHandler([&player](DWORD now, DWORD deadline) { player.OnBlocked(now, deadline); });
+  platform::SetMessageBoxObserver([](HWND, const std::string& title, const std::string& text) {
+    std::printf("box %s | %s\n", Escaped(title).c_str(), Escaped(text).c_str());
+    std::fflush(stdout);
+  });
+
+  veldrin::PrepareProgram();
+  const int code = platform::RunFramework(1, argv);
+  std::printf("exit %d\n", code);
+  std::fflush(stdout);
+  return code;
+}
