@@ -14,7 +14,7 @@ build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
 run: build
-	@if [ -x $(BUILD)/app/veldrin ]; then exec $(BUILD)/app/veldrin; else exec $(BUILD)/tools/ondra-demo; fi
+	@if [ -x $(BUILD)/app/veldrin ]; then exec $(BUILD)/app/veldrin; else exec $(BUILD)/tools/ondra-sdl-demo/ondra-sdl-demo; fi
 
 test: build
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)

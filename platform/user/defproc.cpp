@@ -54,7 +54,10 @@ LRESULT DefWindowProcA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) {
   switch (Msg) {
     case WM_NCCREATE: {
       auto* cs = reinterpret_cast<CREATESTRUCTA*>(lParam);
-      if (cs && cs->lpszName && !IS_INTRESOURCE(cs->lpszName)) w->text = cs->lpszName;
+      if (cs && cs->lpszName && !IS_INTRESOURCE(cs->lpszName)) {
+        w->text = cs->lpszName;
+        if (w->IsTop()) platform::CurrentBackend().WindowTitle(hWnd, w->text);
+      }
       return TRUE;
     }
     case WM_NCCALCSIZE: {

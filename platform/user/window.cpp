@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/controls.h"
 #include "platform/gdi.h"
 #include "platform/kernel.h"
 #include "user_internal.h"
@@ -34,11 +35,20 @@ std::string ClassKey(LPCSTR name) {
   return Lower(name);
 }
 
-std::shared_ptr<WindowClass> FindClass(LPCSTR name) {
+std::shared_ptr<WindowClass> FindRegisteredClass(LPCSTR name) {
   std::lock_guard<std::recursive_mutex> g(Lock());
   auto& classes = Classes();
   auto it = classes.find(ClassKey(name));
   return it == classes.end() ? nullptr : it->second;
+}
+
+// The standard controls (BUTTON, EDIT, the up-down control) are global
+// classes that exist without anyone registering them; they are registered on
+// the first lookup that misses.
+std::shared_ptr<WindowClass> FindClass(LPCSTR name) {
+  if (auto cls = FindRegisteredClass(name)) return cls;
+  platform::RegisterStandardControls();
+  return FindRegisteredClass(name);
 }
 
 void Unlink(Window* w) {

@@ -227,7 +227,10 @@ TEST_F(Properties, ErrorsReportTheirOwnMessages) {
   }
 }
 
-TEST(Coercion, NumbersBecomeIntegersAndAnythingElseIsAnError) {
+// Coercion is answered by the installed window manager.
+class Coercion : public WindowManagerTest {};
+
+TEST_F(Coercion, NumbersBecomeIntegersAndAnythingElseIsAnError) {
   struct Case {
     ArgRecord value;
     std::int32_t expected;

@@ -1,5 +1,6 @@
 // The headless backend: a virtual clock, an in-memory screen and clipboard,
 // and a driver that pumps the window thread's messages itself.
+#include "platform/frame.h"
 #include "platform/headless.h"
 
 #include <atomic>
@@ -46,6 +47,7 @@ HeadlessBackend& UseHeadlessBackend(const HeadlessOptions& options) {
   HeadlessBackend& ref = *backend;
   SetBackend(std::move(backend));
   Installed() = &ref;
+  InstallClassicFrames();
   return ref;
 }
 
