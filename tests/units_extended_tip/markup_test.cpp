@@ -141,6 +141,12 @@ TEST(TipMarkup, WrapsAtTheLineLimitAndCutsOff) {
   // Characters already on the line count; a double-byte character is never split.
   EXPECT_EQ(Texts(Lay("aaaa<b>aaaaa\xD6\xD0z", TipMarkupMode::Angle, small).layout),
             "[aaaa][aaaaa][\xD6\xD0z]");
+  // A line already full when a run starts: the run goes on a whole line lower,
+  // not half a line as after a blank line, which would overlap the text.
+  const Laid full = Lay("aaaaaaaaaa<b>bb", TipMarkupMode::Angle, small);
+  ASSERT_EQ(Texts(full.layout), "[aaaaaaaaaa][bb]");
+  EXPECT_EQ(full.layout.runs[1].y, 5 + 13);
+  EXPECT_EQ(full.layout.runs[1].x, 5);
   // A run starting on a line past the maximum stops the layout.
   const Laid past = Lay("a<br><br><br>b<br>c", TipMarkupMode::Angle, small);
   EXPECT_EQ(Texts(past.layout), "[a]");
