@@ -1,0 +1,58 @@
+#!/bin/sh
+# Figures for the wizard (medians of RUNS runs, default 15):
+#  - start-up under Xvfb: from exec to the first presented frame, and the peak
+#    memory by then, of veldrin and of a bare SDL2 program that opens a
+#    700 x 450 window and presents one frame;
+#  - the wall time of the full-run script through veldrin-drive.
+#
+#   bench/app/run.sh [BUILD]
+build=$(realpath "${1:-build}")
+runs=${RUNS:-15}
+here=$(cd "$(dirname "$0")" && pwd)
+shim=$build/bench/app/libveldrin_first_frame.so
+bare=$build/bench/app/veldrin-bare-sdl
+veldrin=$build/app/veldrin
+drive=$build/tools/veldrin-drive/veldrin-drive
+for f in "$shim" "$bare" "$veldrin" "$drive"; do
+  [ -e "$f" ] || { echo "missing $f: build first"; exit 1; }
+done
+
+median() { sort -n | awk '{ v[NR] = $1 } END { if (NR) print v[int((NR + 1) / 2)] }'; }
+
+work=$(mktemp -d)
+xvfb=""
+trap '[ -n "$xvfb" ] && kill -9 $xvfb 2>/dev/null; rm -rf "$work"' EXIT
+if command -v Xvfb >/dev/null 2>&1; then
+  n=90
+  while [ -e /tmp/.X11-unix/X$n ] || [ -e /tmp/.X$n-lock ]; do n=$((n + 1)); done
+  Xvfb :$n -screen 0 1024x768x24 -nolisten tcp 2>/dev/null &
+  xvfb=$!
+  i=0
+  while [ ! -e /tmp/.X11-unix/X$n ] && [ $i -lt 100 ]; do sleep 0.05; i=$((i + 1)); done
+  export DISPLAY=:$n
+  unset ONDRA_SCALE GDK_SCALE
+
+  startup() {  # PROGRAM NAME
+    : >"$work/$2"
+    for i in $(seq "$runs"); do
+      VELDRIN_BENCH_OUT=$work/$2 VELDRIN_BENCH_T0=$(date +%s%N) LD_PRELOAD="$shim" "$1" >/dev/null 2>&1
+    done
+    ms=$(cut -d' ' -f1 "$work/$2" | median)
+    kb=$(cut -d' ' -f2 "$work/$2" | median)
+    echo "$2: first frame after $ms ms, peak memory $((kb / 1024)) MB ($kb KB)"
+  }
+  startup "$bare" bare-sdl
+  startup "$veldrin" veldrin
+else
+  echo "Xvfb is missing: no start-up figures"
+fi
+
+: >"$work/run"
+for i in $(seq "$runs"); do
+  start=$(date +%s%N)
+  (cd "$work" && "$drive" "$here/../../tests/app/full_run.script" >/dev/null)
+  end=$(date +%s%N)
+  echo $(( (end - start) / 1000 )) >>"$work/run"
+done
+us=$(median <"$work/run")
+echo "veldrin-drive full_run.script: $((us / 1000)).$(printf %03d $((us % 1000))) ms wall"
