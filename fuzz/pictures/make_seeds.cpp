@@ -51,10 +51,10 @@ int main(int argc, char** argv) {
   Seed("bmp", "4bit.bmp", MakeBmp(5, 2, 4, palette4, {0x01, 0x23, 0x10, 0, 0x32, 0x10, 0x30, 0}, 0, 0, 4));
   Seed("bmp", "1bit.bmp", MakeBmp(10, 2, 1, {0, 0, 0, 0, 255, 255, 255, 0}, {0xA5, 0x40, 0, 0, 0x5A, 0x80, 0, 0}));
 
-  GifFrameSpec a;
+  GifFrameDesc a;
   a.width = 6, a.height = 5, a.delay = 10, a.disposal = 2, a.transparentIndex = 3;
   a.indices = Ramp(30, 3);
-  GifFrameSpec b;
+  GifFrameDesc b;
   b.left = 1, b.top = 1, b.width = 3, b.height = 9, b.delay = 0, b.disposal = 3, b.interlaced = true;
   b.localPalette = Ramp(12, 20);
   b.indices = Ramp(27, 1);

@@ -119,7 +119,7 @@ TEST(Drawing, PngIsCompositedOverTheBackground) {
 }
 
 TEST(Drawing, GifFrameLandsAtTheOriginOfTheScreen) {
-  GifFrameSpec f;
+  GifFrameDesc f;
   f.left = 2;  // offsets are not applied when drawing the still picture
   f.width = 1;
   f.height = 1;

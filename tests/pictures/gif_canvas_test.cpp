@@ -31,7 +31,7 @@ std::string Row(const GifCanvas& c) {
 
 TEST(GifCanvas, DisposalAndTransparencyFrameByFrame) {
   const Bytes palette = {0xFF, 0xFF, 0xFF, 0, 0, 0, 0xFF, 0, 0, 0, 0xFF, 0};  // W B R G
-  std::vector<GifFrameSpec> frames(4);
+  std::vector<GifFrameDesc> frames(4);
   //        left top w  h  delay disposal transparent
   frames[0] = {0, 0, 4, 1, 5, 0, -1, false, {}, {1, 1, 1, 1}};
   frames[1] = {1, 0, 2, 1, 0, 2, -1, false, {}, {2, 2}};
@@ -63,7 +63,7 @@ TEST(GifCanvas, DisposalAndTransparencyFrameByFrame) {
 }
 
 TEST(GifCanvas, FramesPastTheScreenAreClippedAndEmptyStreamsFail) {
-  GifFrameSpec f{3, 0, 3, 2, -1, 2, -1, false, {}, {1, 1, 1, 1, 1, 1}};
+  GifFrameDesc f{3, 0, 3, 2, -1, 2, -1, false, {}, {1, 1, 1, 1, 1, 1}};
   const Bytes gif = MakeGif(4, 1, {0xFF, 0xFF, 0xFF, 0, 0, 0}, {f});
   std::optional<GifStream> stream = GifStream::Open(gif.data(), gif.size());
   ASSERT_TRUE(stream);

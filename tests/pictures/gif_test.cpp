@@ -91,7 +91,7 @@ TEST(Gif, FramesComeBackAsWritten) {
       {"one long run", 1000, 1, 1, false},
   };
   for (const Case& c : cases) {
-    GifFrameSpec f;
+    GifFrameDesc f;
     f.width = c.width;
     f.height = c.height;
     f.interlaced = c.interlaced;
@@ -169,7 +169,7 @@ TEST(Gif, RefusesDamagedStreams) {
 
 TEST(GifStream, WalksFramesWithTheirControlValuesAndLoops) {
   const Bytes global = {0xFF, 0xFF, 0xFF, 0, 0, 0, 0xFF, 0, 0, 0, 0xFF, 0};  // white black red green
-  std::vector<GifFrameSpec> frames(4);
+  std::vector<GifFrameDesc> frames(4);
   frames[0] = {0, 0, 4, 4, /*delay*/ 0, /*disposal*/ 2, -1, false, {}, Bytes(16, 1)};
   frames[1] = {1, 2, 2, 2, 10, 3, /*transparent*/ 2, false, {}, {2, 2, 3, 3}};
   frames[2] = {0, 0, 1, 1, -1, 0, -1, false, {}, {0}};  // no graphic control: values reset

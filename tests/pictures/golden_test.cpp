@@ -34,7 +34,7 @@ std::vector<Golden> Table() {
   Bytes pcx1 = PcxHeader(1, 10, 2, 2, 3);
   Append(pcx1, {0xC2, 0xF0, 0x0F, 0xC1, 0xFF});
 
-  GifFrameSpec frame;
+  GifFrameDesc frame;
   frame.width = 7;
   frame.height = 5;
   frame.interlaced = true;

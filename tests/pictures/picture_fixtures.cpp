@@ -125,7 +125,7 @@ int TableBits(std::size_t entries) {
 }  // namespace
 
 Bytes MakeGif(int screenWidth, int screenHeight, const Bytes& globalPalette,
-              const std::vector<GifFrameSpec>& frames) {
+              const std::vector<GifFrameDesc>& frames) {
   Bytes b{'G', 'I', 'F', '8', '9', 'a'};
   Put16(b, screenWidth);
   Put16(b, screenHeight);
@@ -133,7 +133,7 @@ Bytes MakeGif(int screenWidth, int screenHeight, const Bytes& globalPalette,
   b.push_back(globalEntries ? 0x80 | TableBits(globalEntries) : 0);
   Append(b, {0, 0});
   b.insert(b.end(), globalPalette.begin(), globalPalette.end());
-  for (const GifFrameSpec& f : frames) {
+  for (const GifFrameDesc& f : frames) {
     if (f.delay >= 0) {
       Append(b, {0x21, 0xF9, 4});
       b.push_back(static_cast<std::uint8_t>((f.disposal << 2) | (f.transparentIndex >= 0 ? 1 : 0)));

@@ -29,7 +29,7 @@ Bytes LzwEncode(const Bytes& indices, int minCodeSize);
 // Splits a code stream into data sub-blocks, terminator included.
 Bytes SubBlocks(const Bytes& data);
 
-struct GifFrameSpec {
+struct GifFrameDesc {
   int left = 0, top = 0, width = 1, height = 1;
   int delay = -1;  // -1: no graphic-control extension
   int disposal = 0;
@@ -40,7 +40,7 @@ struct GifFrameSpec {
 };
 // GIF89a with a global palette of R,G,B triples (2^n entries, or empty).
 Bytes MakeGif(int screenWidth, int screenHeight, const Bytes& globalPalette,
-              const std::vector<GifFrameSpec>& frames);
+              const std::vector<GifFrameDesc>& frames);
 
 // PCX header (128 bytes) for one plane; data appended by the caller.
 Bytes PcxHeader(int bits, int width, int height, int bytesPerLine, int version = 5, int planes = 1);
