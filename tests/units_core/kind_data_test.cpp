@@ -233,3 +233,26 @@ TEST(Korvel, LibraryRecordAndKindTable) {
 }
 
 }  // namespace
+
+#include "runtime/windows/template_writer.h"
+
+namespace {
+
+TEST(KindData, TemplateWriterUsesTheKindsOwnWriters) {
+  using namespace ondra::units;
+  RegisterKorvelKindWriters();
+  ondra::KindDataWriterFn writer = ondra::FindKindDataWriter(0x0001000A);
+  ASSERT_NE(writer, nullptr);
+  LabelProperties p;
+  p.caption = "x";
+  p.borderWidth = 20;
+  EXPECT_EQ(writer({{0, std::string("x")}, {3, std::int64_t{20}}}), WriteLabelKindData(p));
+  EXPECT_THROW(writer({{21, std::int64_t{1}}}), std::invalid_argument);
+  EXPECT_THROW(writer({{0, std::int64_t{1}}}), std::invalid_argument);
+  CheckProperties radio(CheckKind::kRadioBox);
+  radio.checked = 1;
+  EXPECT_EQ(ondra::FindKindDataWriter(0x0001000D)({{10, std::int64_t{1}}}), WriteCheckKindData(radio));
+  EXPECT_THROW(ondra::FindKindDataWriter(0x0001000D)({{11, std::string("db")}}), std::invalid_argument);
+}
+
+}  // namespace

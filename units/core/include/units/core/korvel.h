@@ -40,6 +40,12 @@ bool SetKorvelUnitInterface(std::uint32_t kindNumber, UnitInterfaceFn unitInterf
 // entries live with the runtime's commands).
 void SetKorvelCommands(const CommandFn* commands, std::uint32_t count);
 
+// Registers the KindData writers of the Label, Button, CheckBox, RadioBox and
+// Timer with the template writer (runtime/windows/template_writer.h): own
+// property number to value, the same bytes SaveKindData writes. Linking it
+// needs the window manager's library.
+void RegisterKorvelKindWriters();
+
 // Code 1 stores the runtime's NotifySystem for every later call of the
 // library; code 6 (the program ends) and code 8 (describe a data type: the
 // library has none) do nothing. Other codes answer 0.
