@@ -23,7 +23,7 @@ work=$(mktemp -d)
 xvfb=""
 trap '[ -n "$xvfb" ] && kill -9 $xvfb 2>/dev/null; rm -rf "$work"' EXIT
 if command -v Xvfb >/dev/null 2>&1; then
-  n=90
+  n=290
   while [ -e /tmp/.X11-unix/X$n ] || [ -e /tmp/.X$n-lock ]; do n=$((n + 1)); done
   Xvfb :$n -screen 0 1024x768x24 -nolisten tcp 2>/dev/null &
   xvfb=$!

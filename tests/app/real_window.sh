@@ -9,7 +9,7 @@
 veldrin=$1
 command -v Xvfb >/dev/null 2>&1 && command -v xdotool >/dev/null 2>&1 || { echo "Xvfb or xdotool is missing"; exit 77; }
 
-n=90
+n=190
 while [ -e /tmp/.X11-unix/X$n ] || [ -e /tmp/.X$n-lock ]; do n=$((n + 1)); done
 export DISPLAY=:$n
 unset ONDRA_SCALE GDK_SCALE
