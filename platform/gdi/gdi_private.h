@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -268,6 +269,23 @@ inline std::uint32_t Rop3(std::uint8_t code, std::uint32_t p, std::uint32_t s, s
   }
   return r & 0xFFFFFF;
 }
+// Sets n pixels to v, sixteen bytes per store. Solid fills are the bulk of a
+// repaint, and the plain loop the compiler makes of std::fill_n at -O2 writes
+// one pixel at a time.
+inline void FillPixels(std::uint32_t* p, int n, std::uint32_t v) {
+  typedef std::uint32_t Quad __attribute__((vector_size(16)));
+  const Quad q = {v, v, v, v};
+  int i = 0;
+  for (; i + 16 <= n; i += 16) {
+    std::memcpy(p + i, &q, 16);
+    std::memcpy(p + i + 4, &q, 16);
+    std::memcpy(p + i + 8, &q, 16);
+    std::memcpy(p + i + 12, &q, 16);
+  }
+  for (; i + 4 <= n; i += 4) std::memcpy(p + i, &q, 16);
+  for (; i < n; ++i) p[i] = v;
+}
+
 inline bool RopUsesSource(std::uint8_t c) { return ((c >> 2) ^ c) & 0x33; }
 inline bool RopUsesPattern(std::uint8_t c) { return ((c >> 4) ^ c) & 0x0F; }
 inline bool RopUsesDest(std::uint8_t c) { return ((c >> 1) ^ c) & 0x55; }

@@ -105,12 +105,12 @@ void FillSurfaceRect(Canvas& c, RECT r, const Paint& paint, std::uint8_t rop) {
     if (!IntersectRect(&a, &r, &clip)) continue;
     int w = a.right - a.left;
     if (rop == 0xF0 && paint.kind == Paint::kSolid) {
-      for (int y = a.top; y < a.bottom; ++y) std::fill_n(s.Row(y) + a.left, w, paint.color);
+      for (int y = a.top; y < a.bottom; ++y) FillPixels(s.Row(y) + a.left, w, paint.color);
       continue;
     }
     if (rop == 0x00 || rop == 0xFF) {
       std::uint32_t v = rop ? 0xFFFFFF : 0;
-      for (int y = a.top; y < a.bottom; ++y) std::fill_n(s.Row(y) + a.left, w, v);
+      for (int y = a.top; y < a.bottom; ++y) FillPixels(s.Row(y) + a.left, w, v);
       continue;
     }
     if (rop == 0x55) {

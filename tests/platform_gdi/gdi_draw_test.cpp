@@ -25,6 +25,27 @@ TEST(GdiDraw, FillFrameAndInvertRect) {
   EXPECT_EQ(c.Px(3, 3), 0u);
 }
 
+// Solid fills write whole blocks of pixels at a time; every length, at odd
+// and even starts, must stop exactly at the rectangle's right edge.
+TEST(GdiDraw, SolidFillsOfEveryLengthStopAtTheirEdges) {
+  MemoryCanvas c(48, 2);
+  HBRUSH black = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
+  for (int start : {0, 1, 3}) {
+    for (int width = 0; width <= 40; ++width) {
+      c.Fill(0xFFFFFF);
+      RECT r{start, 0, start + width, 1};
+      FillRect(c.dc, &r, black);
+      PatBlt(c.dc, start, 1, width, 1, BLACKNESS);
+      for (int y = 0; y < 2; ++y) {
+        std::string row;
+        for (int x = 0; x < 48; ++x) row += c.Px(x, y) == 0 ? '#' : '.';
+        EXPECT_EQ(row, std::string(start, '.') + std::string(width, '#') + std::string(48 - start - width, '.'))
+            << "start " << start << " width " << width << " row " << y;
+      }
+    }
+  }
+}
+
 TEST(GdiDraw, LinesLeaveOutTheirEndPointAndFollowPenStyles) {
   MemoryCanvas c(8, 5);
   MoveToEx(c.dc, 0, 0, nullptr);
