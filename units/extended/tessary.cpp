@@ -6,6 +6,7 @@
 #include "units/core/unit_base.h"
 #include "units/extended/page_control_block.h"
 #include "units/extended/page_control_unit.h"
+#include "units/extended/tip_window.h"
 
 namespace ondra::tessary {
 namespace {
@@ -128,6 +129,8 @@ const UnitClass& PageControlClass() { return UnitKinds()[kPageControlKind - 1]; 
 const LibraryRecord& TessaryLibrary() {
   static const LibraryRecord record = [] {
     RegisterTessaryKindWriters();
+    // Page headers show their tips through the library's own tip window.
+    SetPageTipsFactory(&MakePageTips);
     return MakeLibrary();
   }();
   return record;
