@@ -263,7 +263,10 @@ BOOL GetTextMetricsA(HDC dc, TEXTMETRICA* tm) {
   tm->tmExternalLeading = 0;
   tm->tmAveCharWidth = m.aveCharWidth;
   tm->tmMaxCharWidth = m.maxCharWidth;
-  tm->tmWeight = lf.lfWeight > 0 ? std::clamp<LONG>(lf.lfWeight, 1, 1000) : FW_NORMAL;
+  // LOGFONTA is a packed record: read the field into a value before handing
+  // it to anything that takes a reference.
+  const LONG weight = lf.lfWeight;
+  tm->tmWeight = weight > 0 ? std::clamp<LONG>(weight, 1, 1000) : FW_NORMAL;
   tm->tmDigitizedAspectX = 96;
   tm->tmDigitizedAspectY = 96;
   tm->tmFirstChar = 0x20;
