@@ -58,6 +58,7 @@ char* ConcatTexts(std::int32_t n, const char* const* texts) {
   char* p = out;
   for (std::int32_t i = 0; i < n; ++i) {
     std::size_t len = static_cast<std::size_t>(TextLength(texts[i]));
+    if (len == 0) continue;  // null is the empty text, and memcpy takes no null
     std::memcpy(p, texts[i], len);
     p += len;
   }
