@@ -134,49 +134,88 @@ std::vector<RECT> IntersectRects(const std::vector<RECT>& from, const RECT& s) {
 }
 
 namespace {
-RECT RectInTop(const Window* w, bool clientArea) {
-  POINT o = OriginInTop(w);
-  if (clientArea) return RECT{o.x + w->client.left, o.y + w->client.top, o.x + w->client.right, o.y + w->client.bottom};
-  return RECT{o.x, o.y, o.x + RectWidth(w->rect), o.y + RectHeight(w->rect)};
-}
-
-std::vector<RECT> ApplyShape(std::vector<RECT> rects, const Window* w) {
+// Keeps only the part of rects inside the window's shape; origin is the
+// window's top-left in the top-level surface.
+std::vector<RECT> ApplyShape(std::vector<RECT> rects, const Window* w, POINT origin) {
   if (!w->region) return rects;
-  POINT o = OriginInTop(w);
   std::vector<RECT> out;
   for (RECT rr : gdi_internal::RegionRects(w->region)) {
-    OffsetRect(&rr, o.x, o.y);
+    OffsetRect(&rr, origin.x, origin.y);
     auto part = IntersectRects(rects, rr);
     out.insert(out.end(), part.begin(), part.end());
   }
   return out;
 }
+
+RECT WholeAt(const Window* w, POINT origin) {
+  return RECT{origin.x, origin.y, origin.x + RectWidth(w->rect), origin.y + RectHeight(w->rect)};
+}
+
+RECT ClientAt(const Window* w, POINT origin) {
+  return RECT{origin.x + w->client.left, origin.y + w->client.top, origin.x + w->client.right,
+              origin.y + w->client.bottom};
+}
 }  // namespace
 
 std::vector<RECT> VisibleRects(Window* w, bool clientArea) {
-  std::vector<RECT> rects{RectInTop(w, clientArea)};
-  rects = ApplyShape(rects, w);
+  // The chain from the window up to its top-level window, resolved in one go;
+  // chain.back() is the top-level window (or the last window whose parent is
+  // gone). Each one's top-left in the top-level surface follows from its
+  // parent's, so no position is looked up twice.
+  std::vector<Window*> chain{w};
+  {
+    std::lock_guard<std::recursive_mutex> g(Lock());
+    for (Window* cur = w; cur->parent;) {
+      Window* parent = FindLocked(cur->parent);
+      if (!parent) break;
+      chain.push_back(parent);
+      cur = parent;
+    }
+  }
+  std::vector<POINT> origin(chain.size());
+  if (chain.back()->parent) {
+    // The chain stops below a top-level window; place it as the screen does.
+    origin.back() = ScreenOrigin(chain.back());
+  } else {
+    origin.back() = POINT{0, 0};
+  }
+  for (std::size_t i = chain.size() - 1; i-- > 0;) {
+    const Window* p = chain[i + 1];
+    origin[i] = POINT{origin[i + 1].x + p->client.left + chain[i]->rect.left,
+                      origin[i + 1].y + p->client.top + chain[i]->rect.top};
+  }
+
+  std::vector<RECT> rects{clientArea ? ClientAt(w, origin[0]) : WholeAt(w, origin[0])};
+  rects = ApplyShape(std::move(rects), w, origin[0]);
   // Clip to every ancestor's client area, and take away the siblings above
   // each window on the way up.
-  Window* cur = w;
-  while (cur) {
-    Window* parent = cur->parent ? Find(cur->parent) : nullptr;
-    if (!parent) break;
-    rects = IntersectRects(rects, RectInTop(parent, true));
-    rects = ApplyShape(rects, parent);
+  for (std::size_t i = 1; i < chain.size(); ++i) {
+    Window* parent = chain[i];
+    rects = IntersectRects(rects, ClientAt(parent, origin[i]));
+    rects = ApplyShape(std::move(rects), parent, origin[i]);
+    POINT inside{origin[i].x + parent->client.left, origin[i].y + parent->client.top};
+    HWND self = chain[i - 1]->handle;
+    std::lock_guard<std::recursive_mutex> g(Lock());
     for (HWND sib : parent->children) {
-      if (sib == cur->handle) break;
-      Window* s = Find(sib);
-      if (s && (s->style & WS_VISIBLE)) rects = SubtractRect(rects, RectInTop(s, false));
+      if (sib == self) break;
+      Window* s = FindLocked(sib);
+      if (!s || !(s->style & WS_VISIBLE)) continue;
+      RECT r = s->rect;
+      OffsetRect(&r, inside.x, inside.y);
+      rects = SubtractRect(rects, r);
     }
-    cur = parent;
   }
-  if (Window* top = TopOf(w); top && top->surface)
+  if (Window* top = chain.back(); !top->parent && top->surface)
     rects = IntersectRects(rects, RECT{0, 0, top->surface->width, top->surface->height});
   if (w->style & WS_CLIPCHILDREN) {
+    POINT inside{origin[0].x + w->client.left, origin[0].y + w->client.top};
+    std::lock_guard<std::recursive_mutex> g(Lock());
     for (HWND c : w->children) {
-      Window* cw = Find(c);
-      if (cw && (cw->style & WS_VISIBLE)) rects = SubtractRect(rects, RectInTop(cw, false));
+      Window* cw = FindLocked(c);
+      if (!cw || !(cw->style & WS_VISIBLE)) continue;
+      RECT r = cw->rect;
+      OffsetRect(&r, inside.x, inside.y);
+      rects = SubtractRect(rects, r);
     }
   }
   return rects;
