@@ -20,7 +20,14 @@ std::atomic<int> g_oleInits{0};
 DWORD GetLastError() { return t_lastError; }
 void SetLastError(DWORD dwErrCode) { t_lastError = dwErrCode; }
 
+namespace {
+std::atomic<platform::ExitObserver> g_exitObserver{nullptr};
+}  // namespace
+
+void platform::SetExitObserver(ExitObserver observer) { g_exitObserver = observer; }
+
 void ExitProcess(UINT uExitCode) {
+  if (platform::ExitObserver observer = g_exitObserver.exchange(nullptr)) observer(uExitCode);
   std::cout.flush();
   std::cerr.flush();
   std::fflush(stdout);

@@ -60,6 +60,15 @@ TEST(ProcessDeathTest, ExitProcessFlushesAndKeepsLowByteOfTheCode) {
   EXPECT_EXIT(ExitProcess(5), testing::ExitedWithCode(5), "");
 }
 
+TEST(ProcessDeathTest, ExitObserverHearsTheCodeBeforeTheEnd) {
+  EXPECT_EXIT(
+      {
+        platform::SetExitObserver([](UINT code) { std::fprintf(stderr, "ending with %d", static_cast<int>(code)); });
+        ExitProcess(static_cast<UINT>(-1));
+      },
+      testing::ExitedWithCode(255), "ending with -1");
+}
+
 TEST(Process, OleInitialisationIsCounted) {
   ASSERT_EQ(platform::OleInitCount(), 0);
   EXPECT_EQ(OleInitialize(nullptr), S_OK);

@@ -50,8 +50,15 @@ int main(int argc, char** argv) {
     std::fflush(stdout);
   });
 
+  // A runtime error ends the process inside ExitProcess; the transcript still
+  // gets its last line.
+  platform::SetExitObserver([](UINT exitCode) {
+    std::printf("exit %d\n", static_cast<int>(exitCode));
+    std::fflush(stdout);
+  });
   veldrin::PrepareProgram();
   const int code = platform::RunFramework(1, argv);
+  platform::SetExitObserver(nullptr);
   std::printf("exit %d\n", code);
   std::fflush(stdout);
   return code;

@@ -153,6 +153,11 @@ struct Clock {
 void SetClock(Clock* clock);  // null restores the real clock
 Clock* GetClock();
 
+// Called by ExitProcess with the exit code just before the process ends, so a
+// driver can report how the program ended. Null removes it.
+using ExitObserver = void (*)(UINT exitCode);
+void SetExitObserver(ExitObserver observer);
+
 // Adds an export to a library of the layer's own export table (created on
 // first use). Ordinal 0 takes the library's next free ordinal; the built-in
 // exports are numbered from 1 in their table order. A later registration of
