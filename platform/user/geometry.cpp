@@ -151,6 +151,17 @@ RECT WholeAt(const Window* w, POINT origin) {
   return RECT{origin.x, origin.y, origin.x + RectWidth(w->rect), origin.y + RectHeight(w->rect)};
 }
 
+// Takes s away from rects in place. Most windows above another one do not
+// touch it, so the list is only rebuilt when something is cut.
+void SubtractInPlace(std::vector<RECT>& rects, const RECT& s) {
+  auto overlaps = [&](const RECT& r) {
+    return std::max(r.left, s.left) < std::min(r.right, s.right) && std::max(r.top, s.top) < std::min(r.bottom, s.bottom);
+  };
+  auto hit = std::find_if(rects.begin(), rects.end(), overlaps);
+  if (hit == rects.end()) return;
+  rects = SubtractRect(rects, s);
+}
+
 RECT ClientAt(const Window* w, POINT origin) {
   return RECT{origin.x + w->client.left, origin.y + w->client.top, origin.x + w->client.right,
               origin.y + w->client.bottom};
@@ -202,7 +213,7 @@ std::vector<RECT> VisibleRects(Window* w, bool clientArea) {
       if (!s || !(s->style & WS_VISIBLE)) continue;
       RECT r = s->rect;
       OffsetRect(&r, inside.x, inside.y);
-      rects = SubtractRect(rects, r);
+      SubtractInPlace(rects, r);
     }
   }
   if (Window* top = chain.back(); !top->parent && top->surface)
@@ -215,7 +226,7 @@ std::vector<RECT> VisibleRects(Window* w, bool clientArea) {
       if (!cw || !(cw->style & WS_VISIBLE)) continue;
       RECT r = cw->rect;
       OffsetRect(&r, inside.x, inside.y);
-      rects = SubtractRect(rects, r);
+      SubtractInPlace(rects, r);
     }
   }
   return rects;
