@@ -8,3 +8,8 @@ for b in "$build"/bench/*/bench_*; do
   echo "== $(basename "$b")"
   "$b" --benchmark_min_time=0.2
 done
+# Start-up and whole-run figures of the wizard itself.
+if [ -x bench/app/run.sh ]; then
+  echo "== wizard start-up and full run"
+  bench/app/run.sh "$build"
+fi
