@@ -146,7 +146,8 @@ std::vector<std::uint8_t> WriteWindowTemplate(const std::vector<FormDescription>
 std::vector<std::uint8_t> WriteWindowKindProperties(const KindProperties& properties) {
   WindowProperties p;
   for (const auto& [own, value] : properties) {
-    auto set = [&](std::int32_t& field) { field = static_cast<std::int32_t>(Number(value)); };
+    const KindValue& v = value;  // clang 14 lets no lambda capture a structured binding
+    auto set = [&v](std::int32_t& field) { field = static_cast<std::int32_t>(Number(v)); };
     switch (own) {
       case 0: p.caption = Text(value); break;
       case 1: set(p.border); break;
