@@ -153,7 +153,11 @@ void RegisterTessaryKindWriters(std::uint32_t typeId) { RegisterKindDataWriter(t
 std::vector<std::uint8_t> WritePageControlKindData(const KindProperties& properties) {
   namespace pp = page_property;
   PageControlBlock b = PageControlBlock::Defaults();
-  for (const auto& [own, value] : properties) {
+  for (const auto& entry : properties) {
+    // Named copies rather than a structured binding: clang 14 lets no lambda
+    // capture one.
+    const auto own = entry.first;
+    const auto& value = entry.second;
     auto n = [&] { return static_cast<std::int32_t>(NumberOf(value, own)); };
     auto c = [&] { return static_cast<std::uint32_t>(NumberOf(value, own)); };
     switch (own) {
