@@ -1,6 +1,7 @@
 // The handle table, the per-thread queues, the installed backend and the
 // calling of window procedures.
 #include <algorithm>
+#include <atomic>
 
 #include "platform/headless.h"
 #include "platform/kernel.h"
@@ -39,19 +40,41 @@ DWORD Now() { return CurrentBackend().Now(); }
 // A handle is (generation << 16) | slot, with slot >= 1 and a generation in
 // 1..0x7FFF, so it never collides with null, HWND_BOTTOM or the negative
 // pseudo-handles, and a freed slot's old handles stop matching.
+//
+// Handles are resolved on every message and every paint, from any thread
+// (IsWindow, PostMessageA, SendMessageA), so resolving takes no lock. The
+// slots live in chunks that never move once made; each slot publishes the
+// handle it currently answers to and its window. Allocation and release
+// still happen under Lock(). Publishing order: a new window is stored before
+// its handle, and a freed slot drops its handle before its window, so a
+// reader that sees the handle it asked for, reads the window, and still sees
+// the same handle afterwards holds that handle's window.
 
 namespace {
+constexpr std::uint32_t kSlotsPerChunk = 256;
+constexpr std::uint32_t kChunks = 0x10000 / kSlotsPerChunk;
+
 struct Slot {
-  std::unique_ptr<Window> window;
-  std::uint16_t generation = 1;
+  std::atomic<std::uintptr_t> handle{0};  // the live handle in this slot, 0 when free
+  std::atomic<Window*> window{nullptr};
+  std::unique_ptr<Window> owned;          // Lock() held
+  std::uint16_t generation = 1;           // Lock() held
 };
-std::vector<Slot>& Slots() {
-  static std::vector<Slot> slots(1);  // slot 0 is never used
-  return slots;
-}
-std::vector<std::uint32_t>& FreeSlots() {
-  static std::vector<std::uint32_t> free;
-  return free;
+
+struct Chunk {
+  Slot slots[kSlotsPerChunk];
+};
+
+struct HandleTable {
+  std::atomic<Chunk*> chunks[kChunks] = {};
+  std::vector<std::unique_ptr<Chunk>> made;  // owns the chunks; Lock() held
+  std::uint32_t used = 1;                     // slots handed out so far; slot 0 is never used
+  std::vector<std::uint32_t> free;            // released slots, reused first
+};
+
+HandleTable& Table() {
+  static HandleTable table;
+  return table;
 }
 }  // namespace
 
@@ -60,22 +83,21 @@ std::vector<HWND>& TopLevels() {
   return tops;
 }
 
-Window* FindLocked(HWND hwnd) {
+Window* Find(HWND hwnd) {
   auto v = reinterpret_cast<std::uintptr_t>(hwnd);
   if (v > 0xFFFFFFFFu) return nullptr;
   std::uint32_t slot = v & 0xFFFF;
-  std::uint32_t gen = (v >> 16) & 0xFFFF;
-  auto& slots = Slots();
-  if (slot == 0 || slot >= slots.size()) return nullptr;
-  Slot& s = slots[slot];
-  if (!s.window || s.generation != gen) return nullptr;
-  return s.window.get();
+  if (slot == 0) return nullptr;
+  Chunk* chunk = Table().chunks[slot / kSlotsPerChunk].load(std::memory_order_acquire);
+  if (!chunk) return nullptr;
+  Slot& s = chunk->slots[slot % kSlotsPerChunk];
+  if (s.handle.load(std::memory_order_acquire) != v) return nullptr;
+  Window* w = s.window.load(std::memory_order_acquire);
+  if (!w || s.handle.load(std::memory_order_acquire) != v) return nullptr;
+  return w;
 }
 
-Window* Find(HWND hwnd) {
-  std::lock_guard<std::recursive_mutex> g(Lock());
-  return FindLocked(hwnd);
-}
+Window* FindLocked(HWND hwnd) { return Find(hwnd); }
 
 Window* FindOrFail(HWND hwnd) {
   Window* w = Find(hwnd);
@@ -85,21 +107,27 @@ Window* FindOrFail(HWND hwnd) {
 
 HWND AllocWindow(std::unique_ptr<Window> w) {
   std::lock_guard<std::recursive_mutex> g(Lock());
-  auto& slots = Slots();
-  auto& free = FreeSlots();
+  auto& table = Table();
   std::uint32_t slot;
-  if (!free.empty()) {
-    slot = free.back();
-    free.pop_back();
+  if (!table.free.empty()) {
+    slot = table.free.back();
+    table.free.pop_back();
   } else {
-    if (slots.size() > 0xFFFF) return nullptr;
-    slots.emplace_back();
-    slot = static_cast<std::uint32_t>(slots.size() - 1);
+    if (table.used > 0xFFFF) return nullptr;
+    slot = table.used++;
+    auto& chunk = table.chunks[slot / kSlotsPerChunk];
+    if (!chunk.load(std::memory_order_relaxed)) {
+      table.made.push_back(std::make_unique<Chunk>());
+      chunk.store(table.made.back().get(), std::memory_order_release);
+    }
   }
-  Slot& s = slots[slot];
-  HWND h = reinterpret_cast<HWND>(static_cast<std::uintptr_t>((std::uint32_t{s.generation} << 16) | slot));
+  Slot& s = table.chunks[slot / kSlotsPerChunk].load(std::memory_order_relaxed)->slots[slot % kSlotsPerChunk];
+  auto v = static_cast<std::uintptr_t>((std::uint32_t{s.generation} << 16) | slot);
+  HWND h = reinterpret_cast<HWND>(v);
   w->handle = h;
-  s.window = std::move(w);
+  s.owned = std::move(w);
+  s.window.store(s.owned.get(), std::memory_order_release);
+  s.handle.store(v, std::memory_order_release);
   return h;
 }
 
@@ -109,10 +137,13 @@ void FreeWindow(HWND hwnd) {
     std::lock_guard<std::recursive_mutex> g(Lock());
     if (!FindLocked(hwnd)) return;
     std::uint32_t slot = reinterpret_cast<std::uintptr_t>(hwnd) & 0xFFFF;
-    Slot& s = Slots()[slot];
-    doomed = std::move(s.window);
+    auto& table = Table();
+    Slot& s = table.chunks[slot / kSlotsPerChunk].load(std::memory_order_relaxed)->slots[slot % kSlotsPerChunk];
+    s.handle.store(0, std::memory_order_release);
+    s.window.store(nullptr, std::memory_order_release);
+    doomed = std::move(s.owned);
     s.generation = static_cast<std::uint16_t>(s.generation >= 0x7FFF ? 1 : s.generation + 1);
-    FreeSlots().push_back(slot);
+    table.free.push_back(slot);
   }
 }
 

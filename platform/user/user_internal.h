@@ -1,9 +1,10 @@
 // Shared state of the windowing core. Only platform/user and the backends
 // include this header.
 //
-// Locking: one mutex (Lock()) guards the handle table, every queue and the
-// list of queues. It is never held while a window procedure, a hook, a timer
-// procedure or the backend is called, so every function that calls out looks
+// Locking: one mutex (Lock()) guards changes to the handle table, every
+// queue and the list of queues; resolving a handle needs no lock. The mutex
+// is never held while a window procedure, a hook, a timer procedure or the
+// backend is called, so every function that calls out looks
 // a window up again by handle afterwards: a window may be destroyed by any
 // call out, including its own handler.
 #pragma once
@@ -119,9 +120,11 @@ struct Queue {
 
 std::recursive_mutex& Lock();
 
-// ---- handle table (call with Lock() held, or on the window's own thread)
-Window* Find(HWND hwnd);           // takes the lock itself; null for stale handles
-Window* FindLocked(HWND hwnd);     // Lock() already held
+// ---- handle table
+// Resolving a handle takes no lock and is safe from any thread; the Window
+// it returns may be used under Lock() or on the window's own thread.
+Window* Find(HWND hwnd);           // null for stale handles
+Window* FindLocked(HWND hwnd);     // the same, for callers that hold Lock()
 Window* FindOrFail(HWND hwnd);     // sets ERROR_INVALID_WINDOW_HANDLE on failure
 HWND AllocWindow(std::unique_ptr<Window> w);
 void FreeWindow(HWND hwnd);
