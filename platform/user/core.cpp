@@ -72,10 +72,10 @@ struct HandleTable {
   std::vector<std::uint32_t> free;            // released slots, reused first
 };
 
-HandleTable& Table() {
-  static HandleTable table;
-  return table;
-}
+// Constant-initialised, so it is usable from any static initialiser and
+// lookups need no guard.
+constinit HandleTable gTable;
+HandleTable& Table() { return gTable; }
 }  // namespace
 
 std::vector<HWND>& TopLevels() {
