@@ -99,6 +99,13 @@ Window* Find(HWND hwnd) {
 
 Window* FindLocked(HWND hwnd) { return Find(hwnd); }
 
+namespace {
+std::atomic<std::uint64_t> gLayout{1};  // 0 marks a cache never filled
+}  // namespace
+
+void LayoutChanged() { gLayout.fetch_add(1, std::memory_order_acq_rel); }
+std::uint64_t LayoutGeneration() { return gLayout.load(std::memory_order_acquire); }
+
 Window* FindOrFail(HWND hwnd) {
   Window* w = Find(hwnd);
   if (!w) SetLastError(ERROR_INVALID_WINDOW_HANDLE);
@@ -128,6 +135,7 @@ HWND AllocWindow(std::unique_ptr<Window> w) {
   s.owned = std::move(w);
   s.window.store(s.owned.get(), std::memory_order_release);
   s.handle.store(v, std::memory_order_release);
+  LayoutChanged();
   return h;
 }
 
@@ -145,6 +153,7 @@ void FreeWindow(HWND hwnd) {
     s.generation = static_cast<std::uint16_t>(s.generation >= 0x7FFF ? 1 : s.generation + 1);
     table.free.push_back(slot);
   }
+  LayoutChanged();
 }
 
 // ---------------------------------------------------------------- queues

@@ -70,10 +70,19 @@ HWND RootOf(HWND hwnd) {
 }
 
 POINT OriginInTop(const Window* w) {
-  POINT s = ScreenOrigin(w);
-  Window* t = TopOf(const_cast<Window*>(w));
-  if (!t) return s;
-  return POINT{s.x - t->rect.left, s.y - t->rect.top};
+  // One walk up: the offsets of the ancestors' client areas, less the
+  // top-level window's own place. A chain broken by a vanished parent keeps
+  // the screen-relative sum, as ScreenOrigin gives it.
+  POINT p{w->rect.left, w->rect.top};
+  const Window* cur = w;
+  while (cur->parent) {
+    const Window* up = Find(cur->parent);
+    if (!up) return p;
+    p.x += up->rect.left + up->client.left;
+    p.y += up->rect.top + up->client.top;
+    cur = up;
+  }
+  return POINT{p.x - cur->rect.left, p.y - cur->rect.top};
 }
 
 bool IsVisibleChain(const Window* w) {
@@ -168,7 +177,8 @@ RECT ClientAt(const Window* w, POINT origin) {
 }
 }  // namespace
 
-std::vector<RECT> VisibleRects(Window* w, bool clientArea) {
+namespace {
+std::vector<RECT> WorkOutVisibleRects(Window* w, bool clientArea) {
   // The chain from the window up to its top-level window, resolved in one go;
   // chain.back() is the top-level window (or the last window whose parent is
   // gone). Each one's top-left in the top-level surface follows from its
@@ -231,6 +241,19 @@ std::vector<RECT> VisibleRects(Window* w, bool clientArea) {
   }
   return rects;
 }
+}  // namespace
+
+std::vector<RECT> VisibleRects(Window* w, bool clientArea) {
+  // Read the generation first: a change made while the list is worked out
+  // leaves it marked as already stale.
+  Window::VisibleCache& cache = w->visible[clientArea ? 1 : 0];
+  std::uint64_t layout = LayoutGeneration();
+  if (cache.layout != layout) {
+    cache.rects = WorkOutVisibleRects(w, clientArea);
+    cache.layout = layout;
+  }
+  return cache.rects;
+}
 
 // ---------------------------------------------------------------- z-order
 
@@ -269,6 +292,7 @@ void ZOrderInsert(HWND hwnd, HWND after) {
     if (it == list->end()) list->insert(list->begin(), hwnd);
     else list->insert(std::next(it), hwnd);
   }
+  LayoutChanged();
 }
 
 void ApplyClientArea(HWND hwnd) {
@@ -290,6 +314,7 @@ void ApplyClientArea(HWND hwnd) {
   rel.right = std::clamp<LONG>(rel.right, rel.left, wd);
   rel.bottom = std::clamp<LONG>(rel.bottom, rel.top, ht);
   w->client = rel;
+  LayoutChanged();
 }
 
 // ---------------------------------------------------------------- hit testing
@@ -365,6 +390,7 @@ BOOL SetWindowPos(HWND hWnd, HWND after, int X, int Y, int cx, int cy, UINT flag
   bool redraw = !(flags & SWP_NOREDRAW);
   if ((moved || sized) && wasVisible && redraw && !w->IsTop()) InvalidateBehind(w);
   w->rect = nr;
+  LayoutChanged();
   if (sized || (flags & SWP_FRAMECHANGED)) {
     ApplyClientArea(hWnd);
     w = Find(hWnd);
@@ -377,6 +403,7 @@ BOOL SetWindowPos(HWND hWnd, HWND after, int X, int Y, int cx, int cy, UINT flag
     if (wasVisible && !w->IsTop()) InvalidateBehind(w);
     w->style &= ~WS_VISIBLE;
   }
+  if (flags & (SWP_SHOWWINDOW | SWP_HIDEWINDOW)) LayoutChanged();
   bool visibleNow = (w->style & WS_VISIBLE) != 0;
   if (w->IsTop()) {
     if (moved || sized) CurrentBackend().WindowMoved(hWnd, w->rect);
@@ -516,6 +543,7 @@ int SetWindowRgn(HWND hWnd, HRGN hRgn, BOOL bRedraw) {
   if (!w->IsTop() && (w->style & WS_VISIBLE)) InvalidateBehind(w);
   HRGN old = w->region;
   w->region = hRgn;
+  LayoutChanged();
   if (old && old != hRgn) DeleteObject(old);
   if (w->IsTop()) {
     std::vector<RECT> shape;

@@ -135,6 +135,7 @@ void ResizeSurface(Window* w) {
   int wd = RectWidth(w->rect), ht = RectHeight(w->rect);
   if (w->surface->width == wd && w->surface->height == ht) return;
   w->surface->Resize(wd, ht, PixelFromColor(GetSysColor(COLOR_3DFACE)));
+  LayoutChanged();
   // The whole surface is new: everything is presented again once painted.
   w->dirty = RECT{0, 0, wd, ht};
 }

@@ -146,6 +146,7 @@ BOOL ShowWindow(HWND hWnd, int cmd) {
         w->minimized = true;
         w->style |= WS_MINIMIZE;
         w->style |= WS_VISIBLE;
+        LayoutChanged();
         NotifyBackendShow(w);
         Send(hWnd, WM_SIZE, SIZE_MINIMIZED, 0);
         if (cmd == SW_MINIMIZE && CurrentQueue()->active == hWnd) ActivateOnDestroy(hWnd);
@@ -157,6 +158,7 @@ BOOL ShowWindow(HWND hWnd, int cmd) {
         w->minimized = false;
         w->maximized = true;
         w->style = (w->style & ~WS_MINIMIZE) | WS_MAXIMIZE;
+        LayoutChanged();
         RECT work{};
         SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
         if (!top) GetClientRect(w->parent, &work);
@@ -177,6 +179,7 @@ BOOL ShowWindow(HWND hWnd, int cmd) {
         RECT r = w->restoreRect;
         w->minimized = w->maximized = false;
         w->style &= ~(WS_MINIMIZE | WS_MAXIMIZE);
+        LayoutChanged();
         SetWindowPos(hWnd, nullptr, r.left, r.top, RectWidth(r), RectHeight(r),
                      SWP_NOZORDER | SWP_NOACTIVATE | SWP_SHOWWINDOW | SWP_FRAMECHANGED);
         Window* rw = Find(hWnd);

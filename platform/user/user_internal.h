@@ -70,6 +70,13 @@ struct Window {
   bool minimized = false;
   bool maximized = false;
   RECT restoreRect{};
+  // The visible area last worked out for the whole window [0] and for the
+  // client area [1], valid while the layout generation is unchanged.
+  struct VisibleCache {
+    std::uint64_t layout = 0;
+    std::vector<RECT> rects;
+  };
+  VisibleCache visible[2];
   bool IsTop() const { return parent == nullptr; }
 };
 
@@ -129,6 +136,15 @@ Window* FindOrFail(HWND hwnd);     // sets ERROR_INVALID_WINDOW_HANDLE on failur
 HWND AllocWindow(std::unique_ptr<Window> w);
 void FreeWindow(HWND hwnd);
 std::vector<HWND>& TopLevels();    // z-order, topmost first
+
+// ---- layout generation
+// Moves on with every change that can alter which part of a window is
+// visible: position, size, client area, showing and hiding, z-order, parent,
+// creation and destruction, window region, style and surface size. What is
+// worked out from the window tree (the visible-rect lists) stays valid while
+// it is unchanged. Call after the change.
+void LayoutChanged();
+std::uint64_t LayoutGeneration();
 
 // ---- threads and queues
 std::shared_ptr<Queue> CurrentQueue();

@@ -60,6 +60,7 @@ void Unlink(Window* w) {
     auto& tops = TopLevels();
     tops.erase(std::remove(tops.begin(), tops.end(), w->handle), tops.end());
   }
+  LayoutChanged();
 }
 
 // Every window that hwnd owns, directly or not.
@@ -317,6 +318,7 @@ HWND CreateWindowExA(DWORD dwExStyle, LPCSTR lpClassName, LPCSTR lpWindowName, D
       if (p) p->children.push_back(h);  // new children go to the bottom
     }
   }
+  LayoutChanged();
   if (!child) {
     ZOrderInsert(h, (dwExStyle & WS_EX_TOPMOST) ? HWND_TOPMOST : HWND_TOP);
     raw->surface = std::make_unique<platform::Surface>();
@@ -392,6 +394,7 @@ BOOL DestroyWindow(HWND hWnd) {
   bool wasVisible = (w->style & WS_VISIBLE) != 0;
   if (wasVisible) {
     w->style &= ~WS_VISIBLE;
+    LayoutChanged();
     if (!top) InvalidateBehind(w);
     else CurrentBackend().WindowShown(hWnd, platform::ShowState::Hidden);
   }
@@ -429,6 +432,7 @@ LONG_PTR SetWindowLongPtrA(HWND hWnd, int nIndex, LONG_PTR v) {
       // themselves are taken as given, as Windows does.
       w->style = static_cast<DWORD>(v);
       if (!w->parent) w->style |= WS_CLIPSIBLINGS;
+      LayoutChanged();
       break;
     }
     case GWL_EXSTYLE: w->exStyle = static_cast<DWORD>(v); break;
@@ -589,6 +593,7 @@ HWND SetParent(HWND hWndChild, HWND hWndNewParent) {
     Window* p = Find(hWndNewParent);
     p->children.insert(p->children.begin(), hWndChild);  // placed on top of its new siblings
     w->surface.reset();
+    LayoutChanged();
     if (!(w->style & WS_CHILD)) {
       // A top-level window becoming a child stops being shown by the backend.
       CurrentBackend().WindowDestroyed(hWndChild);
@@ -600,6 +605,7 @@ HWND SetParent(HWND hWndChild, HWND hWndNewParent) {
     CurrentBackend().WindowCreated(hWndChild, w->rect, w->style, w->exStyle);
     NotifyBackendShow(w);
   }
+  LayoutChanged();
   if (visible) InvalidateWindow(hWndChild, nullptr, true, true);
   return old;
 }
