@@ -1,4 +1,8 @@
 // Creation and destruction sequences, the handle table, window data and the tree.
+#include <algorithm>
+#include <atomic>
+#include <thread>
+
 #include "fixture.h"
 #include "platform/kernel.h"
 
@@ -104,6 +108,53 @@ TEST_F(Lifecycle, StaleHandlesAreRecognisedAndEveryCallFailsCleanly) {
   EXPECT_EQ(GetDC(a), nullptr);
   EXPECT_FALSE(IsWindow(reinterpret_cast<HWND>(0x123456789)));
   EXPECT_FALSE(IsWindow(nullptr));
+}
+
+// Handles are resolved without the lock, from any thread. While the owning
+// thread creates and destroys hundreds of windows (more than one block of
+// slots, with reuse), another thread keeps resolving windows that stay and
+// posts to one of them: they never look gone, and every post arrives.
+TEST_F(Lifecycle, HandlesResolveFromAnotherThreadWhileWindowsComeAndGo) {
+  HWND kept = Make("kept", WS_POPUP, 0, 0, 10, 10);
+  static int received;
+  received = 0;
+  g_handlers[kept] = [](HWND, UINT m, WPARAM, LPARAM, LRESULT*) {
+    if (m == WM_USER) ++received;
+    return false;
+  };
+  std::vector<HWND> first;
+  for (int i = 0; i < 600; ++i) first.push_back(Make("w", WS_CHILD, 0, 0, 10, 10, kept));
+
+  std::atomic<bool> stop{false};
+  std::atomic<int> missed{0}, posted{0};
+  std::thread reader([&] {
+    while (!stop.load()) {
+      if (!IsWindow(kept) || !IsWindow(first[599])) ++missed;
+      if (posted.load() < 200) {
+        if (PostMessageA(kept, WM_USER, 0, 0)) ++posted;
+        else ++missed;
+      }
+    }
+  });
+  for (int round = 0; round < 3; ++round) {
+    for (int i = 0; i < 599; ++i) DestroyWindow(first[i]);
+    for (int i = 0; i < 599; ++i) first[i] = Make("w", WS_CHILD, 0, 0, 10, 10, kept);
+  }
+  std::vector<HWND> second;
+  for (int i = 0; i < 300; ++i) second.push_back(Make("more", WS_CHILD, 0, 0, 10, 10, kept));
+  stop = true;
+  reader.join();
+  hl->RunUntilIdle();
+
+  EXPECT_EQ(missed.load(), 0);
+  EXPECT_EQ(received, posted.load());
+  std::vector<HWND> all = first;
+  all.insert(all.end(), second.begin(), second.end());
+  std::sort(all.begin(), all.end());
+  EXPECT_EQ(std::adjacent_find(all.begin(), all.end()), all.end());
+  for (HWND h : all) EXPECT_TRUE(IsWindow(h));
+  DestroyWindow(kept);
+  for (HWND h : all) EXPECT_FALSE(IsWindow(h));
 }
 
 TEST_F(Lifecycle, WindowDataTextAndSubclassing) {
