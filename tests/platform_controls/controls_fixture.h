@@ -13,9 +13,7 @@
 #include "platform/headless.h"
 #include "platform/internal/gdi_internal.h"
 #include "platform/user.h"
-#if __has_include("platform/frame.h")
-#include "platform/frame.h"
-#endif
+#include "support/screen_test.h"
 
 namespace controlstest {
 
@@ -79,21 +77,12 @@ inline LRESULT CALLBACK ParentProc(HWND h, UINT m, WPARAM wp, LPARAM lp) {
   return DefWindowProcA(h, m, wp, lp);
 }
 
-class ControlsTest : public ::testing::Test {
+class ControlsTest : public testsupport::ScreenTest {
  protected:
   void SetUp() override {
-    hl = &platform::UseHeadlessBackend();
-#if __has_include("platform/frame.h")
-    platform::InstallClassicFrames();
-#endif
+    hl = &testsupport::StartHeadlessScreen();
     platform::RegisterStandardControls();
-    WNDCLASSA wc{};
-    wc.style = CS_DBLCLKS;
-    wc.lpfnWndProc = ParentProc;
-    wc.lpszClassName = "ControlsTestParent";
-    wc.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_BTNFACE + 1));
-    wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
-    RegisterClassA(&wc);
+    testsupport::RegisterTopClass("ControlsTestParent", ParentProc);
     Rec() = Record{};
     top = CreateWindowExA(0, "ControlsTestParent", "controls", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 20, 20, 420, 320,
                           nullptr, nullptr, nullptr, nullptr);
@@ -114,78 +103,6 @@ class ControlsTest : public ::testing::Test {
     hl->RunUntilIdle();
     return c;
   }
-
-  POINT Screen(HWND hwnd, int x, int y) {
-    POINT p{x, y};
-    ClientToScreen(hwnd, &p);
-    return p;
-  }
-  // Mouse actions at client points of a control; each pumps the queue.
-  void Click(HWND hwnd, int x, int y) {
-    POINT p = Screen(hwnd, x, y);
-    hl->Click(p.x, p.y);
-    hl->RunUntilIdle();
-  }
-  void Press(HWND hwnd, int x, int y) {
-    POINT p = Screen(hwnd, x, y);
-    hl->MoveMouse(p.x, p.y);
-    hl->Press(p.x, p.y);
-    hl->RunUntilIdle();
-  }
-  void Move(HWND hwnd, int x, int y) {
-    POINT p = Screen(hwnd, x, y);
-    hl->MoveMouse(p.x, p.y);
-    hl->RunUntilIdle();
-  }
-  void Release(HWND hwnd, int x, int y) {
-    POINT p = Screen(hwnd, x, y);
-    hl->Release(p.x, p.y);
-    hl->RunUntilIdle();
-  }
-  void Key(UINT vk) {
-    hl->KeyDown(vk);
-    hl->KeyUp(vk);
-    hl->RunUntilIdle();
-  }
-  // The modifier is held while the key's messages are handled, as a person
-  // holding it would: the queue is pumped after each transition.
-  void Chord(UINT modifier, UINT vk) {
-    hl->KeyDown(modifier);
-    hl->RunUntilIdle();
-    hl->KeyDown(vk);
-    hl->RunUntilIdle();
-    hl->KeyUp(vk);
-    hl->RunUntilIdle();
-    hl->KeyUp(modifier);
-    hl->RunUntilIdle();
-  }
-  void Type(const char* utf8) {
-    hl->TypeText(utf8);
-    hl->RunUntilIdle();
-  }
-
-  static std::string Text(HWND hwnd) {
-    int n = GetWindowTextLengthA(hwnd);
-    std::string s(static_cast<std::size_t>(n) + 1, '\0');
-    int got = GetWindowTextA(hwnd, s.data(), n + 1);
-    s.resize(static_cast<std::size_t>(got));
-    return s;
-  }
-  static std::string Gbk(const char* utf8) { return platform::GbkFromUtf8(utf8); }
-
-  // The colour of a client pixel of a control, read from the top-level surface.
-  COLORREF At(HWND hwnd, int x, int y) {
-    POINT p = Screen(hwnd, x, y);
-    RECT tr;
-    GetWindowRect(top, &tr);
-    const platform::Surface* s = hl->WindowSurfaceOf(top);
-    int sx = p.x - tr.left, sy = p.y - tr.top;
-    if (!s || sx < 0 || sy < 0 || sx >= s->width || sy >= s->height) return CLR_INVALID;
-    return platform::ColorFromPixel(s->Row(sy)[sx]);
-  }
-
-  platform::HeadlessBackend* hl = nullptr;
-  HWND top = nullptr;
 };
 
 }  // namespace controlstest

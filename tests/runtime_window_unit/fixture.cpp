@@ -108,35 +108,24 @@ void* UnitInterface(std::int32_t request) {
   }
 }
 
-constexpr PropertyDescriptor P(std::uint16_t type) { return PropertyDescriptor{nullptr, nullptr, nullptr, type, 0x8000, nullptr}; }
-#define COMMON P(1001), P(1001), P(1001), P(1001), P(1005), P(1003), P(1003), P(1011)
-const PropertyDescriptor kWindowProps[32] = {COMMON,  P(1005), P(1006), P(1017), P(1009), P(1006), P(1012),
-                                             P(1006), P(1003), P(1003), P(1003), P(1006), P(1003), P(1010),
-                                             P(1003), P(1003), P(1003), P(1016), P(1001), P(1003), P(1003),
-                                             P(1006), P(1003), P(1003), P(1005)};
-const PropertyDescriptor kUnitProps[10] = {COMMON, P(1005), P(1003)};
-
-UnitClass Kind(std::uint32_t flags, const PropertyDescriptor* props, std::uint32_t count, UnitInterfaceFn fn) {
-  UnitClass c;
-  c.flags = flags;
-  c.properties = props;
-  c.propertyCount = count;
-  c.unitInterface = fn;
-  return c;
-}
+constexpr PropertyDescriptor P(std::uint16_t type) { return testsupport::Property(type); }
+const PropertyDescriptor kUnitProps[10] = {P(1001), P(1001), P(1001), P(1001), P(1005),
+                                           P(1003), P(1003), P(1011), P(1005), P(1003)};
+using testsupport::kWindowProperties;
+using testsupport::UnitKind;
 
 const UnitClass g_kinds[6] = {
-    Kind(0x800000D0, kWindowProps, 32, &WTWindow::UnitInterface),
-    Kind(0x80000840, kUnitProps, 10, &UnitInterface),  // button
-    Kind(0x80000440, kUnitProps, 10, &UnitInterface),  // radio box
-    Kind(0x80001040, kUnitProps, 10, &UnitInterface),  // check box
-    Kind(0x84012040, kUnitProps, 10, &UnitInterface),  // label
-    Kind(0x80000040, kUnitProps, 10, &UnitInterface),  // plain
+    UnitKind(0x800000D0, kWindowProperties, 32, &WTWindow::UnitInterface),
+    UnitKind(0x80000840, kUnitProps, 10, &UnitInterface),  // button
+    UnitKind(0x80000440, kUnitProps, 10, &UnitInterface),  // radio box
+    UnitKind(0x80001040, kUnitProps, 10, &UnitInterface),  // check box
+    UnitKind(0x84012040, kUnitProps, 10, &UnitInterface),  // label
+    UnitKind(0x80000040, kUnitProps, 10, &UnitInterface),  // plain
 };
 
 LibraryRecord MakeLibrary() {
   LibraryRecord r;
-  r.formatMark = 0x01312D65;
+  r.formatMark = testsupport::kLibraryFormatMark;
   r.unitKindCount = 6;
   r.unitKinds = g_kinds;
   r.commandCount = kCoreCommandCount;
@@ -198,20 +187,15 @@ UnitDescription MakeWindow(const KindProperties& properties, int width, int heig
 }
 
 void WindowUnitTest::SetUp() {
-  hl = &platform::UseHeadlessBackend();
+  StartWindowManager();
   for (std::uint32_t kind : {kButton, kRadio, kCheck, kLabel, kPlain}) RegisterKindDataWriter(kind, &WriteUnit);
-  FormManager::Install();
-  FormManager::Instance().ClearForms();
-  RuntimeApp& app = RuntimeApp::Instance();
-  while (app.EventSuppression() > 0) app.LowerEventSuppression();
   g_log.clear();
   g_returnValue = false;
   g_value = 0;
 }
 
 void WindowUnitTest::TearDown() {
-  FormManager::Instance().ClearForms();
-  hl->RunUntilIdle();
+  StopWindowManager();
   for (UINT vk : {VK_MENU, VK_CONTROL, VK_SHIFT}) hl->KeyUp(vk);
   hl->RunUntilIdle();
 }
@@ -220,16 +204,7 @@ void WindowUnitTest::Load(const std::vector<UnitDescription>& units) {
   FormDescription form;
   form.windowId = kMainWindow;
   form.units = units;
-  templateBytes_ = WriteWindowTemplate({form});
-  header_ = ProgramHeader{};
-  header_.runMode = 3;
-  header_.codeBase = g_table.data();
-  header_.templateData = templateBytes_.data();
-  header_.templateSize = static_cast<std::uint32_t>(templateBytes_.size());
-  header_.libraryCount = 1;
-  header_.libraries = g_libraries;
-  RuntimeApp::Instance().SetApplication(&header_, nullptr);
-  RuntimeApp::Instance().InitRuntime();
+  InstallImage(WriteWindowTemplate({form}), g_table.data(), g_libraries);
   FormManager::Instance().LoadStartWindow(kMainWindow);
   Pump();
   g_log.clear();

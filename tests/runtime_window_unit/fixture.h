@@ -15,6 +15,7 @@
 #include "runtime/windows/form_manager.h"
 #include "runtime/windows/template_writer.h"
 #include "runtime/windows/win_form.h"
+#include "support/program_image.h"
 
 namespace wutest {
 
@@ -53,7 +54,7 @@ UnitDescription MakeWindow(const KindProperties& properties, int width = 300, in
 // Binds events to the logger.
 void BindAll(UnitDescription& unit, std::initializer_list<std::int32_t> events);
 
-class WindowUnitTest : public ::testing::Test {
+class WindowUnitTest : public testsupport::ProgramImageTest {
  protected:
   void SetUp() override;
   void TearDown() override;
@@ -66,10 +67,6 @@ class WindowUnitTest : public ::testing::Test {
   WTWindow* Window();
   HWND WindowHandle();
   Unit* UnitOf(std::uint32_t unitId);
-
-  platform::HeadlessBackend* hl = nullptr;
-  std::vector<std::uint8_t> templateBytes_;
-  ProgramHeader header_{};
 };
 
 // A 16 x 16, 32-bit icon file of one colour.

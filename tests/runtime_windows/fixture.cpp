@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 #include "platform/user.h"
 #include "runtime/core/memory.h"
@@ -206,35 +207,24 @@ const HandlerFn g_table[kHandlerCount] = {&LogCreated, &LogEvent, &ReturnFalse, 
 
 // ---- the library
 
-constexpr PropertyDescriptor P(std::uint16_t type) { return PropertyDescriptor{nullptr, nullptr, nullptr, type, 0x8000, nullptr}; }
-#define COMMON P(1001), P(1001), P(1001), P(1001), P(1005), P(1003), P(1003), P(1011)
-const PropertyDescriptor kWindowProps[32] = {COMMON,  P(1005), P(1006), P(1017), P(1009), P(1006), P(1012),
-                                             P(1006), P(1003), P(1003), P(1003), P(1006), P(1003), P(1010),
-                                             P(1003), P(1003), P(1003), P(1016), P(1001), P(1003), P(1003),
-                                             P(1006), P(1003), P(1003), P(1005)};
-const PropertyDescriptor kBoxProps[14] = {COMMON, P(1005), P(1013), P(1001), P(1003), P(1006), P(1009)};
-
-UnitClass Kind(std::uint32_t flags, const PropertyDescriptor* props, std::uint32_t count, UnitInterfaceFn fn) {
-  UnitClass c;
-  c.flags = flags;
-  c.properties = props;
-  c.propertyCount = count;
-  c.unitInterface = fn;
-  return c;
-}
+constexpr PropertyDescriptor P(std::uint16_t type) { return testsupport::Property(type); }
+const PropertyDescriptor kBoxProps[14] = {P(1001), P(1001), P(1001), P(1001), P(1005), P(1003), P(1003),
+                                          P(1011), P(1005), P(1013), P(1001), P(1003), P(1006), P(1009)};
+using testsupport::kWindowProperties;
+using testsupport::UnitKind;
 
 const UnitClass g_kinds[6] = {
-    Kind(0x800000D0, kWindowProps, 32, &WTWindow::UnitInterface),
-    Kind(0x80000040, kBoxProps, 14, &BoxInterface),
-    Kind(0x80008040, kBoxProps, 14, &BoxInterface),
-    Kind(0x800101C0, kBoxProps, 14, &BoxInterface),
-    Kind(0x80000000, kBoxProps, 14, &BoxInterface),
+    UnitKind(0x800000D0, kWindowProperties, 32, &WTWindow::UnitInterface),
+    UnitKind(0x80000040, kBoxProps, 14, &BoxInterface),
+    UnitKind(0x80008040, kBoxProps, 14, &BoxInterface),
+    UnitKind(0x800101C0, kBoxProps, 14, &BoxInterface),
+    UnitKind(0x80000000, kBoxProps, 14, &BoxInterface),
     UnitClass{},
 };
 
 LibraryRecord MakeLibrary() {
   LibraryRecord r;
-  r.formatMark = 0x01312D65;
+  r.formatMark = testsupport::kLibraryFormatMark;
   r.unitKindCount = 6;
   r.unitKinds = g_kinds;
   return r;
@@ -293,33 +283,17 @@ void RegisterTestWriters() {
 }
 
 void WindowManagerTest::SetUp() {
-  hl = &platform::UseHeadlessBackend();
+  StartWindowManager();
   RegisterTestWriters();
-  FormManager::Install();
-  fm().ClearForms();
-  RuntimeApp& app = RuntimeApp::Instance();
-  while (app.EventSuppression() > 0) app.LowerEventSuppression();
   g_log.clear();
 }
 
-void WindowManagerTest::TearDown() {
-  fm().ClearForms();
-  hl->RunUntilIdle();
-}
+void WindowManagerTest::TearDown() { StopWindowManager(); }
 
 void WindowManagerTest::Install(const std::vector<FormDescription>& forms) { InstallBytes(WriteWindowTemplate(forms)); }
 
 void WindowManagerTest::InstallBytes(std::vector<std::uint8_t> bytes) {
-  templateBytes_ = std::move(bytes);
-  header_ = ProgramHeader{};
-  header_.runMode = 3;
-  header_.codeBase = g_table;
-  header_.templateData = templateBytes_.data();
-  header_.templateSize = static_cast<std::uint32_t>(templateBytes_.size());
-  header_.libraryCount = 1;
-  header_.libraries = g_libraries;
-  RuntimeApp::Instance().SetApplication(&header_, nullptr);
-  RuntimeApp::Instance().InitRuntime();
+  InstallImage(std::move(bytes), g_table, g_libraries);
 }
 
 TestUnit* WindowManagerTest::Unit(std::uint32_t unitId, std::uint32_t windowId) {

@@ -15,6 +15,7 @@
 #include "runtime/core/program_image.h"
 #include "runtime/windows/form_manager.h"
 #include "runtime/windows/template_writer.h"
+#include "support/program_image.h"
 #include "test_support.h"
 
 namespace wmtest {
@@ -72,7 +73,7 @@ UnitDescription Window(const std::string& caption, std::uint32_t state = 1);
 UnitDescription Box(std::uint32_t unitId, const std::string& caption, std::uint32_t typeId = kTestBox);
 std::vector<std::uint8_t> TestBoxKindData(const std::string& caption, std::int32_t number = 0);
 
-class WindowManagerTest : public ::testing::Test {
+class WindowManagerTest : public testsupport::ProgramImageTest {
  protected:
   void SetUp() override;
   void TearDown() override;
@@ -83,10 +84,6 @@ class WindowManagerTest : public ::testing::Test {
   WindowForm& Form(std::uint32_t id = kMainWindow) { return *fm().FindForm(id); }
   TestUnit* Unit(std::uint32_t unitId, std::uint32_t windowId = kMainWindow);
   HWND WindowOf(std::uint32_t windowId = kMainWindow);
-
-  platform::HeadlessBackend* hl = nullptr;
-  std::vector<std::uint8_t> templateBytes_;
-  ProgramHeader header_{};
 };
 
 }  // namespace wmtest

@@ -8,7 +8,6 @@
 
 #include <cstdlib>
 #include <cstring>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -18,9 +17,8 @@
 #include "platform/headless.h"
 #include "platform/internal/gdi_internal.h"
 #include "platform/user.h"
-#if __has_include("platform/frame.h")
-#include "platform/frame.h"
-#endif
+#include "support/notify_recorder.h"
+#include "support/screen_test.h"
 #include "units/core/korvel.h"
 #include "units/core/unit_base.h"
 
@@ -28,20 +26,11 @@ namespace unitstest {
 
 using ondra::PropertyPair;
 using ondra::UnitInterfaceFn;
+using testsupport::RaisedEvent;
 
-struct RaisedEvent {
-  std::uint32_t windowKey;
-  std::uint32_t unitKey;
-  std::int32_t event;
-  std::vector<std::int32_t> args;
-};
-
-struct Runtime {
-  std::vector<RaisedEvent> events;
-  std::vector<std::pair<std::uint32_t, std::uint32_t>> destroyed;
-  // When set, a raised event is "handled" and returns this result.
-  std::function<bool(const RaisedEvent&, std::int32_t&)> handler;
-
+// A raised event counts as delivered only when a test's handler takes it.
+struct Runtime : testsupport::NotifyRecord {
+  Runtime() { deliveredWithoutHandler = false; }
   int Count(std::uint32_t unitKey, std::int32_t event) const {
     int n = 0;
     for (const RaisedEvent& e : events) n += e.unitKey == unitKey && e.event == event;
@@ -54,61 +43,30 @@ inline Runtime& Rt() {
   return r;
 }
 
-inline std::intptr_t StubNotifySystem(std::int32_t code, std::intptr_t p1, std::intptr_t p2) {
-  switch (code) {
-    case 2000: Rt().destroyed.emplace_back(static_cast<std::uint32_t>(p1), static_cast<std::uint32_t>(p2)); return 0;
-    case 2008: {
-      auto* request = reinterpret_cast<ondra::EventRequest*>(p1);
-      RaisedEvent e{request->windowId, request->unitId, request->event,
-                    std::vector<std::int32_t>(request->arguments, request->arguments + request->argumentCount)};
-      Rt().events.push_back(e);
-      std::int32_t result = 0;
-      if (Rt().handler && Rt().handler(e, result)) {
-        request->resultFlag = 1;
-        request->result = result;
-        return 1;
-      }
-      return 0;
-    }
-    case 2024: return reinterpret_cast<std::intptr_t>(std::malloc(static_cast<std::size_t>(p1)));
-    case 2025: std::free(reinterpret_cast<void*>(p1)); return 0;
-    default: return 0;
-  }
-}
-
 // The form window: a framework window so that BN_CLICKED and the control
 // colours come back to the unit objects.
 class FormWnd : public platform::Wnd {};
 
 constexpr std::uint32_t kWindowKey = 0x52010001;
 
-class UnitsTest : public ::testing::Test {
+class UnitsTest : public testsupport::ScreenTest {
  protected:
   void SetUp() override {
-    hl = &platform::UseHeadlessBackend();
-#if __has_include("platform/frame.h")
-    platform::InstallClassicFrames();
-#endif
+    hl = &testsupport::StartHeadlessScreen();
     platform::RegisterStandardControls();
-    WNDCLASSA wc{};
-    if (!GetClassInfoA(nullptr, "UnitsTestForm", &wc)) {
-      wc = WNDCLASSA{};
-      wc.style = CS_DBLCLKS;
-      wc.lpfnWndProc = &platform::FrameworkWndProc;
-      wc.lpszClassName = "UnitsTestForm";
-      wc.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_BTNFACE + 1));
-      wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
-      RegisterClassA(&wc);
-    }
+    testsupport::RegisterTopClass("UnitsTestForm", &platform::FrameworkWndProc);
     Rt() = Runtime{};
-    ondra::units::KorvelNotifyLibrary(1, reinterpret_cast<std::intptr_t>(&StubNotifySystem), 0);
+    testsupport::RecordNotificationsIn(&Rt());
+    ondra::units::KorvelNotifyLibrary(1, reinterpret_cast<std::intptr_t>(&testsupport::RecordingNotifySystem), 0);
     ASSERT_TRUE(form.CreateEx(0, "UnitsTestForm", "units", WS_POPUP | WS_VISIBLE, 20, 20, 400, 300, nullptr,
                               nullptr));
+    top = form.Handle();
     hl->RunUntilIdle();
   }
   void TearDown() override {
     form.DestroyWindow();
     hl->RunUntilIdle();
+    testsupport::RecordNotificationsIn(nullptr);
   }
 
   static UnitInterfaceFn Kind(std::uint32_t n) { return ondra::units::KorvelUnitKind(n)->unitInterface; }
@@ -162,27 +120,6 @@ class UnitsTest : public ::testing::Test {
     return out;
   }
 
-  // Mouse click at a client point of a window.
-  void Click(HWND hwnd, int x, int y) {
-    POINT p{x, y};
-    ClientToScreen(hwnd, &p);
-    hl->Click(p.x, p.y);
-    hl->RunUntilIdle();
-  }
-
-  // The colour of a client pixel of a window, read from the form's surface.
-  COLORREF At(HWND hwnd, int x, int y) {
-    POINT p{x, y};
-    ClientToScreen(hwnd, &p);
-    RECT tr;
-    GetWindowRect(form.Handle(), &tr);
-    const platform::Surface* s = hl->WindowSurfaceOf(form.Handle());
-    int sx = p.x - tr.left, sy = p.y - tr.top;
-    if (!s || sx < 0 || sy < 0 || sx >= s->width || sy >= s->height) return CLR_INVALID;
-    return platform::ColorFromPixel(s->Row(sy)[sx]);
-  }
-
-  platform::HeadlessBackend* hl = nullptr;
   FormWnd form;
   int created_ = 0;
 };

@@ -8,6 +8,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -18,27 +19,17 @@
 #include "platform/headless.h"
 #include "platform/internal/gdi_internal.h"
 #include "platform/user.h"
+#include "support/notify_recorder.h"
+#include "support/screen_test.h"
 #include "units/core/unit_base.h"
-#if __has_include("platform/frame.h")
-#include "platform/frame.h"
-#endif
 
 namespace unitstest {
 
 using ondra::PropertyPair;
 using ondra::UnitInterfaceFn;
+using testsupport::RaisedEvent;
 
-struct RaisedEvent {
-  std::uint32_t unitKey;
-  std::int32_t event;
-  std::vector<std::int32_t> args;
-};
-
-struct RuntimeRecord {
-  std::vector<RaisedEvent> events;
-  std::vector<std::uint32_t> destroyed;
-  int blocks = 0;  // heap blocks handed out and not yet freed
-
+struct RuntimeRecord : testsupport::NotifyRecord {
   int Count(std::int32_t event, std::uint32_t unitKey = 0) const {
     int n = 0;
     for (const RaisedEvent& e : events)
@@ -52,40 +43,20 @@ inline RuntimeRecord& Runtime() {
   return r;
 }
 
-inline std::intptr_t FakeNotifySystem(std::int32_t code, std::intptr_t p1, std::intptr_t p2) {
-  switch (code) {
-    case 2000: Runtime().destroyed.push_back(static_cast<std::uint32_t>(p2)); return 1;
-    case 2008: {
-      auto* r = reinterpret_cast<ondra::EventRequest*>(p1);
-      Runtime().events.push_back({r->unitId, r->event, std::vector<std::int32_t>(r->arguments, r->arguments + r->argumentCount)});
-      return 1;
-    }
-    case 2024: ++Runtime().blocks; return reinterpret_cast<std::intptr_t>(std::malloc(static_cast<std::size_t>(p1)));
-    case 2025: --Runtime().blocks; std::free(reinterpret_cast<void*>(p1)); return 1;
-    default: return 0;
-  }
-}
+constexpr auto FakeNotifySystem = &testsupport::RecordingNotifySystem;
 
 // The form window: a framework window of a framework class.
 class FormWindow : public platform::Wnd {};
 
-class UnitTest : public ::testing::Test {
+class UnitTest : public testsupport::ScreenTest {
  protected:
   void SetUp() override {
-    hl = &platform::UseHeadlessBackend();
-#if __has_include("platform/frame.h")
-    platform::InstallClassicFrames();
-#endif
+    hl = &testsupport::StartHeadlessScreen();
     platform::RegisterStandardControls();
-    WNDCLASSA wc{};
-    wc.style = CS_DBLCLKS;
-    wc.lpfnWndProc = platform::FrameworkWndProc;
-    wc.lpszClassName = "UnitTestForm";
-    wc.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_BTNFACE + 1));
-    wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
-    RegisterClassA(&wc);
+    testsupport::RegisterTopClass("UnitTestForm", platform::FrameworkWndProc);
     Runtime() = RuntimeRecord{};
-    ondra::units::SetNotifySystem(&FakeNotifySystem);
+    testsupport::RecordNotificationsIn(&Runtime());
+    ondra::units::SetNotifySystem(FakeNotifySystem);
     form = std::make_unique<FormWindow>();
     ASSERT_TRUE(form->CreateEx(0, "UnitTestForm", "form", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 20, 20, 420, 320,
                                nullptr, nullptr));
@@ -96,6 +67,7 @@ class UnitTest : public ::testing::Test {
     form.reset();
     hl->RunUntilIdle();
     ondra::units::SetNotifySystem(nullptr);
+    testsupport::RecordNotificationsIn(nullptr);
   }
 
   // Creates a unit through its interface on the form and shows it, as the
@@ -159,40 +131,7 @@ class UnitTest : public ::testing::Test {
     return bytes;
   }
 
-  POINT Screen(HWND hwnd, int x, int y) {
-    POINT p{x, y};
-    ClientToScreen(hwnd, &p);
-    return p;
-  }
-  void Click(HWND hwnd, int x, int y) {
-    POINT p = Screen(hwnd, x, y);
-    hl->Click(p.x, p.y);
-    hl->RunUntilIdle();
-  }
-  void Type(const char* utf8) {
-    hl->TypeText(utf8);
-    hl->RunUntilIdle();
-  }
-  static std::string Text(HWND hwnd) {
-    int n = GetWindowTextLengthA(hwnd);
-    std::string s(static_cast<std::size_t>(n) + 1, '\0');
-    s.resize(static_cast<std::size_t>(GetWindowTextA(hwnd, s.data(), n + 1)));
-    return s;
-  }
-  // The colour of a client pixel of a window, read from the form's surface.
-  COLORREF At(HWND hwnd, int x, int y) {
-    POINT p = Screen(hwnd, x, y);
-    RECT tr;
-    GetWindowRect(top, &tr);
-    const platform::Surface* s = hl->WindowSurfaceOf(top);
-    int sx = p.x - tr.left, sy = p.y - tr.top;
-    if (!s || sx < 0 || sy < 0 || sx >= s->width || sy >= s->height) return CLR_INVALID;
-    return platform::ColorFromPixel(s->Row(sy)[sx]);
-  }
-
-  platform::HeadlessBackend* hl = nullptr;
   std::unique_ptr<FormWindow> form;
-  HWND top = nullptr;
 };
 
 // A little-endian KindData image written field by field.

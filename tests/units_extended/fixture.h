@@ -16,28 +16,19 @@
 #include "platform/internal/gdi_internal.h"
 #include "platform/user.h"
 #include "runtime/windows/events.h"
+#include "support/notify_recorder.h"
+#include "support/screen_test.h"
 #include "units/core/unit_base.h"
 #include "units/extended/page_control_unit.h"
 #include "units/extended/tessary.h"
-#if __has_include("platform/frame.h")
-#include "platform/frame.h"
-#endif
 
 namespace tabstest {
 
 using namespace ondra;
 using namespace ondra::tessary;
+using Raised = testsupport::RaisedEvent;
 
-struct Raised {
-  std::int32_t event;
-  std::int32_t argumentCount;
-  std::int32_t argument;
-};
-
-struct Runtime {
-  std::vector<Raised> events;
-  int refreshes = 0;
-  int destroyed = 0;
+struct Runtime : testsupport::NotifyRecord {
   // PageChanging: when set, a handler "runs" and returns this value.
   bool changingHandled = false;
   std::int32_t changingResult = 1;
@@ -54,23 +45,10 @@ inline Runtime& Rt() {
   return r;
 }
 
-inline std::intptr_t StubNotifySystem(std::int32_t code, std::intptr_t p1, std::intptr_t p2) {
-  switch (code) {
-    case 2008: {
-      auto* request = reinterpret_cast<EventRequest*>(p1);
-      Rt().events.push_back({request->event, request->argumentCount, request->arguments[0]});
-      if (request->event == page_event::kPageChanging && Rt().changingHandled) {
-        request->resultFlag = 1;
-        request->result = Rt().changingResult;
-      }
-      return 1;
-    }
-    case 2039: ++Rt().refreshes; return 1;
-    case 2000: ++Rt().destroyed; return 1;
-    case 2024: return reinterpret_cast<std::intptr_t>(std::malloc(static_cast<std::size_t>(p1)));
-    case 2025: std::free(reinterpret_cast<void*>(p1)); return 1;
-    default: (void)p2; return 0;
-  }
+inline bool AnswerPageChanging(const Raised& e, std::int32_t& result) {
+  if (e.event != page_event::kPageChanging || !Rt().changingHandled) return false;
+  result = Rt().changingResult;
+  return true;
 }
 
 // Little-endian byte building for hand-made blocks.
@@ -145,20 +123,15 @@ inline std::vector<std::uint8_t> AppBlock(const std::vector<std::uint8_t>& pages
   return k.b;
 }
 
-class TabsTest : public ::testing::Test {
+class TabsTest : public testsupport::ScreenTest {
  protected:
   void SetUp() override {
-    hl = &platform::UseHeadlessBackend();
-#if __has_include("platform/frame.h")
-    platform::InstallClassicFrames();
-#endif
-    WNDCLASSA wc{};
-    wc.lpfnWndProc = DefWindowProcA;
-    wc.lpszClassName = "TabsTestParent";
-    wc.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_BTNFACE + 1));
-    RegisterClassA(&wc);
+    hl = &testsupport::StartHeadlessScreen();
+    testsupport::RegisterTopClass("TabsTestParent", DefWindowProcA, 0);
     Rt() = Runtime{};
-    TessaryNotifyLibrary(1, reinterpret_cast<std::intptr_t>(&StubNotifySystem), 0);
+    Rt().handler = &AnswerPageChanging;
+    testsupport::RecordNotificationsIn(&Rt());
+    TessaryNotifyLibrary(1, reinterpret_cast<std::intptr_t>(&testsupport::RecordingNotifySystem), 0);
     top = CreateWindowExA(0, "TabsTestParent", "tabs", WS_POPUP | WS_VISIBLE, 0, 0, 640, 420, nullptr, nullptr,
                           nullptr, nullptr);
     ASSERT_NE(top, nullptr);
@@ -167,6 +140,7 @@ class TabsTest : public ::testing::Test {
   void TearDown() override {
     if (IsWindow(top)) DestroyWindow(top);
     hl->RunUntilIdle();
+    testsupport::RecordNotificationsIn(nullptr);
   }
 
   // Creates a unit through the kind's interface, shown as the window manager
@@ -203,36 +177,7 @@ class TabsTest : public ::testing::Test {
     return static_cast<std::int32_t>(static_cast<std::uint32_t>(p.first));
   }
 
-  POINT Screen(HWND hwnd, int x, int y) {
-    POINT p{x, y};
-    ClientToScreen(hwnd, &p);
-    return p;
-  }
-  void Click(HWND hwnd, int x, int y) {
-    POINT p = Screen(hwnd, x, y);
-    hl->Click(p.x, p.y);
-    hl->RunUntilIdle();
-  }
-  void Move(HWND hwnd, int x, int y) {
-    POINT p = Screen(hwnd, x, y);
-    hl->MoveMouse(p.x, p.y);
-    hl->RunUntilIdle();
-  }
   static POINT Centre(const RECT& r) { return POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2}; }
-
-  // A client pixel of a window, read from the top-level surface.
-  COLORREF At(HWND hwnd, int x, int y) {
-    POINT p = Screen(hwnd, x, y);
-    RECT tr;
-    GetWindowRect(top, &tr);
-    const platform::Surface* s = hl->WindowSurfaceOf(top);
-    int sx = p.x - tr.left, sy = p.y - tr.top;
-    if (!s || sx < 0 || sy < 0 || sx >= s->width || sy >= s->height) return CLR_INVALID;
-    return platform::ColorFromPixel(s->Row(sy)[sx]);
-  }
-
-  platform::HeadlessBackend* hl = nullptr;
-  HWND top = nullptr;
 };
 
 }  // namespace tabstest

@@ -247,7 +247,7 @@ TEST_F(TabsTest, DestroyingTheWindowTellsTheRuntime) {
   PageControlUnit* u = Make(AppBlock());
   DestroyWindow(u->Handle());
   hl->RunUntilIdle();
-  EXPECT_EQ(Rt().destroyed, 1);
+  EXPECT_EQ(Rt().destroyed.size(), 1u);
 }
 
 }  // namespace
