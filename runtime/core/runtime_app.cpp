@@ -8,6 +8,7 @@
 #include "runtime/core/memory.h"
 #include "runtime/core/notify_system.h"
 #include "runtime/core/window_manager.h"
+#include "sound_service.h"
 
 namespace ondra {
 namespace {
@@ -30,7 +31,7 @@ RuntimeApp& RuntimeApp::Instance() {
   return app;
 }
 
-RuntimeApp::RuntimeApp() = default;
+RuntimeApp::RuntimeApp() : sound_(&PlatformSound()) {}
 
 // ---------------------------------------------------------------- start and end of the process
 

@@ -31,6 +31,7 @@
 #include "platform/internal/gdi_internal.h"
 #include "platform/kernel.h"
 #include "platform/sdl.h"
+#include "platform/sound.h"
 #include "platform/user.h"
 #include "sdl_keys.h"
 
@@ -755,6 +756,8 @@ bool UseSdlBackend(std::string* error) {
   SetClock(nullptr);
   SetBackend(std::make_unique<sdl::SdlBackend>(sdl::ScaleFromEnvironment()));
   InstallClassicFrames();
+  // The audio subsystem starts with the first sound, not here.
+  EnableSoundOutput();
   return true;
 }
 
