@@ -17,22 +17,6 @@ void* CreateEntry(const void* kindData, std::int32_t length, DWORD style, HWND p
   return button->AsObject();
 }
 
-std::int32_t PutEntry(void* unit, std::int32_t own, const PropertyPair* value, std::int32_t* outWord) {
-  if (outWord) *outWord = 0;
-  Button* button = UnitBase::From<Button>(unit);
-  return button ? button->Put(own, value) : 0;
-}
-
-void* SaveEntry(void* unit, std::int32_t* outLength) {
-  Button* button = UnitBase::From<Button>(unit);
-  return button ? KindDataBlock(WriteButtonKindData(button->Properties()), outLength) : nullptr;
-}
-
-std::int32_t GetEntry(void* unit, std::int32_t own, PropertyPair* out) {
-  Button* button = UnitBase::From<Button>(unit);
-  return button && button->Get(own, out) ? 1 : 0;
-}
-
 void* VisitEntry(const void* kindData, std::int32_t* inOutLength, TextVisitorFn visitor, void* context) {
   ButtonProperties p;
   const std::int32_t length = inOutLength ? *inOutLength : 0;
@@ -49,12 +33,14 @@ std::int32_t IsDefaultEntry(void* unit) {
 
 }  // namespace
 
+std::vector<std::uint8_t> Button::Save() const { return WriteButtonKindData(props_); }
+
 void* ButtonUnitInterface(std::int32_t request) {
   switch (request) {
     case unit_request::kCreateUnit: return reinterpret_cast<void*>(&CreateEntry);
-    case unit_request::kPutProperty: return reinterpret_cast<void*>(&PutEntry);
-    case unit_request::kSaveKindData: return reinterpret_cast<void*>(&SaveEntry);
-    case unit_request::kGetProperty: return reinterpret_cast<void*>(&GetEntry);
+    case unit_request::kPutProperty: return reinterpret_cast<void*>(&UnitEntries<Button>::Put);
+    case unit_request::kSaveKindData: return reinterpret_cast<void*>(&UnitEntries<Button>::Save);
+    case unit_request::kGetProperty: return reinterpret_cast<void*>(&UnitEntries<Button>::Get);
     case unit_request::kVisitTexts: return reinterpret_cast<void*>(&VisitEntry);
     case unit_request::kIsDefaultButton: return reinterpret_cast<void*>(&IsDefaultEntry);
     default: return nullptr;

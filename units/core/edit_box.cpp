@@ -149,7 +149,7 @@ void EditBox::ApplySelection() {
 
 // ---------------------------------------------------------------- properties
 
-std::int32_t EditBox::PutProperty(std::int32_t index, const PropertyPair* value) {
+std::int32_t EditBox::Put(std::int32_t index, const PropertyPair* value) {
   // Properties a live control cannot take: a different value re-creates the box.
   auto recreate = [](std::int32_t& field, std::int32_t v) -> std::int32_t {
     const bool changed = field != v;
@@ -252,7 +252,7 @@ std::int32_t EditBox::PutProperty(std::int32_t index, const PropertyPair* value)
   }
 }
 
-bool EditBox::GetProperty(std::int32_t index, PropertyPair* out) {
+bool EditBox::Get(std::int32_t index, PropertyPair* out) {
   if (!out || index < 0 || index >= P::kCount) return false;
   auto text = [out](const std::string& s) { out->first = reinterpret_cast<std::uintptr_t>(s.c_str()); };
   auto number = [out](std::int64_t v) { out->first = static_cast<std::uintptr_t>(static_cast<std::uint32_t>(v)); };
@@ -328,23 +328,6 @@ void* CreateEntry(const void* kindData, std::int32_t length, DWORD style, HWND p
   return box ? box->AsObject() : nullptr;
 }
 
-std::int32_t PutEntry(void* unit, std::int32_t index, const PropertyPair* value, std::int32_t* outWord) {
-  if (outWord) *outWord = 0;
-  EditBox* box = UnitBase::From<EditBox>(unit);
-  return box ? box->PutProperty(index, value) : 0;
-}
-
-void* SaveEntry(void* unit, std::int32_t* outLength) {
-  if (outLength) *outLength = 0;
-  EditBox* box = UnitBase::From<EditBox>(unit);
-  return box ? KindDataBlock(box->Save(), outLength) : nullptr;
-}
-
-std::int32_t GetEntry(void* unit, std::int32_t index, PropertyPair* out) {
-  EditBox* box = UnitBase::From<EditBox>(unit);
-  return box && box->GetProperty(index, out) ? 1 : 0;
-}
-
 std::int32_t WantsKeyEntry(void* unit, std::int32_t key) {
   EditBox* box = UnitBase::From<EditBox>(unit);
   return box && box->WantsKey(key) ? 1 : 0;
@@ -373,9 +356,9 @@ void* VisitTextsEntry(const void* kindData, std::int32_t* inOutLength, TextVisit
 void* EditBoxUnitInterface(std::int32_t request) {
   switch (request) {
     case unit_request::kCreateUnit: return reinterpret_cast<void*>(&CreateEntry);
-    case unit_request::kPutProperty: return reinterpret_cast<void*>(&PutEntry);
-    case unit_request::kSaveKindData: return reinterpret_cast<void*>(&SaveEntry);
-    case unit_request::kGetProperty: return reinterpret_cast<void*>(&GetEntry);
+    case unit_request::kPutProperty: return reinterpret_cast<void*>(&UnitEntries<EditBox>::Put);
+    case unit_request::kSaveKindData: return reinterpret_cast<void*>(&UnitEntries<EditBox>::Save);
+    case unit_request::kGetProperty: return reinterpret_cast<void*>(&UnitEntries<EditBox>::Get);
     case unit_request::kWantsKey: return reinterpret_cast<void*>(&WantsKeyEntry);
     case unit_request::kVisitTexts: return reinterpret_cast<void*>(&VisitTextsEntry);
     default: return nullptr;

@@ -42,23 +42,6 @@ void* CreateEntry(const void* kindData, std::int32_t length, DWORD style, HWND p
   return label->AsObject();
 }
 
-std::int32_t PutEntry(void* unit, std::int32_t own, const PropertyPair* value, std::int32_t* outWord) {
-  if (outWord) *outWord = 0;
-  Label* label = UnitBase::From<Label>(unit);
-  return label ? label->Put(own, value) : 0;
-}
-
-void* SaveEntry(void* unit, std::int32_t* outLength) {
-  Label* label = UnitBase::From<Label>(unit);
-  if (!label) return nullptr;
-  return KindDataBlock(WriteLabelKindData(label->Properties()), outLength);
-}
-
-std::int32_t GetEntry(void* unit, std::int32_t own, PropertyPair* out) {
-  Label* label = UnitBase::From<Label>(unit);
-  return label && label->Get(own, out) ? 1 : 0;
-}
-
 void* VisitEntry(const void* kindData, std::int32_t* inOutLength, TextVisitorFn visitor, void* context) {
   LabelProperties p;
   const std::int32_t length = inOutLength ? *inOutLength : 0;
@@ -72,12 +55,14 @@ void* VisitEntry(const void* kindData, std::int32_t* inOutLength, TextVisitorFn 
 
 }  // namespace
 
+std::vector<std::uint8_t> Label::Save() const { return WriteLabelKindData(props_); }
+
 void* LabelUnitInterface(std::int32_t request) {
   switch (request) {
     case unit_request::kCreateUnit: return reinterpret_cast<void*>(&CreateEntry);
-    case unit_request::kPutProperty: return reinterpret_cast<void*>(&PutEntry);
-    case unit_request::kSaveKindData: return reinterpret_cast<void*>(&SaveEntry);
-    case unit_request::kGetProperty: return reinterpret_cast<void*>(&GetEntry);
+    case unit_request::kPutProperty: return reinterpret_cast<void*>(&UnitEntries<Label>::Put);
+    case unit_request::kSaveKindData: return reinterpret_cast<void*>(&UnitEntries<Label>::Save);
+    case unit_request::kGetProperty: return reinterpret_cast<void*>(&UnitEntries<Label>::Get);
     case unit_request::kVisitTexts: return reinterpret_cast<void*>(&VisitEntry);
     default: return nullptr;
   }

@@ -171,7 +171,7 @@ LRESULT PicBox::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
 
 // ---------------------------------------------------------------- properties
 
-std::int32_t PicBox::PutProperty(std::int32_t index, const PropertyPair* value) {
+std::int32_t PicBox::Put(std::int32_t index, const PropertyPair* value) {
   switch (index) {
     case P::kBorder:
       props_.border = ClampChoice(Int(value), 5);
@@ -220,7 +220,7 @@ std::int32_t PicBox::PutProperty(std::int32_t index, const PropertyPair* value) 
   return 0;
 }
 
-bool PicBox::GetProperty(std::int32_t index, PropertyPair* out) {
+bool PicBox::Get(std::int32_t index, PropertyPair* out) {
   if (!out) return false;
   auto number = [out](std::int64_t v) { out->first = static_cast<std::uintptr_t>(static_cast<std::uint32_t>(v)); };
   switch (index) {
@@ -247,23 +247,6 @@ void* CreateEntry(const void* kindData, std::int32_t length, DWORD style, HWND p
   return box ? box->AsObject() : nullptr;
 }
 
-std::int32_t PutEntry(void* unit, std::int32_t index, const PropertyPair* value, std::int32_t* outWord) {
-  if (outWord) *outWord = 0;
-  PicBox* box = UnitBase::From<PicBox>(unit);
-  return box ? box->PutProperty(index, value) : 0;
-}
-
-void* SaveEntry(void* unit, std::int32_t* outLength) {
-  if (outLength) *outLength = 0;
-  PicBox* box = UnitBase::From<PicBox>(unit);
-  return box ? KindDataBlock(box->Save(), outLength) : nullptr;
-}
-
-std::int32_t GetEntry(void* unit, std::int32_t index, PropertyPair* out) {
-  PicBox* box = UnitBase::From<PicBox>(unit);
-  return box && box->GetProperty(index, out) ? 1 : 0;
-}
-
 void* VisitTextsEntry(const void* kindData, std::int32_t* inOutLength, TextVisitorFn visitor, void* context) {
   const std::int32_t length = inOutLength ? *inOutLength : 0;
   PicBoxProps props;
@@ -280,9 +263,9 @@ void* VisitTextsEntry(const void* kindData, std::int32_t* inOutLength, TextVisit
 void* PicBoxUnitInterface(std::int32_t request) {
   switch (request) {
     case unit_request::kCreateUnit: return reinterpret_cast<void*>(&CreateEntry);
-    case unit_request::kPutProperty: return reinterpret_cast<void*>(&PutEntry);
-    case unit_request::kSaveKindData: return reinterpret_cast<void*>(&SaveEntry);
-    case unit_request::kGetProperty: return reinterpret_cast<void*>(&GetEntry);
+    case unit_request::kPutProperty: return reinterpret_cast<void*>(&UnitEntries<PicBox>::Put);
+    case unit_request::kSaveKindData: return reinterpret_cast<void*>(&UnitEntries<PicBox>::Save);
+    case unit_request::kGetProperty: return reinterpret_cast<void*>(&UnitEntries<PicBox>::Get);
     case unit_request::kVisitTexts: return reinterpret_cast<void*>(&VisitTextsEntry);
     default: return nullptr;
   }

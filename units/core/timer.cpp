@@ -29,30 +29,16 @@ void* CreateEntry(const void* kindData, std::int32_t length, DWORD style, HWND p
   return timer->AsObject();
 }
 
-std::int32_t PutEntry(void* unit, std::int32_t own, const PropertyPair* value, std::int32_t* outWord) {
-  if (outWord) *outWord = 0;
-  Timer* timer = UnitBase::From<Timer>(unit);
-  return timer ? timer->Put(own, value) : 0;
-}
-
-void* SaveEntry(void* unit, std::int32_t* outLength) {
-  Timer* timer = UnitBase::From<Timer>(unit);
-  return timer ? KindDataBlock(WriteTimerKindData(timer->Properties()), outLength) : nullptr;
-}
-
-std::int32_t GetEntry(void* unit, std::int32_t own, PropertyPair* out) {
-  Timer* timer = UnitBase::From<Timer>(unit);
-  return timer && timer->Get(own, out) ? 1 : 0;
-}
-
 }  // namespace
+
+std::vector<std::uint8_t> Timer::Save() const { return WriteTimerKindData(props_); }
 
 void* TimerUnitInterface(std::int32_t request) {
   switch (request) {
     case unit_request::kCreateUnit: return reinterpret_cast<void*>(&CreateEntry);
-    case unit_request::kPutProperty: return reinterpret_cast<void*>(&PutEntry);
-    case unit_request::kSaveKindData: return reinterpret_cast<void*>(&SaveEntry);
-    case unit_request::kGetProperty: return reinterpret_cast<void*>(&GetEntry);
+    case unit_request::kPutProperty: return reinterpret_cast<void*>(&UnitEntries<Timer>::Put);
+    case unit_request::kSaveKindData: return reinterpret_cast<void*>(&UnitEntries<Timer>::Save);
+    case unit_request::kGetProperty: return reinterpret_cast<void*>(&UnitEntries<Timer>::Get);
     default: return nullptr;
   }
 }

@@ -46,6 +46,8 @@ class Button : public UnitBase {
   const ButtonProperties& Properties() const { return props_; }
   std::int32_t Put(std::int32_t own, const PropertyPair* value);
   bool Get(std::int32_t own, PropertyPair* out);
+  // The unit's KindData as it stands.
+  std::vector<std::uint8_t> Save() const;
   // Whether the live style makes this the default push button.
   bool IsDefault() const;
 

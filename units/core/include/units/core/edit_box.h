@@ -43,8 +43,8 @@ class EditBox final : public UnitBase {
                          std::int32_t designFlag);
 
   // Returns 1 when the box must be re-created to show the change.
-  std::int32_t PutProperty(std::int32_t index, const PropertyPair* value);
-  bool GetProperty(std::int32_t index, PropertyPair* out);
+  std::int32_t Put(std::int32_t index, const PropertyPair* value);
+  bool Get(std::int32_t index, PropertyPair* out);
   // The KindData of the box as it is now.
   std::vector<std::uint8_t> Save();
   bool WantsKey(std::int32_t key) const;

@@ -33,6 +33,8 @@ class Label : public UnitBase {
   const LabelProperties& Properties() const { return props_; }
   std::int32_t Put(std::int32_t own, const PropertyPair* value);
   bool Get(std::int32_t own, PropertyPair* out);
+  // The unit's KindData as it stands.
+  std::vector<std::uint8_t> Save() const;
 
   LRESULT WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
 

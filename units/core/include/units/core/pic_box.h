@@ -37,8 +37,8 @@ class PicBox final : public UnitBase {
                         int left, int top, int width, int height, std::uint32_t windowKey, std::uint32_t unitKey,
                         std::int32_t designFlag);
 
-  std::int32_t PutProperty(std::int32_t index, const PropertyPair* value);
-  bool GetProperty(std::int32_t index, PropertyPair* out);
+  std::int32_t Put(std::int32_t index, const PropertyPair* value);
+  bool Get(std::int32_t index, PropertyPair* out);
   std::vector<std::uint8_t> Save() const { return props_.Write(); }
 
   const PicBoxProps& Props() const { return props_; }

@@ -202,6 +202,28 @@ class UnitBase : public platform::Wnd {
   void* boundSource_ = nullptr;
 };
 
+// The UnitInterface entries that put and get a unit's own properties and save
+// its KindData, the same for every kind whose object T answers Put(own, value),
+// Get(own, out) and Save() (its KindData as bytes). An object that is not a T
+// gets 0, or no block.
+template <class T>
+struct UnitEntries {
+  static std::int32_t Put(void* unit, std::int32_t own, const PropertyPair* value, std::int32_t* outWord) {
+    if (outWord) *outWord = 0;
+    T* u = UnitBase::From<T>(unit);
+    return u ? u->Put(own, value) : 0;
+  }
+  static void* Save(void* unit, std::int32_t* outLength) {
+    if (outLength) *outLength = 0;
+    T* u = UnitBase::From<T>(unit);
+    return u ? KindDataBlock(u->Save(), outLength) : nullptr;
+  }
+  static std::int32_t Get(void* unit, std::int32_t own, PropertyPair* out) {
+    T* u = UnitBase::From<T>(unit);
+    return u && u->Get(own, out) ? 1 : 0;
+  }
+};
+
 // Runtime messages of data binding.
 constexpr UINT kBindDataSourceMessage = 0x806F;
 constexpr UINT kBoundDataSourceMessage = 0x8070;
