@@ -72,8 +72,6 @@ PictureKind RecognizeBytes(const void* data, std::size_t length) {
   return kNotAPicture;
 }
 
-namespace {
-
 bool ReadWholeFile(const std::string& path, std::vector<std::uint8_t>& out) {
   if (path.empty()) return false;
   std::FILE* f = std::fopen(path.c_str(), "rb");
@@ -85,8 +83,6 @@ bool ReadWholeFile(const std::string& path, std::vector<std::uint8_t>& out) {
   std::fclose(f);
   return ok;
 }
-
-}  // namespace
 
 PictureKind RecognizeFile(const std::string& path) {
   if (path.empty()) return kNotAPicture;

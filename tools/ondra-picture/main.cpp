@@ -31,17 +31,6 @@ int Fail(const char* message) {
   return 1;
 }
 
-bool ReadFile(const std::string& path, std::vector<std::uint8_t>& out) {
-  std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) return false;
-  std::uint8_t chunk[65536];
-  std::size_t n;
-  while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0) out.insert(out.end(), chunk, chunk + n);
-  const bool ok = !std::ferror(f);
-  std::fclose(f);
-  return ok;
-}
-
 std::optional<COLORREF> ParseColour(const char* text) {
   if (std::strlen(text) != 6) return std::nullopt;
   char* end = nullptr;
@@ -52,7 +41,7 @@ std::optional<COLORREF> ParseColour(const char* text) {
 
 int Convert(const std::string& in, const std::string& out, COLORREF background) {
   std::vector<std::uint8_t> bytes;
-  if (!ReadFile(in, bytes)) return Fail("cannot read input");
+  if (!pictures::ReadWholeFile(in, bytes)) return Fail("cannot read input");
   if (pictures::RecognizeBytes(bytes.data(), bytes.size()) == pictures::kNotAPicture) return Fail("not a picture");
   HBITMAP bitmap = pictures::BytesToBitmap(bytes.data(), bytes.size(), background);
   if (!bitmap) return Fail("cannot decode");
@@ -63,7 +52,7 @@ int Convert(const std::string& in, const std::string& out, COLORREF background) 
 
 int Info(const std::string& in) {
   std::vector<std::uint8_t> bytes;
-  if (!ReadFile(in, bytes)) return Fail("cannot read input");
+  if (!pictures::ReadWholeFile(in, bytes)) return Fail("cannot read input");
   if (pictures::RecognizeBytes(bytes.data(), bytes.size()) == pictures::kNotAPicture) return Fail("not a picture");
   pictures::PicturePtr picture = pictures::DecodeBytes(bytes.data(), bytes.size());
   if (!picture) return Fail("cannot decode");
@@ -82,7 +71,7 @@ int Info(const std::string& in) {
 
 int Frames(int count, const std::string& in, const std::string& dir) {
   std::vector<std::uint8_t> bytes;
-  if (!ReadFile(in, bytes)) return Fail("cannot read input");
+  if (!pictures::ReadWholeFile(in, bytes)) return Fail("cannot read input");
   if (pictures::RecognizeBytes(bytes.data(), bytes.size()) == pictures::kNotAPicture) return Fail("not a picture");
   std::optional<pictures::GifStream> stream = pictures::GifStream::Open(bytes.data(), bytes.size());
   if (!stream) return Fail("cannot decode");

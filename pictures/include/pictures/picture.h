@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/wintypes.h"
 
@@ -74,5 +75,8 @@ PictureKind RecognizeFile(const std::string& path);
 PicturePtr DecodeBytes(const void* data, std::size_t length);
 // Reads the whole file and decodes it; null for an empty or missing name.
 PicturePtr DecodeFile(const std::string& path);
+// Appends a file's bytes to out; false for an empty or missing name or a read
+// error.
+bool ReadWholeFile(const std::string& path, std::vector<std::uint8_t>& out);
 
 }  // namespace pictures
