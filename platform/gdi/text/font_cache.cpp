@@ -499,6 +499,17 @@ void FontInstance::Transform(Glyph* g) const {
   for (int i = 0; i < turns; ++i) RotateQuarter(g);
 }
 
+// Places a glyph at its slot's bitmap and sizes its coverage, all clear, to
+// the bitmap's.
+static void PlaceGlyph(FT_GlyphSlot slot, Glyph* g) {
+  const FT_Bitmap& bm = slot->bitmap;
+  g->left = slot->bitmap_left;
+  g->top = slot->bitmap_top;
+  g->width = static_cast<int>(bm.width);
+  g->height = static_cast<int>(bm.rows);
+  g->coverage.assign(static_cast<std::size_t>(g->width) * g->height, 0);
+}
+
 const Glyph* FontInstance::Render(char32_t code, Glyph* g) {
   if (code != kReplacement && code >= 0x20 && code != 0x7F) {
     for (FaceHandle* handle : faces_) {
@@ -531,11 +542,7 @@ const Glyph* FontInstance::Render(char32_t code, Glyph* g) {
         }
         if (FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) != 0) continue;
         const FT_Bitmap& bm = slot->bitmap;
-        g->left = slot->bitmap_left;
-        g->top = slot->bitmap_top;
-        g->width = static_cast<int>(bm.width);
-        g->height = static_cast<int>(bm.rows);
-        g->coverage.assign(static_cast<std::size_t>(g->width) * g->height, 0);
+        PlaceGlyph(slot, g);
         for (int r = 0; r < g->height; ++r) {
           const unsigned char* row = bm.buffer + static_cast<std::ptrdiff_t>(r) * bm.pitch;
           std::memcpy(g->coverage.data() + static_cast<std::size_t>(r) * g->width, row, g->width);
@@ -549,11 +556,7 @@ const Glyph* FontInstance::Render(char32_t code, Glyph* g) {
       FT_GlyphSlot slot = face->glyph;
       if (slot->format != FT_GLYPH_FORMAT_BITMAP) continue;
       const FT_Bitmap& bm = slot->bitmap;
-      g->left = slot->bitmap_left;
-      g->top = slot->bitmap_top;
-      g->width = static_cast<int>(bm.width);
-      g->height = static_cast<int>(bm.rows);
-      g->coverage.assign(static_cast<std::size_t>(g->width) * g->height, 0);
+      PlaceGlyph(slot, g);
       for (int r = 0; r < g->height; ++r) {
         const unsigned char* row = bm.buffer + static_cast<std::ptrdiff_t>(r) * bm.pitch;
         for (int c = 0; c < g->width; ++c) {
