@@ -246,13 +246,19 @@ std::vector<RECT> WorkOutVisibleRects(Window* w, bool clientArea) {
 std::vector<RECT> VisibleRects(Window* w, bool clientArea) {
   // Read the generation first: a change made while the list is worked out
   // leaves it marked as already stale.
+  // The cache is shared by every thread that opens a DC on the window, so
+  // it is read and filled under the lock, but worked out outside it.
   Window::VisibleCache& cache = w->visible[clientArea ? 1 : 0];
   std::uint64_t layout = LayoutGeneration();
-  if (cache.layout != layout) {
-    cache.rects = WorkOutVisibleRects(w, clientArea);
-    cache.layout = layout;
+  {
+    std::lock_guard<std::recursive_mutex> g(Lock());
+    if (cache.layout == layout) return cache.rects;
   }
-  return cache.rects;
+  std::vector<RECT> rects = WorkOutVisibleRects(w, clientArea);
+  std::lock_guard<std::recursive_mutex> g(Lock());
+  cache.rects = rects;
+  cache.layout = layout;
+  return rects;
 }
 
 // ---------------------------------------------------------------- z-order
