@@ -244,10 +244,10 @@ std::vector<RECT> WorkOutVisibleRects(Window* w, bool clientArea) {
 }  // namespace
 
 std::vector<RECT> VisibleRects(Window* w, bool clientArea) {
-  // Read the generation first: a change made while the list is worked out
-  // leaves it marked as already stale.
-  // The cache is shared by every thread that opens a DC on the window, so
-  // it is read and filled under the lock, but worked out outside it.
+  // The generation is read first, so a change made while the list is worked
+  // out leaves it marked as already stale. The cache is shared by every
+  // thread that opens a DC on the window: it is read and filled under the
+  // lock, but worked out outside it.
   Window::VisibleCache& cache = w->visible[clientArea ? 1 : 0];
   std::uint64_t layout = LayoutGeneration();
   {
