@@ -36,7 +36,16 @@ window=$(timeout 10 xdotool search --sync --onlyvisible --pid "$app" 2>/dev/null
 fail=0
 name=$(xdotool getwindowname "$window")
 [ "$name" = "Veldrin1.0版本" ] || { echo "title: $name"; fail=1; }
-geometry=$(xdotool getwindowgeometry "$window")
+# A window manager that is still starting may adopt the window a moment after
+# it appears; read the geometry until it settles.
+i=0
+while :; do
+  geometry=$(xdotool getwindowgeometry "$window")
+  echo "$geometry" | grep -q "Geometry: 700x450" && echo "$geometry" | grep -q "Position: 162,159" && break
+  [ $i -ge 50 ] && break
+  sleep 0.1
+  i=$((i + 1))
+done
 echo "$geometry" | grep -q "Geometry: 700x450" || { echo "$geometry"; fail=1; }
 echo "$geometry" | grep -q "Position: 162,159" || { echo "not centred: $geometry"; fail=1; }
 
