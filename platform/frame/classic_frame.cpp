@@ -59,8 +59,17 @@ COLORREF Mix(COLORREF a, COLORREF b, int num, int den) {
 void Gradient(HDC dc, const RECT& r, COLORREF from, COLORREF to) {
   int w = r.right - r.left;
   if (w <= 0 || r.bottom <= r.top) return;
-  for (int x = 0; x < w; ++x)
-    Fill(dc, RECT{r.left + x, r.top, r.left + x + 1, r.bottom}, Mix(from, to, x, std::max(1, w - 1)));
+  // Neighbouring columns often share a colour; each run is filled once.
+  const int span = std::max(1, w - 1);
+  int start = 0;
+  COLORREF colour = Mix(from, to, 0, span);
+  for (int x = 1; x <= w; ++x) {
+    COLORREF next = x < w ? Mix(from, to, x, span) : colour + 1;
+    if (x < w && next == colour) continue;
+    Fill(dc, RECT{r.left + start, r.top, r.left + x, r.bottom}, colour);
+    start = x;
+    colour = next;
+  }
 }
 
 HICON SmallIconOf(HWND hwnd) {
