@@ -107,19 +107,48 @@ bool EnsureFontconfig() {
   return ready;
 }
 
-// Best match for a family name, always in the Chinese language context.
-bool MatchFamily(const std::string& familyUtf8, bool bold, bool italic, FcFace* out) {
-  if (!EnsureFontconfig()) return false;
+// The system's whole configuration: its aliases and substitutions are needed
+// to match arbitrary names, and reading it (dozens of XML files) is the
+// largest single cost of starting up. Null when fontconfig cannot start.
+FcConfig* SystemConfig() { return EnsureFontconfig() ? FcConfigGetCurrent() : nullptr; }
+
+// The standard font directories and their caches without any rules: enough to
+// find the faces we ask for by their exact family names, at a fraction of the
+// cost. A face it does not find is looked up again in the system
+// configuration, which may list further directories.
+FcConfig* DirectoryConfig() {
+  static FcConfig* config = []() -> FcConfig* {
+    static const char kXml[] =
+        "<?xml version=\"1.0\"?>\n<fontconfig>"
+        "<dir>/usr/share/fonts</dir><dir>/usr/local/share/fonts</dir>"
+        "<dir prefix=\"xdg\">fonts</dir><dir>~/.fonts</dir>"
+        "<cachedir>/var/cache/fontconfig</cachedir><cachedir prefix=\"xdg\">fontconfig</cachedir>"
+        "<cachedir>~/.fontconfig</cachedir></fontconfig>";
+    FcConfig* c = FcConfigCreate();
+    if (!c) return nullptr;
+    if (!FcConfigParseAndLoadFromMemory(c, reinterpret_cast<const FcChar8*>(kXml), FcFalse) ||
+        !FcConfigBuildFonts(c)) {
+      FcConfigDestroy(c);
+      return nullptr;
+    }
+    return c;
+  }();
+  return config;
+}
+
+// Best match for a family name in CONFIG, always in the Chinese language context.
+bool MatchFamily(FcConfig* config, const std::string& familyUtf8, bool bold, bool italic, FcFace* out) {
+  if (!config) return false;
   FcPattern* pattern = FcPatternCreate();
   if (!familyUtf8.empty())
     FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(familyUtf8.c_str()));
   FcPatternAddString(pattern, FC_LANG, reinterpret_cast<const FcChar8*>("zh-cn"));
   FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
   FcPatternAddInteger(pattern, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
-  FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+  FcConfigSubstitute(config, pattern, FcMatchPattern);
   FcDefaultSubstitute(pattern);
   FcResult result = FcResultNoMatch;
-  FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+  FcPattern* match = FcFontMatch(config, pattern, &result);
   FcPatternDestroy(pattern);
   if (!match) return false;
   FcChar8* file = nullptr;
@@ -155,30 +184,34 @@ bool FamilyContains(const FcFace& face, std::string_view part) {
 }
 
 // The bitmap Song strikes by pixel size (the PCF files of xfonts-wqy).
+std::map<int, std::string> ListSongStrikes(FcConfig* config) {
+  std::map<int, std::string> found;
+  if (!config) return found;
+  FcPattern* pattern = FcPatternCreate();
+  FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>("WenQuanYi Bitmap Song"));
+  FcObjectSet* objects = FcObjectSetBuild(FC_FILE, FC_PIXEL_SIZE, FC_SCALABLE, nullptr);
+  FcFontSet* set = FcFontList(config, pattern, objects);
+  if (set) {
+    for (int i = 0; i < set->nfont; ++i) {
+      FcChar8* file = nullptr;
+      double size = 0;
+      FcBool scalable = FcFalse;
+      if (FcPatternGetString(set->fonts[i], FC_FILE, 0, &file) != FcResultMatch) continue;
+      if (FcPatternGetDouble(set->fonts[i], FC_PIXEL_SIZE, 0, &size) != FcResultMatch) continue;
+      if (FcPatternGetBool(set->fonts[i], FC_SCALABLE, 0, &scalable) == FcResultMatch && scalable) continue;
+      found.emplace(static_cast<int>(std::lround(size)), reinterpret_cast<const char*>(file));
+    }
+    FcFontSetDestroy(set);
+  }
+  FcObjectSetDestroy(objects);
+  FcPatternDestroy(pattern);
+  return found;
+}
+
 const std::map<int, std::string>& SongStrikes() {
   static const std::map<int, std::string> strikes = [] {
-    std::map<int, std::string> found;
-    if (!EnsureFontconfig()) return found;
-    FcPattern* pattern = FcPatternCreate();
-    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>("WenQuanYi Bitmap Song"));
-    FcObjectSet* objects = FcObjectSetBuild(FC_FILE, FC_PIXEL_SIZE, FC_SCALABLE, nullptr);
-    FcFontSet* set = FcFontList(nullptr, pattern, objects);
-    if (set) {
-      for (int i = 0; i < set->nfont; ++i) {
-        FcChar8* file = nullptr;
-        double size = 0;
-        FcBool scalable = FcFalse;
-        if (FcPatternGetString(set->fonts[i], FC_FILE, 0, &file) != FcResultMatch) continue;
-        if (FcPatternGetDouble(set->fonts[i], FC_PIXEL_SIZE, 0, &size) != FcResultMatch) continue;
-        if (FcPatternGetBool(set->fonts[i], FC_SCALABLE, 0, &scalable) == FcResultMatch && scalable)
-          continue;
-        found.emplace(static_cast<int>(std::lround(size)), reinterpret_cast<const char*>(file));
-      }
-      FcFontSetDestroy(set);
-    }
-    FcObjectSetDestroy(objects);
-    FcPatternDestroy(pattern);
-    return found;
+    std::map<int, std::string> found = ListSongStrikes(DirectoryConfig());
+    return found.empty() ? ListSongStrikes(SystemConfig()) : found;
   }();
   return strikes;
 }
@@ -189,13 +222,15 @@ const FcFace& NamedFace(int which) {
   static bool looked[2] = {false, false};
   if (!looked[which]) {
     looked[which] = true;
-    FcFace face;
-    if (which == 0) {
-      if (MatchFamily("AR PL UMing CN", false, false, &face) && FamilyContains(face, "UMing"))
-        faces[0] = face;
-    } else {
-      if (MatchFamily("WenQuanYi Zen Hei", false, false, &face) && FamilyContains(face, "Zen Hei"))
-        faces[1] = face;
+    const char* family = which == 0 ? "AR PL UMing CN" : "WenQuanYi Zen Hei";
+    const char* part = which == 0 ? "UMing" : "Zen Hei";
+    for (int pass = 0; pass < 2; ++pass) {
+      FcFace face;
+      FcConfig* config = pass == 0 ? DirectoryConfig() : SystemConfig();
+      if (MatchFamily(config, family, false, false, &face) && FamilyContains(face, part)) {
+        faces[which] = face;
+        break;
+      }
     }
   }
   return faces[which];
@@ -207,7 +242,7 @@ const FcFace& ZenHei() { return NamedFace(1); }
 const FcFace& AnyChineseFace() {
   static const FcFace face = [] {
     FcFace f;
-    if (!MatchFamily("", false, false, &f)) f = FcFace{};
+    if (!MatchFamily(SystemConfig(), "", false, false, &f)) f = FcFace{};
     return f;
   }();
   return face;
@@ -345,7 +380,7 @@ FontRequest ResolveRequest(const LOGFONTA& logfont) {
   } else {
     FcFace face;
     std::string wanted(name);
-    bool accepted = MatchFamily(wanted, request.bold, request.italic, &face) &&
+    bool accepted = MatchFamily(SystemConfig(), wanted, request.bold, request.italic, &face) &&
                     (FamilyContains(face, "DejaVu") || FamilyContains(face, "Liberation") ||
                      std::any_of(face.families.begin(), face.families.end(),
                                  [&](const std::string& f) { return EqualsNoCase(f, wanted); }));
@@ -386,16 +421,9 @@ std::shared_ptr<FontInstance> InstanceFor(const LOGFONTA& logfont) {
 // ---------------------------------------------------------------- instances
 
 FontInstance::FontInstance(const FontRequest& request) : request_(request) {
-  auto add = [this](FaceHandle* face) {
-    if (face && std::find(faces_.begin(), faces_.end(), face) == faces_.end()) faces_.push_back(face);
-  };
-  add(OpenFace(request.file, request.index, request.pixels));
-  // Fallbacks for characters the face lacks: the Song face at the same size,
-  // then Zen Hei, which covers nearly all of GBK.
-  FontRequest song = request;
-  ApplySong(&song);
-  add(OpenFace(song.file, song.index, song.pixels));
-  add(OpenFace(ZenHei().file, ZenHei().index, request.pixels));
+  if (FaceHandle* face = OpenFace(request.file, request.index, request.pixels)) faces_.push_back(face);
+  // Without its own face the instance measures with the first fallback.
+  if (faces_.empty()) OpenFallbacks();
 
   FontMetrics& m = metrics_;
   m.em = request.pixels;
@@ -439,6 +467,20 @@ FontInstance::FontInstance(const FontRequest& request) : request_(request) {
 }
 
 FontInstance::~FontInstance() = default;
+
+// Fallbacks for characters the face lacks: the Song face at the same size,
+// then Zen Hei, which covers nearly all of GBK.
+void FontInstance::OpenFallbacks() {
+  if (fallbacksOpen_) return;
+  fallbacksOpen_ = true;
+  auto add = [this](FaceHandle* face) {
+    if (face && std::find(faces_.begin(), faces_.end(), face) == faces_.end()) faces_.push_back(face);
+  };
+  FontRequest song = request_;
+  ApplySong(&song);
+  add(OpenFace(song.file, song.index, song.pixels));
+  add(OpenFace(ZenHei().file, ZenHei().index, request_.pixels));
+}
 
 int FontInstance::AdvancePixels(char32_t code) {
   const Glyph& g = GetGlyph(code);
@@ -499,20 +541,15 @@ void FontInstance::Transform(Glyph* g) const {
   for (int i = 0; i < turns; ++i) RotateQuarter(g);
 }
 
-// Places a glyph at its slot's bitmap and sizes its coverage, all clear, to
-// the bitmap's.
-static void PlaceGlyph(FT_GlyphSlot slot, Glyph* g) {
-  const FT_Bitmap& bm = slot->bitmap;
-  g->left = slot->bitmap_left;
-  g->top = slot->bitmap_top;
-  g->width = static_cast<int>(bm.width);
-  g->height = static_cast<int>(bm.rows);
-  g->coverage.assign(static_cast<std::size_t>(g->width) * g->height, 0);
-}
-
 const Glyph* FontInstance::Render(char32_t code, Glyph* g) {
   if (code != kReplacement && code >= 0x20 && code != 0x7F) {
-    for (FaceHandle* handle : faces_) {
+    for (std::size_t i = 0;; ++i) {
+      if (i == faces_.size()) {
+        if (fallbacksOpen_) break;
+        OpenFallbacks();
+        if (i == faces_.size()) break;
+      }
+      FaceHandle* handle = faces_[i];
       FT_Face face = handle->face;
       FT_UInt index = FT_Get_Char_Index(face, code);
       if (index == 0) continue;
@@ -542,7 +579,11 @@ const Glyph* FontInstance::Render(char32_t code, Glyph* g) {
         }
         if (FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) != 0) continue;
         const FT_Bitmap& bm = slot->bitmap;
-        PlaceGlyph(slot, g);
+        g->left = slot->bitmap_left;
+        g->top = slot->bitmap_top;
+        g->width = static_cast<int>(bm.width);
+        g->height = static_cast<int>(bm.rows);
+        g->coverage.assign(static_cast<std::size_t>(g->width) * g->height, 0);
         for (int r = 0; r < g->height; ++r) {
           const unsigned char* row = bm.buffer + static_cast<std::ptrdiff_t>(r) * bm.pitch;
           std::memcpy(g->coverage.data() + static_cast<std::size_t>(r) * g->width, row, g->width);
@@ -556,7 +597,11 @@ const Glyph* FontInstance::Render(char32_t code, Glyph* g) {
       FT_GlyphSlot slot = face->glyph;
       if (slot->format != FT_GLYPH_FORMAT_BITMAP) continue;
       const FT_Bitmap& bm = slot->bitmap;
-      PlaceGlyph(slot, g);
+      g->left = slot->bitmap_left;
+      g->top = slot->bitmap_top;
+      g->width = static_cast<int>(bm.width);
+      g->height = static_cast<int>(bm.rows);
+      g->coverage.assign(static_cast<std::size_t>(g->width) * g->height, 0);
       for (int r = 0; r < g->height; ++r) {
         const unsigned char* row = bm.buffer + static_cast<std::ptrdiff_t>(r) * bm.pitch;
         for (int c = 0; c < g->width; ++c) {

@@ -87,11 +87,13 @@ class FontInstance {
   const Glyph* Render(char32_t code, Glyph* out);
   void RenderBox(Glyph* out);
   void Transform(Glyph* glyph) const;
+  void OpenFallbacks();
 
   FontRequest request_;
   FontMetrics metrics_;
   std::string family_;
   std::vector<FaceHandle*> faces_;  // primary first, then fallbacks; owned by the face cache
+  bool fallbacksOpen_ = false;       // fallbacks open with the first character the primary lacks
   const Glyph* ascii_[128] = {};
   std::unordered_map<char32_t, Glyph> glyphs_;
 };
