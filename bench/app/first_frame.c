@@ -1,8 +1,9 @@
 /* Preloaded into a program under measurement: at the first frame that the
- * program presents through SDL it appends "MILLISECONDS PEAK_KB" to the file
- * named by VELDRIN_BENCH_OUT, where MILLISECONDS counts from the wall-clock
- * nanoseconds in VELDRIN_BENCH_T0 (taken just before the program was
- * started), and ends the process. */
+ * program presents through SDL it appends "MILLISECONDS PEAK_KB CPU_MS" to the
+ * file named by VELDRIN_BENCH_OUT, where MILLISECONDS counts from the
+ * wall-clock nanoseconds in VELDRIN_BENCH_T0 (taken just before the program
+ * was started) and CPU_MS is the user and system time the process has used,
+ * and ends the process. */
 #define _GNU_SOURCE
 #include <dlfcn.h>
 #include <stdio.h>
@@ -25,7 +26,9 @@ static void Report(void) {
   getrusage(RUSAGE_SELF, &usage);
   FILE* f = out ? fopen(out, "a") : stderr;
   if (f) {
-    fprintf(f, "%.2f %ld\n", ms, usage.ru_maxrss);
+    double cpu = (double)(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3 +
+                 (double)(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
+    fprintf(f, "%.2f %ld %.2f\n", ms, usage.ru_maxrss, cpu);
     if (f != stderr) fclose(f);
   }
   _exit(0);

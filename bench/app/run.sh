@@ -1,7 +1,7 @@
 #!/bin/sh
 # Figures for the wizard (medians of RUNS runs, default 15):
-#  - start-up under Xvfb: from exec to the first presented frame, and the peak
-#    memory by then, of veldrin and of a bare SDL2 program that opens a
+#  - start-up under Xvfb: from exec to the first presented frame (wall and
+#    CPU time), and the peak memory by then, of veldrin and of a bare SDL2 program that opens a
 #    700 x 450 window and presents one frame;
 #  - the wall time of the full-run script through veldrin-drive.
 #
@@ -39,7 +39,8 @@ if command -v Xvfb >/dev/null 2>&1; then
     done
     ms=$(cut -d' ' -f1 "$work/$2" | median)
     kb=$(cut -d' ' -f2 "$work/$2" | median)
-    echo "$2: first frame after $ms ms, peak memory $((kb / 1024)) MB ($kb KB)"
+    cpu=$(cut -d' ' -f3 "$work/$2" | median)
+    echo "$2: first frame after $ms ms ($cpu ms CPU), peak memory $((kb / 1024)) MB ($kb KB)"
   }
   startup "$bare" bare-sdl
   startup "$veldrin" veldrin
