@@ -20,7 +20,7 @@ constexpr COLORREF kRed = RGB(255, 0, 0), kGreen = RGB(0, 255, 0), kBlue = RGB(0
 
 class Canvas {
  public:
-  Canvas(int w, int h, COLORREF fill) : w_(w), h_(h) {
+  Canvas(int w, int h, COLORREF fill) {
     dc = CreateCompatibleDC(nullptr);
     bitmap = CreateBitmap(w, h, 1, 32, nullptr);
     old = SelectObject(dc, bitmap);
@@ -38,9 +38,6 @@ class Canvas {
   HDC dc;
   HBITMAP bitmap;
   HGDIOBJ old;
-
- private:
-  int w_, h_;
 };
 
 // The 2x2 BMP of the decoder tests: red green / blue white.
