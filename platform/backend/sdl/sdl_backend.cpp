@@ -69,6 +69,26 @@ const XShape& Shape() {
   return shape;
 }
 
+// Where the X server itself has a window, for checking the moves SDL reports:
+// while a window manager adopts a new window SDL may report its origin counted
+// twice, a move that never happened. Looked up at run time like the shapes.
+struct XOrigin {
+  using Translate = int (*)(Display*, Window, Window, int, int, int*, int*, Window*);
+  using RootOf = Window (*)(Display*);
+  Translate translate = nullptr;
+  RootOf root = nullptr;
+  XOrigin() {
+    void* lib = dlopen("libX11.so.6", RTLD_NOW | RTLD_LOCAL);
+    if (!lib) return;
+    translate = reinterpret_cast<Translate>(dlsym(lib, "XTranslateCoordinates"));
+    root = reinterpret_cast<RootOf>(dlsym(lib, "XDefaultRootWindow"));
+  }
+};
+const XOrigin& Origin() {
+  static XOrigin origin;
+  return origin;
+}
+
 // 32-bit ARGB pixels of an icon or cursor (alpha from the image when it has
 // one, else from its mask).
 struct IconPixels {
@@ -504,6 +524,23 @@ class SdlBackend : public Backend {
 
   static void GdiFlushPixels(HDC dc) { gdi_internal::CommitDCView(dc); }
 
+  // The window's origin on the screen as the X server has it; x and y stay as
+  // they are when it cannot be asked.
+  static void TrueOrigin(const Win& w, int* x, int* y) {
+    const XOrigin& xo = Origin();
+    if (!xo.translate || !xo.root) return;
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(w.sdl, &info) || info.subsystem != SDL_SYSWM_X11) return;
+    Display* display = info.info.x11.display;
+    int rx = 0, ry = 0;
+    Window child = 0;
+    if (xo.translate(display, info.info.x11.window, xo.root(display), 0, 0, &rx, &ry, &child)) {
+      *x = rx;
+      *y = ry;
+    }
+  }
+
   void ApplyShape(Win& w) {
     const XShape& xs = Shape();
     if (!xs.combineRects || !xs.combineMask) return;
@@ -664,7 +701,9 @@ class SdlBackend : public Backend {
     switch (e.event) {
       case SDL_WINDOWEVENT_CLOSE: NotifyCloseRequest(hwnd); break;
       case SDL_WINDOWEVENT_MOVED: {
-        POINT p{FloorDiv(e.data1, scale_), FloorDiv(e.data2, scale_)};
+        int x = e.data1, y = e.data2;
+        TrueOrigin(*w, &x, &y);
+        POINT p{FloorDiv(x, scale_), FloorDiv(y, scale_)};
         if (p.x != w->rect.left || p.y != w->rect.top) {
           OffsetRect(&w->rect, p.x - w->rect.left, p.y - w->rect.top);
           NotifyWindowMoved(hwnd, p);
