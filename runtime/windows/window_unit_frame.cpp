@@ -385,6 +385,7 @@ void WTWindow::OnDestroy() {
 
 LRESULT WTWindow::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
   FormManager& fm = FormManager::Instance();
+  if (LRESULT handled = 0; MenuBarMessage(hwnd_, msg, wParam, lParam, &handled)) return handled;
   switch (msg) {
     case kWindowReadyMessage:
       ready_ = true;
