@@ -7,10 +7,13 @@
 #include <map>
 #include <memory>
 
+#include "platform/gdi.h"
+#include "platform/gdi_text.h"
 #include "platform/user.h"
 #include "runtime/core/runtime_app.h"
 #include "runtime/windows/form_manager.h"
 #include "runtime/windows/win_form.h"
+#include "window_unit_menu_popup.h"
 
 namespace ondra {
 namespace {
@@ -26,6 +29,8 @@ struct MenuObject {
 struct MenuTable {
   std::map<std::uintptr_t, std::unique_ptr<MenuObject>> menus;
   std::map<HWND, HMENU> bars;
+  std::map<HWND, int> hot;   // the bar item under the pointer
+  std::map<HWND, int> open;  // the bar item whose popup is open
   std::uintptr_t next = 0x10;
 };
 MenuTable& Menus() {
@@ -139,10 +144,21 @@ HMENU GetSubMenu(HMENU menu, int position) {
 
 BOOL SetMenu(HWND window, HMENU menu) {
   if (!IsWindow(window) || (menu && !Find(menu))) return FALSE;
+  if (menu && (GetWindowLongA(window, GWL_STYLE) & WS_CHILD)) return FALSE;
+  const HMENU before = GetMenu(window);
   if (menu) {
     Menus().bars[window] = menu;
   } else {
     Menus().bars.erase(window);
+    Menus().hot.erase(window);
+    Menus().open.erase(window);
+  }
+  // The bar takes its place from the client area, or gives it back.
+  if ((before != nullptr) != (menu != nullptr)) {
+    SetWindowPos(window, nullptr, 0, 0, 0, 0,
+                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+  } else if (menu) {
+    DrawMenuBar(window);
   }
   return TRUE;
 }
@@ -152,10 +168,233 @@ HMENU GetMenu(HWND window) {
   return it == Menus().bars.end() ? nullptr : it->second;
 }
 
-BOOL TrackPopupMenu(HMENU menu, UINT, int, int, int, HWND window, const RECT*) {
-  (void)menu;
-  (void)window;
-  return FALSE;
+BOOL TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int, HWND window, const RECT*) {
+  if (!Find(menu) || !IsWindow(window)) return FALSE;
+  const menu_popup::Result r = menu_popup::Track(menu, POINT{x, y}, window, {});
+  if (flags & TPM_RETURNCMD) return r.chosen ? static_cast<BOOL>(r.command) : 0;
+  if (r.chosen && !(flags & TPM_NONOTIFY)) PostMessageA(window, WM_COMMAND, r.command, 0);
+  return TRUE;
+}
+
+HWND OpenPopupMenu() { return menu_popup::Current(); }
+
+// ---------------------------------------------------------------- the menu bar
+
+int MenuBarHeight() {
+  const int h = GetSystemMetrics(SM_CYMENU);
+  return h > 0 ? h : 19;
+}
+
+namespace {
+
+constexpr int kBarItemPadding = 6;
+
+// The bar in window coordinates: the strip just above the client area.
+RECT BarRect(HWND window) {
+  RECT wr{}, cr{};
+  GetWindowRect(window, &wr);
+  GetClientRect(window, &cr);
+  POINT origin{0, 0};
+  ClientToScreen(window, &origin);
+  const int left = origin.x - wr.left, top = origin.y - wr.top;
+  return RECT{left, top - MenuBarHeight(), left + cr.right, top};
+}
+
+// The items' rectangles in window coordinates, one per item of the bar.
+std::vector<RECT> BarItemRects(HWND window, HDC dc) {
+  std::vector<RECT> rects;
+  const auto* items = MenuItems(GetMenu(window));
+  if (!items) return rects;
+  const RECT bar = BarRect(window);
+  int x = bar.left;
+  for (const MenuItem& item : *items) {
+    int width = 2 * kBarItemPadding;
+    if (item.flags & menu_flag::kSeparator) {
+      width = kBarItemPadding;
+    } else if (dc) {
+      const std::string label = menu_popup::Label(item.text);
+      RECT r{0, 0, 0, 0};
+      DrawTextA(dc, label.c_str(), -1, &r, DT_CALCRECT | DT_SINGLELINE);
+      width += r.right - r.left;
+    }
+    rects.push_back(RECT{x, bar.top + 1, x + width, bar.bottom - 1});
+    x += width;
+  }
+  return rects;
+}
+
+std::vector<RECT> MeasureBar(HWND window) {
+  HDC dc = GetWindowDC(window);
+  HGDIOBJ old = dc ? SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT)) : nullptr;
+  std::vector<RECT> rects = BarItemRects(window, dc);
+  if (dc) {
+    SelectObject(dc, old);
+    ReleaseDC(window, dc);
+  }
+  return rects;
+}
+
+int StateOf(const std::map<HWND, int>& states, HWND window) {
+  auto it = states.find(window);
+  return it == states.end() ? -1 : it->second;
+}
+
+void PaintBar(HWND window) {
+  const auto* items = MenuItems(GetMenu(window));
+  HDC dc = items ? GetWindowDC(window) : nullptr;
+  if (!dc) return;
+  HGDIOBJ oldFont = SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
+  RECT bar = BarRect(window);
+  FillRect(dc, &bar, GetSysColorBrush(COLOR_MENU));
+  SetBkMode(dc, TRANSPARENT);
+  const std::vector<RECT> rects = BarItemRects(window, dc);
+  const int hot = StateOf(Menus().hot, window), open = StateOf(Menus().open, window);
+  for (std::size_t i = 0; i < items->size() && i < rects.size(); ++i) {
+    const MenuItem& item = (*items)[i];
+    if (item.flags & menu_flag::kSeparator) continue;
+    RECT r = rects[i];
+    if (r.left >= bar.right) break;
+    const bool greyed = item.flags & (menu_flag::kGrayed | menu_flag::kDisabled);
+    if (static_cast<int>(i) == open) {
+      DrawEdge(dc, &r, BDR_SUNKENOUTER, BF_RECT);
+    } else if (static_cast<int>(i) == hot && !greyed) {
+      DrawEdge(dc, &r, BDR_RAISEDINNER, BF_RECT);
+    }
+    SetTextColor(dc, GetSysColor(greyed ? COLOR_GRAYTEXT : COLOR_MENUTEXT));
+    RECT text = r;
+    if (static_cast<int>(i) == open) OffsetRect(&text, 1, 1);
+    const std::string label = menu_popup::Label(item.text);
+    DrawTextA(dc, label.c_str(), -1, &text, DT_CENTER | DT_SINGLELINE | DT_VCENTER);
+  }
+  SelectObject(dc, oldFont);
+  ReleaseDC(window, dc);
+}
+
+// The bar item under a screen point, or -1.
+int BarItemAt(HWND window, POINT screen) {
+  RECT wr{};
+  GetWindowRect(window, &wr);
+  POINT p{screen.x - wr.left, screen.y - wr.top};
+  const RECT bar = BarRect(window);
+  if (!PtInRect(&bar, p)) return -1;
+  const std::vector<RECT> rects = MeasureBar(window);
+  for (std::size_t i = 0; i < rects.size(); ++i) {
+    RECT r = rects[i];
+    r.top = bar.top;
+    r.bottom = bar.bottom;
+    if (PtInRect(&r, p)) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+void SetState(std::map<HWND, int>& states, HWND window, int index) {
+  if (StateOf(states, window) == index) return;
+  if (index < 0) states.erase(window);
+  else states[window] = index;
+  PaintBar(window);
+}
+
+bool Openable(const MenuItem& item) {
+  return !(item.flags & (menu_flag::kSeparator | menu_flag::kGrayed | menu_flag::kDisabled));
+}
+
+// Opens the bar item's popup, following Left, Right and the pointer to the
+// neighbouring items; an item without a popup sends its command at once.
+void RunBarItem(HWND window, int index, bool fromKeyboard) {
+  while (IsWindow(window)) {
+    HMENU bar = GetMenu(window);
+    const auto* items = MenuItems(bar);
+    if (!items || index < 0 || static_cast<std::size_t>(index) >= items->size()) return;
+    const MenuItem item = (*items)[static_cast<std::size_t>(index)];
+    if (!Openable(item)) return;
+    if (!(item.flags & menu_flag::kPopup)) {
+      SendMessageA(window, WM_COMMAND, item.id, 0);
+      return;
+    }
+    const std::vector<RECT> rects = MeasureBar(window);
+    RECT wr{};
+    GetWindowRect(window, &wr);
+    const RECT& r = rects[static_cast<std::size_t>(index)];
+    SetState(Menus().open, window, index);
+    menu_popup::Options options;
+    options.selectFirst = fromKeyboard;
+    options.barItem = index;
+    options.barItemAt = [window](POINT p) { return BarItemAt(window, p); };
+    const menu_popup::Result result = menu_popup::Track(reinterpret_cast<HMENU>(item.id),
+                                                        POINT{wr.left + r.left, wr.top + BarRect(window).bottom},
+                                                        window, options);
+    if (!IsWindow(window)) return;
+    SetState(Menus().open, window, -1);
+    if (result.chosen) {
+      PostMessageA(window, WM_COMMAND, result.command, 0);
+      return;
+    }
+    if (result.switchTo >= 0) {
+      index = result.switchTo;
+      fromKeyboard = false;
+      continue;
+    }
+    if (result.barMove == 0) return;
+    // The next item along that has a popup to open.
+    const auto* now = MenuItems(GetMenu(window));
+    if (!now || now->empty()) return;
+    const int n = static_cast<int>(now->size());
+    int next = index;
+    for (int k = 0; k < n; ++k) {
+      next = ((next + result.barMove) % n + n) % n;
+      const MenuItem& candidate = (*now)[static_cast<std::size_t>(next)];
+      if (Openable(candidate) && (candidate.flags & menu_flag::kPopup)) break;
+    }
+    if (next == index) return;
+    index = next;
+    fromKeyboard = true;
+  }
+}
+
+}  // namespace
+
+BOOL DrawMenuBar(HWND window) {
+  if (!IsWindow(window) || !GetMenu(window)) return FALSE;
+  PaintBar(window);
+  return TRUE;
+}
+
+bool MenuBarMessage(HWND window, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT* result) {
+  if (!GetMenu(window) || (GetWindowLongA(window, GWL_STYLE) & WS_CHILD)) return false;
+  *result = 0;
+  switch (msg) {
+    case WM_NCCALCSIZE: {
+      *result = DefWindowProcA(window, msg, wParam, lParam);
+      if (auto* r = reinterpret_cast<RECT*>(lParam)) r->top = std::min<LONG>(r->top + MenuBarHeight(), r->bottom);
+      return true;
+    }
+    case WM_NCPAINT:
+      *result = DefWindowProcA(window, msg, wParam, lParam);
+      PaintBar(window);
+      return true;
+    case WM_NCHITTEST: {
+      RECT wr{};
+      GetWindowRect(window, &wr);
+      POINT p{GET_X_LPARAM(lParam) - wr.left, GET_Y_LPARAM(lParam) - wr.top};
+      const RECT bar = BarRect(window);
+      if (!PtInRect(&bar, p)) return false;
+      *result = HTMENU;
+      return true;
+    }
+    case WM_NCLBUTTONDOWN:
+      if (wParam != HTMENU) return false;
+      RunBarItem(window, BarItemAt(window, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}), false);
+      return true;
+    case WM_NCMOUSEMOVE:
+      SetState(Menus().hot, window,
+               wParam == HTMENU ? BarItemAt(window, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}) : -1);
+      return false;
+    case WM_MOUSEMOVE:
+      SetState(Menus().hot, window, -1);
+      return false;
+    default:
+      return false;
+  }
 }
 
 std::string ShortcutName(std::uint32_t shortcut) {

@@ -1,7 +1,6 @@
 // Menus of the window unit: menu objects with the shape of the platform's menu
-// calls, kept by the runtime because the platform has no menu of its own, and
-// the help call. Menus are data here: the window builds its menu bar from the
-// form's menu-item records and routes their commands; nothing draws them yet.
+// calls, kept by the runtime because the platform has no menu of its own, the
+// menu bar a window draws in its frame, popup menus, and the help call.
 #pragma once
 
 #include <cstdint>
@@ -41,10 +40,32 @@ UINT GetMenuState(HMENU menu, UINT item, UINT flags);
 HMENU GetSubMenu(HMENU menu, int position);
 const std::vector<MenuItem>* MenuItems(HMENU menu);
 // The menu bar of a window; setting one does not destroy the previous one.
+// The frame is recalculated and redrawn (a child window keeps no bar).
 BOOL SetMenu(HWND window, HMENU menu);
 HMENU GetMenu(HWND window);
-// No menu is shown on this platform: nothing is chosen, 0 is returned.
+// Redraws the menu bar of a window after its menu's items changed.
+BOOL DrawMenuBar(HWND window);
+
+constexpr UINT TPM_LEFTALIGN = 0x0000;
+constexpr UINT TPM_NONOTIFY = 0x0080;
+constexpr UINT TPM_RETURNCMD = 0x0100;
+// Shows the menu at the screen point and runs a modal loop until an item is
+// chosen or the menu is dismissed (a click outside, Esc, the owner losing
+// activation). The chosen item's command is posted to the window as
+// WM_COMMAND, or returned with TPM_RETURNCMD (0 when nothing was chosen);
+// without it the result is TRUE when the menu was shown.
 BOOL TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int reserved, HWND window, const RECT* rect);
+// The innermost popup menu window open, or null.
+HWND OpenPopupMenu();
+
+// The height of a menu bar.
+int MenuBarHeight();
+// The menu bar's part of a top-level window's procedure: WM_NCCALCSIZE takes
+// the bar from the client area, WM_NCPAINT draws it, WM_NCHITTEST answers
+// HTMENU over it, a press on an item opens its popup or sends its command.
+// Returns true with the result when the message was handled here; messages
+// it only watches return false.
+bool MenuBarMessage(HWND window, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT* result);
 
 // The display name of a shortcut (virtual key in the low word, FSHIFT,
 // FCONTROL and FALT in the high word), e.g. "Ctrl+Shift+F5".
