@@ -175,6 +175,8 @@ void GifPlayer::Run(HWND window, UINT message) {
     std::optional<DWORD> stay = ComposeNextFrame();
     if (!stay) break;
     ++framesComposed_;
+    ++progress_;
+    progress_.notify_all();
     if (IsWindow(window)) PostMessageA(window, message, 0, 0);
     const DWORD start = GetTickCount();
     for (;;) {
@@ -184,6 +186,17 @@ void GifPlayer::Run(HWND window, UINT message) {
     }
   }
   running_ = false;
+  ++progress_;
+  progress_.notify_all();
+}
+
+bool GifPlayer::AwaitFramesComposed(int n) {
+  for (;;) {
+    const unsigned seen = progress_.load();
+    if (framesComposed_ >= n) return true;
+    if (!running_) return false;
+    progress_.wait(seen);
+  }
 }
 
 }  // namespace pictures

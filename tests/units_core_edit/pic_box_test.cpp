@@ -4,8 +4,6 @@
 // time.
 #include "units/core/pic_box.h"
 
-#include <chrono>
-#include <thread>
 
 #include "picture_bytes.h"
 #include "unit_fixture.h"
@@ -49,9 +47,7 @@ class PicBoxTest : public UnitTest {
   // Waits (on the worker, not on time) until it has composed n frames, then
   // lets the box repaint.
   void AwaitFrames(pictures::GifPlayer* player, int n) {
-    for (int i = 0; i < 5000 && player->FramesComposed() < n; ++i)
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    ASSERT_GE(player->FramesComposed(), n);
+    ASSERT_TRUE(player->AwaitFramesComposed(n));
     hl->RunUntilIdle();
   }
 };

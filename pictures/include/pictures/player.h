@@ -75,6 +75,10 @@ class GifPlayer {
   COLORREF CanvasPixel(int x, int y);
   // Frames the worker has composed since it was first started.
   int FramesComposed() const { return framesComposed_; }
+  // Blocks until the worker has composed at least n frames: a hand-over
+  // between threads, not a wait on time. False when the worker has ended (or
+  // was never started) before getting there.
+  bool AwaitFramesComposed(int n);
 
  private:
   explicit GifPlayer(GifStream stream) : stream_(std::move(stream)) {}
@@ -95,6 +99,9 @@ class GifPlayer {
   HANDLE stopEvent_ = nullptr;
   std::atomic<bool> stop_{false};
   std::atomic<int> framesComposed_{0};
+  // Moves on after every frame and when the worker ends; waited on by
+  // AwaitFramesComposed.
+  std::atomic<unsigned> progress_{0};
   std::atomic<bool> running_{false};
 };
 
