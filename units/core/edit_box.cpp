@@ -3,7 +3,6 @@
 #include "units/core/edit_box.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "platform/controls.h"
 #include "platform/gdi.h"
@@ -337,17 +336,10 @@ void* VisitTextsEntry(const void* kindData, std::int32_t* inOutLength, TextVisit
   const std::int32_t length = inOutLength ? *inOutLength : 0;
   EditBoxProps props;
   if (kindData && length >= 1 && !props.Read(kindData, static_cast<std::size_t>(length))) return nullptr;
-  if (visitor) {
-    visitor(props.content.c_str(), 0, context);
-    if (props.font.size() == sizeof(LOGFONTA)) {
-      constexpr std::size_t kFaceSize = sizeof(LOGFONTA{}.lfFaceName);
-      char face[kFaceSize + 1] = {};
-      std::memcpy(face, props.font.data() + offsetof(LOGFONTA, lfFaceName), kFaceSize);
-      visitor(face, 1, context);
-    }
-    visitor(props.dataSource.c_str(), 0, context);
-    visitor(props.dataColumn.c_str(), 0, context);
-  }
+  VisitText(props.content, visitor, context);
+  VisitFontFace(props.font, visitor, context);
+  VisitText(props.dataSource, visitor, context);
+  VisitText(props.dataColumn, visitor, context);
   return KindDataBlock(props.Write(), inOutLength);
 }
 

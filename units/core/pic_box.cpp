@@ -251,10 +251,8 @@ void* VisitTextsEntry(const void* kindData, std::int32_t* inOutLength, TextVisit
   const std::int32_t length = inOutLength ? *inOutLength : 0;
   PicBoxProps props;
   if (kindData && length >= 1 && !props.Read(kindData, static_cast<std::size_t>(length))) return nullptr;
-  if (visitor) {
-    visitor(props.dataSource.c_str(), 0, context);
-    visitor(props.dataColumn.c_str(), 0, context);
-  }
+  VisitText(props.dataSource, visitor, context);
+  VisitText(props.dataColumn, visitor, context);
   return KindDataBlock(props.Write(), inOutLength);
 }
 
