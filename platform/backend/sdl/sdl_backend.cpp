@@ -262,8 +262,12 @@ class SdlBackend : public Backend {
 
   void WindowIcon(HWND hwnd, HICON big, HICON small) override {
     Win* w = Find(hwnd);
+    HICON icon = big ? big : small;
+    // Setting the big and then the small icon reports both twice; the
+    // pixels are read only when the shown icon changes.
     IconPixels px;
-    if (!w || !ReadIcon(big ? big : small, &px)) return;
+    if (!w || icon == w->icon || !ReadIcon(icon, &px)) return;
+    w->icon = icon;
     if (SDL_Surface* s = SurfaceOf(px)) {
       SDL_SetWindowIcon(w->sdl, s);
       SDL_FreeSurface(s);
@@ -371,6 +375,7 @@ class SdlBackend : public Backend {
     DWORD exStyle = 0;
     bool shown = false;
     std::vector<RECT> shape;
+    HICON icon = nullptr;  // the icon the SDL window shows
   };
 
   Win* Find(HWND hwnd) {
