@@ -163,6 +163,11 @@ PicturePtr DecodeJpeg(const std::uint8_t* data, std::size_t length) {
   s.err.pub.error_exit = ExitOnError;
   s.err.pub.output_message = IgnoreMessage;
   jpeg_create_decompress(&s.cinfo);
+  // The library's own working memory (whole-picture coefficient buffers for
+  // progressive pictures, mostly) is capped too: past the cap it fails
+  // instead of allocating. Four bytes a pixel lets every 4:2:0 and 4:2:2
+  // picture within the pixel budget through.
+  s.cinfo.mem->max_memory_to_use = static_cast<long>(std::min<std::int64_t>(PixelBudget() * 4, 0x7FFFFFFF));
   s.source.pub.init_source = InitSource;
   s.source.pub.fill_input_buffer = FillInputBuffer;
   s.source.pub.skip_input_data = SkipInputData;

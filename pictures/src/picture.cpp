@@ -2,6 +2,7 @@
 // picture record.
 #include "pictures/picture.h"
 
+#include <atomic>
 #include <cstdio>
 #include <cstring>
 #include <limits>
@@ -13,6 +14,14 @@
 #include "src/icon_handles.h"
 
 namespace pictures {
+namespace {
+std::atomic<std::int64_t> pixelBudget{kDefaultPixelBudget};
+}  // namespace
+
+std::int64_t PixelBudget() { return pixelBudget.load(std::memory_order_relaxed); }
+void SetPixelBudget(std::int64_t pixels) {
+  pixelBudget.store(pixels > 0 ? pixels : kDefaultPixelBudget, std::memory_order_relaxed);
+}
 
 std::uint8_t* NewPixelBlock(std::int64_t bytes, BlockFill fill) {
   if (bytes <= 0 || bytes > std::numeric_limits<std::int32_t>::max()) return nullptr;

@@ -1,6 +1,8 @@
 // PNG through libpng's simplified reading interface.
 #include <png.h>
 
+#include <cstring>
+
 #include "pictures/byte_reader.h"
 #include "pictures/decoders.h"
 
@@ -10,6 +12,24 @@ namespace {
 // Deflate cannot pack more than about 1032 bytes into one, and the smallest
 // pixel takes one bit of the inflated data.
 constexpr std::int64_t kMaxPixelsPerDataByte = 8 * 1100;
+
+// Walks the chunks up to IEND and checks that each one's data and CRC are
+// within the bytes present. libpng allocates (and clears) a chunk's claimed
+// length before it reads the chunk, so a 50-byte file whose text chunk claims
+// 2 GB would otherwise cost 2 GB before it fails. Bytes that stop between two
+// chunks are left for libpng to judge.
+bool ChunksFitData(const std::uint8_t* data, std::size_t length) {
+  constexpr std::size_t kSignature = 8, kChunkFrame = 12;  // length, type, CRC
+  std::size_t pos = kSignature;
+  while (length - pos >= kChunkFrame) {
+    const std::uint8_t* p = data + pos;
+    const std::uint32_t chunkLength = (static_cast<std::uint32_t>(p[0]) << 24) | (p[1] << 16) | (p[2] << 8) | p[3];
+    if (chunkLength > length - pos - kChunkFrame) return false;
+    pos += kChunkFrame + chunkLength;
+    if (std::memcmp(p + 4, "IEND", 4) == 0) break;
+  }
+  return true;
+}
 
 // Frees the image record on every way out.
 struct ImageGuard {
@@ -24,7 +44,11 @@ PicturePtr DecodePng(const std::uint8_t* data, std::size_t length) {
   png_image image{};
   image.version = PNG_IMAGE_VERSION;
   ImageGuard guard{&image};
+  if (!ChunksFitData(data, length)) return nullptr;
   if (!png_image_begin_read_from_memory(&image, data, length)) return nullptr;
+  // 16-bit samples without a gAMA or sRGB chunk are sRGB like 8-bit ones;
+  // libpng would otherwise take them as linear and lighten every mid tone.
+  image.flags |= PNG_IMAGE_FLAG_16BIT_sRGB;
   image.format = PNG_FORMAT_BGRA;
   const std::int64_t width = image.width, height = image.height;
   if (!SaneSize(width, height)) return nullptr;

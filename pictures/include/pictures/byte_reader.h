@@ -6,10 +6,14 @@
 //    touch memory: it yields zero and makes the reader fail, and the failure
 //    sticks, so a decoder may read a whole header and check Ok() once.
 //  - Every size taken from the data is checked before anything is allocated:
-//    the arithmetic is done in 64 bits, the pixel count is capped at
-//    kMaxPictureSide x kMaxPictureSide, and where the format allows it the
-//    claimed size must be plausible for the number of bytes that carry it
-//    (a 30-byte file never makes us allocate gigabytes).
+//    the arithmetic is done in 64 bits, each side is capped at
+//    kMaxPictureSide, the pixel count of any picture, frame or canvas at the
+//    pixel budget (PixelBudget, 64 megapixels unless set otherwise), and
+//    where the format allows it the claimed size must be plausible for the
+//    number of bytes that carry it (a 30-byte file never makes us allocate
+//    gigabytes). Libraries are held to the same rule: a PNG chunk that claims
+//    more bytes than the file has fails before libpng sees it, and libjpeg's
+//    working memory is capped.
 //  - A decoder that meets bad data returns null and frees what it allocated;
 //    it never returns a half-filled picture as success, and never aborts.
 //  - Tolerated quirks are listed where they are tolerated: a GIF frame whose
@@ -28,6 +32,14 @@ namespace pictures {
 
 // The largest width or height any decoder accepts.
 inline constexpr std::int64_t kMaxPictureSide = 16384;
+
+// The most pixels a picture (or a GIF frame or canvas) may have, checked
+// before its pixels are allocated; ImageMagick and other tools ship with
+// resource limits of this order. SetPixelBudget changes it for the whole
+// process (a value of 0 or less brings back the default).
+inline constexpr std::int64_t kDefaultPixelBudget = 64'000'000;
+std::int64_t PixelBudget();
+void SetPixelBudget(std::int64_t pixels);
 
 class ByteReader {
  public:
@@ -102,9 +114,11 @@ inline std::uint32_t LoadU32(const std::uint8_t* p) {
          (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
 }
 
-// True when width x height is a picture size every decoder accepts.
+// True when width x height is a picture size every decoder accepts: both
+// sides positive and at most kMaxPictureSide, and within the pixel budget.
 inline bool SaneSize(std::int64_t width, std::int64_t height) {
-  return width > 0 && height > 0 && width <= kMaxPictureSide && height <= kMaxPictureSide;
+  return width > 0 && height > 0 && width <= kMaxPictureSide && height <= kMaxPictureSide &&
+         width * height <= PixelBudget();
 }
 
 }  // namespace pictures
