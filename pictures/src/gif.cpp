@@ -1,6 +1,7 @@
 // The GIF decoder: header and colour tables, the block walker and LZW.
 #include "pictures/gif.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "pictures/byte_reader.h"
@@ -80,9 +81,13 @@ bool DecodeLzw(int minCodeSize, const std::uint8_t* codes, std::size_t codeBytes
     bits >>= width;
     bitCount -= width;
 
+    // The width is checked after every code, not only when an entry is
+    // added: with a minimum code size of 1 the first free code (4) already
+    // needs 3 bits, so the code after a clear code is 3 bits wide.
     if (code == clearCode) {
       width = minCodeSize + 1;
       nextCode = clearCode + 2;
+      if (nextCode >= (1u << width)) ++width;
       prevCode = kNone;
       continue;
     }
@@ -118,8 +123,8 @@ bool DecodeLzw(int minCodeSize, const std::uint8_t* codes, std::size_t codeBytes
       entryPos[nextCode] = static_cast<std::uint32_t>(prevPos);
       entryLen[nextCode] = static_cast<std::uint16_t>(prevLen + 1);
       ++nextCode;
-      if (nextCode >= (1u << width) && width < 12) ++width;
     }
+    if (nextCode >= (1u << width) && width < 12) ++width;
     prevCode = code;
     prevPos = outPos;
     prevLen = len;
@@ -157,7 +162,51 @@ std::optional<GifStream> GifStream::Open(const std::uint8_t* data, std::size_t l
   s.size_ = length;
   s.streamStart_ = r.Position();
   s.pos_ = s.streamStart_;
+  s.MeasureCover();
   return s;
+}
+
+// The same walk as Next, but over the image descriptors only: no frame is
+// decoded, so this costs a pass over the bytes and nothing else.
+void GifStream::MeasureCover() {
+  std::size_t pos = streamStart_;
+  while (pos < size_) {
+    const std::uint8_t introducer = data_[pos++];
+    if (introducer == kExtension) {
+      if (pos >= size_) return;
+      const std::uint8_t label = data_[pos++];
+      if (label == kGraphicControl) {
+        if (pos >= size_) return;
+        const std::size_t n = data_[pos];
+        if (n < 4 || n >= size_ - pos) return;
+        pos += 1 + n;
+        if (!SkipSubBlocks(pos)) return;
+      } else if (label == kPlainText || label == kComment || label == kApplication) {
+        if (!SkipSubBlocks(pos)) return;
+      } else {
+        return;
+      }
+    } else if (introducer == kImageDescriptor) {
+      if (size_ - pos < 10) return;
+      const int left = LoadU16(data_ + pos), top = LoadU16(data_ + pos + 2);
+      const int width = LoadU16(data_ + pos + 4), height = LoadU16(data_ + pos + 6);
+      const std::uint8_t packed = data_[pos + 8];
+      pos += 9;
+      if (packed & 0x80) {
+        const std::size_t table = (std::size_t{1} << ((packed & 7) + 1)) * 3;
+        if (table >= size_ - pos) return;
+        pos += table;
+      }
+      ++pos;  // minimum code size
+      if (!SkipSubBlocks(pos)) return;
+      if (left < screenWidth_ && top < screenHeight_ && width > 0 && height > 0) {
+        coverWidth_ = std::max(coverWidth_, std::min(left + width, screenWidth_));
+        coverHeight_ = std::max(coverHeight_, std::min(top + height, screenHeight_));
+      }
+    } else {
+      return;  // the trailer, a 0 byte, or damage: the walk goes no further
+    }
+  }
 }
 
 void GifStream::Rewind() {

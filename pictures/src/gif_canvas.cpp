@@ -16,10 +16,32 @@ std::uint32_t PixelFromColor(COLORREF c) { return ((c & 0xFF) << 16) | (c & 0xFF
 
 }  // namespace
 
+GifCanvas::GifCanvas(const GifStream& stream, COLORREF background)
+    : width_(std::max(stream.ScreenWidth(), 0)),
+      height_(std::max(stream.ScreenHeight(), 0)),
+      storedWidth_(std::clamp(stream.CoverWidth(), 0, width_)),
+      storedHeight_(std::clamp(stream.CoverHeight(), 0, height_)),
+      background_(PixelFromColor(background)),
+      pixels_(static_cast<std::size_t>(storedWidth_) * storedHeight_, background_) {}
+
 GifCanvas::GifCanvas(int width, int height, COLORREF background)
     : width_(std::max(width, 0)),
       height_(std::max(height, 0)),
-      pixels_(static_cast<std::size_t>(width_) * height_, PixelFromColor(background)) {}
+      storedWidth_(width_),
+      storedHeight_(height_),
+      background_(PixelFromColor(background)),
+      pixels_(static_cast<std::size_t>(storedWidth_) * storedHeight_, background_) {}
+
+void GifCanvas::Reset(COLORREF background) {
+  background_ = PixelFromColor(background);
+  std::fill(pixels_.begin(), pixels_.end(), background_);
+  restorePending_ = false;
+}
+
+std::uint32_t GifCanvas::Pixel(int x, int y) const {
+  if (x < 0 || y < 0 || x >= storedWidth_ || y >= storedHeight_) return background_;
+  return pixels_[static_cast<std::size_t>(y) * storedWidth_ + x];
+}
 
 bool GifCanvas::Advance(GifStream& stream) {
   if (restorePending_) RestoreUnder();
@@ -31,39 +53,53 @@ bool GifCanvas::Advance(GifStream& stream) {
   return true;
 }
 
-// Only the part of a frame that lies on the canvas is drawn or saved.
+// Only the part of a frame that lies on the stored canvas is drawn or saved;
+// a frame wholly off it has an empty area and touches nothing.
+GifCanvas::Area GifCanvas::Clip(const GifFrame& f) const {
+  Area a;
+  a.left = std::min(f.left, storedWidth_);
+  a.top = std::min(f.top, storedHeight_);
+  a.width = std::max(0, std::min(f.width, storedWidth_ - a.left));
+  a.height = std::max(0, std::min(f.height, storedHeight_ - a.top));
+  if (a.width == 0 || a.height == 0) a.width = a.height = 0;
+  return a;
+}
+
 void GifCanvas::SaveUnder(const GifFrame& f) {
-  savedLeft_ = std::min(f.left, width_);
-  savedTop_ = std::min(f.top, height_);
-  savedWidth_ = std::min(f.width, width_ - savedLeft_);
-  savedHeight_ = std::min(f.height, height_ - savedTop_);
-  saved_.resize(static_cast<std::size_t>(savedWidth_) * savedHeight_);
-  for (int y = 0; y < savedHeight_; ++y)
-    std::memcpy(&saved_[static_cast<std::size_t>(y) * savedWidth_],
-                &pixels_[static_cast<std::size_t>(savedTop_ + y) * width_ + savedLeft_], savedWidth_ * 4);
+  savedArea_ = Clip(f);
+  const std::size_t w = static_cast<std::size_t>(savedArea_.width);
+  saved_.resize(w * savedArea_.height);
+  const std::uint32_t* from = pixels_.data();
+  for (int y = 0; y < savedArea_.height; ++y)
+    std::memcpy(saved_.data() + y * w, from + static_cast<std::size_t>(savedArea_.top + y) * storedWidth_ + savedArea_.left,
+                w * 4);
   restorePending_ = true;
 }
 
 void GifCanvas::RestoreUnder() {
-  for (int y = 0; y < savedHeight_; ++y)
-    std::memcpy(&pixels_[static_cast<std::size_t>(savedTop_ + y) * width_ + savedLeft_],
-                &saved_[static_cast<std::size_t>(y) * savedWidth_], savedWidth_ * 4);
+  const std::size_t w = static_cast<std::size_t>(savedArea_.width);
+  std::uint32_t* to = pixels_.data();
+  for (int y = 0; y < savedArea_.height; ++y)
+    std::memcpy(to + static_cast<std::size_t>(savedArea_.top + y) * storedWidth_ + savedArea_.left, saved_.data() + y * w,
+                w * 4);
   restorePending_ = false;
 }
 
 // A pixel whose colour is the transparent colour leaves the canvas as it is
 // (the colour decides, as a mask made from it would, not the index).
 void GifCanvas::Draw(const GifFrame& f) {
+  const Area a = Clip(f);
+  if (a.width == 0) return;
+  const std::size_t stride = static_cast<std::size_t>(Dib8Stride(f.width));
+  if (f.dib.size() < kDib8PixelOffset + stride * static_cast<std::size_t>(f.height)) return;
   const std::uint8_t* palette = f.dib.data() + kDib8PaletteOffset;
   const std::uint8_t* rows = f.dib.data() + kDib8PixelOffset;
-  const std::size_t stride = static_cast<std::size_t>(Dib8Stride(f.width));
   const std::uint32_t transparent = PixelFromColor(f.transparentColor);
-  const int w = std::min(f.width, width_ - std::min(f.left, width_));
-  const int h = std::min(f.height, height_ - std::min(f.top, height_));
-  for (int y = 0; y < h; ++y) {
-    const std::uint8_t* src = rows + y * stride;
-    std::uint32_t* dst = &pixels_[static_cast<std::size_t>(f.top + y) * width_ + f.left];
-    for (int x = 0; x < w; ++x) {
+  std::uint32_t* canvas = pixels_.data();
+  for (int y = 0; y < a.height; ++y) {
+    const std::uint8_t* src = rows + static_cast<std::size_t>(y) * stride;
+    std::uint32_t* dst = canvas + static_cast<std::size_t>(a.top + y) * storedWidth_ + a.left;
+    for (int x = 0; x < a.width; ++x) {
       const std::uint32_t colour = PixelFromQuad(palette + src[x] * 4);
       if (f.transparent && colour == transparent) continue;
       dst[x] = colour;

@@ -15,10 +15,6 @@ namespace {
 
 constexpr DWORD kSleepStep = 10;
 constexpr DWORD kZeroDelay = 50;
-constexpr std::size_t kDibHeader = 40;
-constexpr std::size_t kPaletteBytes = 256 * 4;
-
-std::uint32_t PixelOf(COLORREF c) { return ((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF); }
 
 }  // namespace
 
@@ -59,90 +55,57 @@ GifPlayer::~GifPlayer() {
 void GifPlayer::ResetCanvas() {
   std::lock_guard<std::mutex> lock(busy_);
   stream_.Rewind();
-  canvas_.assign(static_cast<std::size_t>(Width()) * static_cast<std::size_t>(Height()), PixelOf(background_));
-  restorePending_ = false;
+  canvas_.Reset(background_);
   framesShown_ = false;
 }
 
 COLORREF GifPlayer::CanvasPixel(int x, int y) {
   std::lock_guard<std::mutex> lock(busy_);
-  if (x < 0 || y < 0 || x >= Width() || y >= Height() || canvas_.empty()) return CLR_INVALID;
-  const std::uint32_t p = canvas_[static_cast<std::size_t>(y) * Width() + x];
+  if (x < 0 || y < 0 || x >= Width() || y >= Height()) return CLR_INVALID;
+  const std::uint32_t p = canvas_.Pixel(x, y);
   return ((p & 0xFF) << 16) | (p & 0xFF00) | ((p >> 16) & 0xFF);
 }
 
 std::optional<DWORD> GifPlayer::ComposeNextFrame() {
   std::lock_guard<std::mutex> lock(busy_);
-  const int cw = Width(), ch = Height();
-  if (canvas_.empty()) canvas_.assign(static_cast<std::size_t>(cw) * ch, PixelOf(background_));
-
-  // Undo the previous frame when its disposal method asks for it.
-  if (restorePending_) {
-    const int w = savedRect_.right - savedRect_.left;
-    for (int y = savedRect_.top; y < savedRect_.bottom; ++y)
-      std::memcpy(&canvas_[static_cast<std::size_t>(y) * cw + savedRect_.left],
-                  &saved_[static_cast<std::size_t>(y - savedRect_.top) * w], static_cast<std::size_t>(w) * 4);
-    restorePending_ = false;
-  }
-
-  GifFrame frame;
-  GifStep step = stream_.Next(frame);
-  if (step == GifStep::kEnd) step = stream_.Next(frame);  // round again from the start
-  if (step != GifStep::kFrame) return std::nullopt;
-
-  // The part of the frame on the canvas.
-  RECT area{std::clamp(frame.left, 0, cw), std::clamp(frame.top, 0, ch), std::clamp(frame.left + frame.width, 0, cw),
-            std::clamp(frame.top + frame.height, 0, ch)};
-  const int aw = area.right - area.left;
-  if (frame.disposal == 2 || frame.disposal == 3) {
-    savedRect_ = area;
-    saved_.resize(static_cast<std::size_t>(std::max(aw, 0)) * std::max<int>(area.bottom - area.top, 0));
-    for (int y = area.top; y < area.bottom; ++y)
-      std::memcpy(&saved_[static_cast<std::size_t>(y - area.top) * aw], &canvas_[static_cast<std::size_t>(y) * cw + area.left],
-                  static_cast<std::size_t>(aw) * 4);
-    restorePending_ = true;
-  }
-
-  // Pixels of the transparent colour leave the canvas as it is, as a mask made
-  // from that colour would.
-  const std::size_t stride = (static_cast<std::size_t>(frame.width) + 3) & ~std::size_t{3};
-  const std::uint8_t* palette = frame.dib.data() + kDibHeader;
-  const std::uint8_t* rows = palette + kPaletteBytes;
-  const std::size_t need = kDibHeader + kPaletteBytes + stride * static_cast<std::size_t>(frame.height);
-  if (frame.dib.size() >= need) {
-    for (int y = area.top; y < area.bottom; ++y) {
-      const std::uint8_t* row = rows + static_cast<std::size_t>(y - frame.top) * stride;
-      std::uint32_t* out = &canvas_[static_cast<std::size_t>(y) * cw];
-      for (int x = area.left; x < area.right; ++x) {
-        const std::uint8_t* q = palette + row[x - frame.left] * 4;
-        const COLORREF colour = RGB(q[2], q[1], q[0]);
-        if (frame.transparent && colour == frame.transparentColor) continue;
-        out[x] = PixelOf(colour);
-      }
-    }
-  }
+  if (!canvas_.Advance(stream_)) return std::nullopt;
   framesShown_ = true;
-  return frame.delay == 0 ? kZeroDelay : static_cast<DWORD>(frame.delay) * 10;
+  const int delay = canvas_.Frame().delay;
+  return delay == 0 ? kZeroDelay : static_cast<DWORD>(delay) * 10;
 }
 
+// The canvas keeps only the part of the screen its frames reach; the rest of
+// the placed picture is the background.
 bool GifPlayer::Paint(HDC dc, const RECT& client, int mode) {
   std::lock_guard<std::mutex> lock(busy_);
-  if (!framesShown_ || canvas_.empty() || !dc) return false;
+  if (!framesShown_ || !dc) return false;
+  const RECT at = PlacePicture(mode, Width(), Height(), client);
+  int w = at.right - at.left, h = at.bottom - at.top;
+  const int sw = canvas_.StoredWidth(), sh = canvas_.StoredHeight();
+  if (!canvas_.KeepsWholeScreen()) {
+    const std::uint32_t b = canvas_.Background();
+    HBRUSH brush = CreateSolidBrush(RGB((b >> 16) & 0xFF, (b >> 8) & 0xFF, b & 0xFF));
+    FillRect(dc, &at, brush);
+    DeleteObject(brush);
+    if (sw == 0 || sh == 0) return true;
+    // The stored part's share of the placed rectangle.
+    w = static_cast<int>(static_cast<std::int64_t>(w) * sw / Width());
+    h = static_cast<int>(static_cast<std::int64_t>(h) * sh / Height());
+  }
   BITMAPINFO info{};
   info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-  info.bmiHeader.biWidth = Width();
-  info.bmiHeader.biHeight = -Height();
+  info.bmiHeader.biWidth = sw;
+  info.bmiHeader.biHeight = -sh;
   info.bmiHeader.biPlanes = 1;
   info.bmiHeader.biBitCount = 32;
   info.bmiHeader.biCompression = BI_RGB;
-  const RECT at = PlacePicture(mode, Width(), Height(), client);
-  const int w = at.right - at.left, h = at.bottom - at.top;
-  if (w == Width() && h == Height()) {
+  const std::uint32_t* pixels = canvas_.Pixels().data();
+  if (w == sw && h == sh) {
     SetDIBitsToDevice(dc, at.left, at.top, static_cast<DWORD>(w), static_cast<DWORD>(h), 0, 0, 0,
-                      static_cast<UINT>(Height()), canvas_.data(), &info, DIB_RGB_COLORS);
-  } else {
+                      static_cast<UINT>(sh), pixels, &info, DIB_RGB_COLORS);
+  } else if (w > 0 && h > 0) {
     const int old = SetStretchBltMode(dc, PictureStretchMode());
-    StretchDIBits(dc, at.left, at.top, w, h, 0, 0, Width(), Height(), canvas_.data(), &info, DIB_RGB_COLORS, SRCCOPY);
+    StretchDIBits(dc, at.left, at.top, w, h, 0, 0, sw, sh, pixels, &info, DIB_RGB_COLORS, SRCCOPY);
     SetStretchBltMode(dc, old);
   }
   return true;
@@ -174,11 +137,14 @@ void GifPlayer::Run(HWND window, UINT message) {
   while (!stop_) {
     std::optional<DWORD> stay = ComposeNextFrame();
     if (!stay) break;
+    if (IsWindow(window)) PostMessageA(window, message, 0, 0);
+    const DWORD start = GetTickCount();
+    // Only now is the frame announced: whoever waits for it may move the
+    // clock on at once, and the frame's time must already have started and
+    // its repaint already be queued by then.
     ++framesComposed_;
     ++progress_;
     progress_.notify_all();
-    if (IsWindow(window)) PostMessageA(window, message, 0, 0);
-    const DWORD start = GetTickCount();
     for (;;) {
       const DWORD waited = GetTickCount() - start;
       if (waited >= *stay || stop_) break;

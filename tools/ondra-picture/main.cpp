@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "canvas_png.h"
 #include "pictures/drawing.h"
 #include "pictures/gif.h"
 #include "pictures/gif_canvas.h"
@@ -75,29 +76,12 @@ int Frames(int count, const std::string& in, const std::string& dir) {
   if (pictures::RecognizeBytes(bytes.data(), bytes.size()) == pictures::kNotAPicture) return Fail("not a picture");
   std::optional<pictures::GifStream> stream = pictures::GifStream::Open(bytes.data(), bytes.size());
   if (!stream) return Fail("cannot decode");
-  pictures::GifCanvas canvas(stream->ScreenWidth(), stream->ScreenHeight(), RGB(255, 255, 255));
+  pictures::GifCanvas canvas(*stream, RGB(255, 255, 255));
   for (int i = 1; i <= count; ++i) {
     if (!canvas.Advance(*stream)) return Fail("cannot decode");
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = canvas.Width();
-    info.bmiHeader.biHeight = -canvas.Height();
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    HDC dc = CreateCompatibleDC(nullptr);
-    HBITMAP colour = CreateBitmap(1, 1, 1, 32, nullptr);
-    HGDIOBJ old = SelectObject(dc, colour);
-    HBITMAP bitmap =
-        CreateDIBitmap(dc, &info.bmiHeader, CBM_INIT, canvas.Pixels().data(), &info, DIB_RGB_COLORS);
-    SelectObject(dc, old);
-    DeleteObject(colour);
-    DeleteDC(dc);
-    if (!bitmap) return Fail("cannot decode");
     char name[32];
     std::snprintf(name, sizeof name, "/frame-%03d.png", i);
-    const bool written = platform::WriteBitmapPng(bitmap, (dir + name).c_str());
-    DeleteObject(bitmap);
-    if (!written) return Fail("cannot write output");
+    if (!ondra_picture::WriteCanvasPng(canvas, dir + name)) return Fail("cannot write output");
   }
   return 0;
 }

@@ -60,6 +60,12 @@ class GifStream {
   bool HasGlobalPalette() const { return globalCount_ > 0; }
   // The global table as RGBQUAD entries (B, G, R, 0), globalCount entries.
   const std::vector<std::uint8_t>& GlobalPalette() const { return globalPalette_; }
+  // The part of the logical screen that the stream's frames can reach: the
+  // right and bottom edges furthest out of the frames met on a walk from the
+  // start to the trailer (or to the first damage), clipped to the screen. 0
+  // when no frame lies on the screen.
+  int CoverWidth() const { return coverWidth_; }
+  int CoverHeight() const { return coverHeight_; }
 
   // Walks to the next image descriptor and decodes it into frame. At the
   // trailer it returns kEnd and rewinds, so the next call starts over.
@@ -69,6 +75,7 @@ class GifStream {
  private:
   GifStream() = default;
   bool SkipSubBlocks(std::size_t& pos) const;
+  void MeasureCover();
   bool DecodeFrame(std::size_t& pos, GifFrame& frame);
 
   std::vector<std::uint8_t> owned_;
@@ -79,6 +86,8 @@ class GifStream {
   int screenWidth_ = 0;
   int screenHeight_ = 0;
   int backgroundIndex_ = 0;
+  int coverWidth_ = 0;
+  int coverHeight_ = 0;
   int globalCount_ = 0;
   std::vector<std::uint8_t> globalPalette_;
   // Graphic-control values for the next frame.

@@ -3,8 +3,8 @@
 // Loading keeps the whole block stream and the header values; nothing is
 // rendered until the window first paints and starts the player. The worker
 // thread then composes frame after frame on a canvas of the logical screen
-// size (undoing frames with disposal methods 2 and 3, honouring the
-// transparent colour), tells the window that a frame is ready, and waits the
+// size (GifCanvas: undoing frames with disposal methods 2 and 3, honouring
+// the transparent colour), tells the window that a frame is ready, and waits the
 // frame's delay in steps of 10 ms on the platform clock (virtual under the
 // headless backend, where frames therefore advance only as the driver moves
 // time). The window's paint copies the canvas; the two sides share one
@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "pictures/gif.h"
+#include "pictures/gif_canvas.h"
 #include "platform/wintypes.h"
 
 namespace pictures {
@@ -76,23 +77,21 @@ class GifPlayer {
   // Frames the worker has composed since it was first started.
   int FramesComposed() const { return framesComposed_; }
   // Blocks until the worker has composed at least n frames: a hand-over
-  // between threads, not a wait on time. False when the worker has ended (or
-  // was never started) before getting there.
+  // between threads, not a wait on time. A frame counts once its repaint is
+  // posted and its time has started, so the waiter may move the clock on
+  // straight away. False when the worker has ended (or was never started)
+  // before getting there.
   bool AwaitFramesComposed(int n);
 
  private:
-  explicit GifPlayer(GifStream stream) : stream_(std::move(stream)) {}
+  explicit GifPlayer(GifStream stream) : stream_(std::move(stream)), canvas_(stream_, background_) {}
   void Run(HWND window, UINT message);
 
   GifStream stream_;
   COLORREF background_ = 0xFFFFFF;
 
   std::mutex busy_;  // the canvas: the worker's composing and the window's paint
-  std::vector<std::uint32_t> canvas_;  // 0x00RRGGBB, top-down
-  // The area under the last frame, saved when its disposal method will undo it.
-  std::vector<std::uint32_t> saved_;
-  RECT savedRect_{};
-  bool restorePending_ = false;
+  GifCanvas canvas_;
   std::atomic<bool> framesShown_{false};
 
   std::thread worker_;
