@@ -81,13 +81,9 @@ bool DecodeLzw(int minCodeSize, const std::uint8_t* codes, std::size_t codeBytes
     bits >>= width;
     bitCount -= width;
 
-    // The width is checked after every code, not only when an entry is
-    // added: with a minimum code size of 1 the first free code (4) already
-    // needs 3 bits, so the code after a clear code is 3 bits wide.
     if (code == clearCode) {
       width = minCodeSize + 1;
       nextCode = clearCode + 2;
-      if (nextCode >= (1u << width)) ++width;
       prevCode = kNone;
       continue;
     }
@@ -124,6 +120,9 @@ bool DecodeLzw(int minCodeSize, const std::uint8_t* codes, std::size_t codeBytes
       entryLen[nextCode] = static_cast<std::uint16_t>(prevLen + 1);
       ++nextCode;
     }
+    // The width is checked after every code, not only when an entry is
+    // added: with a minimum code size of 1 the first free code (4) already
+    // needs 3 bits, so the code after the first one is 3 bits wide.
     if (nextCode >= (1u << width) && width < 12) ++width;
     prevCode = code;
     prevPos = outPos;

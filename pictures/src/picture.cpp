@@ -77,7 +77,9 @@ PictureKind RecognizeBytes(const void* data, std::size_t length) {
   if (b[0] == 'G' && b[1] == 'I' && b[2] == 'F' && b[3] == '8' && (b[4] == '7' || b[4] == '9') && b[5] == 'a')
     return kGif;
   if (b[0] == 10 && b[1] <= 5 && b[2] == 1 && b[3] == 8) return kPcx8;
-  if (b[0] == 10 && b[1] == 3 && b[2] == 1 && b[3] == 1) return kPcx1;
+  // 1-bit PCX is recognised for every version the decoder reads, as 8-bit
+  // is: current programs write version 5.
+  if (b[0] == 10 && b[1] <= 5 && b[2] == 1 && b[3] == 1) return kPcx1;
   return kNotAPicture;
 }
 

@@ -17,14 +17,16 @@ constexpr std::int64_t kMaxPixelsPerDataByte = 8 * 1100;
 // within the bytes present. libpng allocates (and clears) a chunk's claimed
 // length before it reads the chunk, so a 50-byte file whose text chunk claims
 // 2 GB would otherwise cost 2 GB before it fails. Bytes that stop between two
-// chunks are left for libpng to judge.
+// chunks (or inside the length and type of the next) are left for libpng to
+// judge.
 bool ChunksFitData(const std::uint8_t* data, std::size_t length) {
   constexpr std::size_t kSignature = 8, kChunkFrame = 12;  // length, type, CRC
   std::size_t pos = kSignature;
-  while (length - pos >= kChunkFrame) {
+  constexpr std::size_t kChunkHead = 8;  // length, type
+  while (length - pos >= kChunkHead) {
     const std::uint8_t* p = data + pos;
     const std::uint32_t chunkLength = (static_cast<std::uint32_t>(p[0]) << 24) | (p[1] << 16) | (p[2] << 8) | p[3];
-    if (chunkLength > length - pos - kChunkFrame) return false;
+    if (length - pos < kChunkFrame || chunkLength > length - pos - kChunkFrame) return false;
     pos += kChunkFrame + chunkLength;
     if (std::memcmp(p + 4, "IEND", 4) == 0) break;
   }

@@ -1,7 +1,11 @@
 // Icons and cursors: a handle table of their own, creation from bitmaps and
 // from the icon-resource format, and drawing through mask and image.
+#include <png.h>
+
 #include <algorithm>
 #include <cstring>
+#include <memory>
+#include <vector>
 
 #include "dib.h"
 #include "gdi_private.h"
@@ -50,6 +54,69 @@ std::uint32_t Blend(std::uint32_t src, std::uint32_t dst, unsigned a) {
   return ch(16) | ch(8) | ch(0);
 }
 
+// Resizes a new icon to cx x cy when a size is asked for, and registers it.
+HICON FinishIcon(std::unique_ptr<IconObject> icon, int cx, int cy) {
+  const int width = icon->color.width, height = icon->color.height;
+  if (cx > 0 && cy > 0 && (cx != width || cy != height) && cx <= 1024 && cy <= 1024) {
+    icon->alpha = ResizeAlpha(icon->alpha, width, height, cx, cy);
+    icon->color = Resize(icon->color, cx, cy);
+    icon->mask = Resize(icon->mask, cx, cy);
+  }
+  return AddIcon(std::move(icon));
+}
+
+// True when every chunk up to IEND lies within the bytes: libpng allocates a
+// chunk's claimed length before reading it, so a chunk that claims more than
+// the file holds must not reach it.
+bool PngChunksFit(const std::uint8_t* png, std::size_t size) {
+  std::size_t pos = 8;
+  while (size >= pos && size - pos >= 8) {
+    const std::uint8_t* p = png + pos;
+    const std::uint32_t length = (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) | (std::uint32_t{p[2]} << 8) | p[3];
+    if (size - pos < 12 || length > size - pos - 12) return false;
+    pos += 12 + std::size_t{length};
+    if (std::memcmp(p + 4, "IEND", 4) == 0) break;
+  }
+  return true;
+}
+
+// A PNG-compressed icon image (current icons carry their largest size so):
+// its pixels with their alpha; fully transparent pixels keep the destination
+// in the mask as well.
+HICON IconFromPng(const std::uint8_t* png, std::size_t size, bool isIcon, POINT hotspot, int cx, int cy) {
+  if (size < 8 || !PngChunksFit(png, size)) return nullptr;
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_memory(&image, png, size)) return nullptr;
+  const int width = static_cast<int>(std::min<png_uint_32>(image.width, 0x7FFFFFFF));
+  const int height = static_cast<int>(std::min<png_uint_32>(image.height, 0x7FFFFFFF));
+  if (!ValidSize(width, height) || width > 1024 || height > 1024) {
+    png_image_free(&image);
+    return nullptr;
+  }
+  image.format = PNG_FORMAT_BGRA;
+  image.flags |= PNG_IMAGE_FLAG_16BIT_sRGB;
+  std::vector<std::uint8_t> bgra(static_cast<std::size_t>(width) * height * 4);
+  const bool read = png_image_finish_read(&image, nullptr, bgra.data(), 0, nullptr) != 0;
+  png_image_free(&image);
+  if (!read) return nullptr;
+  auto icon = std::make_unique<IconObject>();
+  icon->isIcon = isIcon;
+  icon->hotspot = hotspot;
+  icon->color.Resize(width, height);
+  icon->mask.Resize(width, height, 0);
+  icon->alpha.resize(static_cast<std::size_t>(width) * height);
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      const std::uint8_t* q = &bgra[(static_cast<std::size_t>(y) * width + x) * 4];
+      icon->color.Row(y)[x] = (std::uint32_t{q[2]} << 16) | (std::uint32_t{q[1]} << 8) | q[0];
+      icon->alpha[static_cast<std::size_t>(y) * width + x] = q[3];
+      icon->mask.Row(y)[x] = q[3] == 0 ? 0xFFFFFF : 0;
+    }
+  }
+  return FinishIcon(std::move(icon), cx, cy);
+}
+
 }  // namespace
 
 }  // namespace platform::gdi_internal
@@ -92,8 +159,9 @@ HICON CreateIconIndirect(ICONINFO* info) {
 // The icon-resource format: for cursors a hot spot (two 16-bit values) first;
 // then a BITMAPINFOHEADER whose height counts both masks, the palette, the
 // image rows and the 1-bit AND mask rows, all bottom-up with rows padded to
-// four bytes. PNG-compressed images are not accepted. A missing AND mask on a
-// 32-bit image is taken as fully opaque; any other shortfall refuses the data.
+// four bytes; or, as current icons store their largest image, a PNG file.
+// A missing AND mask on a 32-bit image is taken as fully opaque; any other
+// shortfall refuses the data.
 HICON CreateIconFromResourceEx(PBYTE bits, DWORD size, BOOL isIcon, DWORD version, int cx, int cy, UINT flags) {
   if (!bits) return nullptr;
   std::size_t pos = 0;
@@ -103,9 +171,10 @@ HICON CreateIconFromResourceEx(PBYTE bits, DWORD size, BOOL isIcon, DWORD versio
     hotspot = POINT{bits[0] | (bits[1] << 8), bits[2] | (bits[3] << 8)};
     pos = 4;
   }
+  static const std::uint8_t kPng[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
+  if (size - pos >= 8 && std::memcmp(bits + pos, kPng, 8) == 0)
+    return IconFromPng(bits + pos, size - pos, isIcon != FALSE, hotspot, cx, cy);
   if (size - pos < sizeof(BITMAPINFOHEADER)) return nullptr;
-  static const std::uint8_t kPng[4] = {0x89, 'P', 'N', 'G'};
-  if (std::memcmp(bits + pos, kPng, 4) == 0) return nullptr;
   BITMAPINFOHEADER h;
   std::memcpy(&h, bits + pos, sizeof h);
   if (h.biSize < sizeof h || h.biSize > size - pos || h.biCompression != BI_RGB) return nullptr;
@@ -161,12 +230,7 @@ HICON CreateIconFromResourceEx(PBYTE bits, DWORD size, BOOL isIcon, DWORD versio
     }
   }
   if (anyAlpha) icon->alpha = std::move(alpha);
-  if (cx > 0 && cy > 0 && (cx != width || cy != height) && cx <= 1024 && cy <= 1024) {
-    icon->alpha = ResizeAlpha(icon->alpha, width, height, cx, cy);
-    icon->color = Resize(icon->color, cx, cy);
-    icon->mask = Resize(icon->mask, cx, cy);
-  }
-  return AddIcon(std::move(icon));
+  return FinishIcon(std::move(icon), cx, cy);
 }
 
 HICON CreateIconFromResource(PBYTE bits, DWORD size, BOOL isIcon, DWORD version) {

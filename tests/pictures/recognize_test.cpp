@@ -31,7 +31,8 @@ TEST(Recognize, FirstMatchInOrderWins) {
       {"pcx 8-bit v0", {10, 0, 1, 8, 0, 0}, kPcx8},
       {"pcx 8-bit v6", {10, 6, 1, 8, 0, 0}, kNotAPicture},
       {"pcx 1-bit v3", {10, 3, 1, 1, 0, 0}, kPcx1},
-      {"pcx 1-bit v5", {10, 5, 1, 1, 0, 0}, kNotAPicture},
+      {"pcx 1-bit v5", {10, 5, 1, 1, 0, 0}, kPcx1},  // what current programs write
+      {"pcx 1-bit v6", {10, 6, 1, 1, 0, 0}, kNotAPicture},
       {"pcx 4-bit", {10, 5, 1, 4, 0, 0}, kNotAPicture},
       {"text", {'h', 'e', 'l', 'l', 'o', '!'}, kNotAPicture},
       // Five bytes or fewer are never a picture, whatever they start with.
