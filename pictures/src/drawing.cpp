@@ -87,41 +87,77 @@ HBITMAP BitmapFromDib(HDC dc, const std::uint8_t* dib) {
   return CreateDIBitmap(dc, &info->bmiHeader, CBM_INIT, dib + kDib8PixelOffset, info, DIB_RGB_COLORS);
 }
 
+// Rows handed to the platform at a time where they must be reworked first:
+// the working copy stays near 1 MB however large the picture.
+constexpr std::size_t kBandBytes = std::size_t{1} << 20;
+
+int BandRows(std::size_t stride, int height) {
+  return static_cast<int>(std::clamp<std::size_t>(kBandBytes / std::max<std::size_t>(stride, 1), 1, height));
+}
+
 // Kinds 1 and 2: packed bottom-up B,G,R rows, padded to 4 bytes for the DIB.
+// Rows that need no padding go to the platform as they are; the others are
+// padded a band at a time.
 HBITMAP BitmapFromBgr(HDC dc, const DecodedPicture& p) {
   const std::size_t packed = static_cast<std::size_t>(p.width) * 3;
   const std::size_t stride = (packed + 3) & ~std::size_t{3};
   if (static_cast<std::int64_t>(packed) * p.height > p.size) return nullptr;
-  std::vector<std::uint8_t> rows(stride * p.height);
-  for (int y = 0; y < p.height; ++y) std::memcpy(&rows[y * stride], p.pixels + y * packed, packed);
   BITMAPINFO info{};
   info.bmiHeader = InfoHeader(p.width, p.height, 24);
-  return CreateDIBitmap(dc, &info.bmiHeader, CBM_INIT, rows.data(), &info, DIB_RGB_COLORS);
+  if (stride == packed) return CreateDIBitmap(dc, &info.bmiHeader, CBM_INIT, p.pixels, &info, DIB_RGB_COLORS);
+  HBITMAP bitmap = CreateDIBitmap(dc, &info.bmiHeader, 0, nullptr, &info, DIB_RGB_COLORS);
+  if (!bitmap) return nullptr;
+  const int band = BandRows(stride, p.height);
+  std::vector<std::uint8_t> rows(stride * band, 0);
+  // Scan line k of a bottom-up DIB is row k of the block, counted from the bottom.
+  for (int first = 0; first < p.height; first += band) {
+    const int n = std::min(band, p.height - first);
+    for (int k = 0; k < n; ++k)
+      std::memcpy(&rows[k * stride], p.pixels + static_cast<std::size_t>(first + k) * packed, packed);
+    if (SetDIBits(dc, bitmap, static_cast<UINT>(first), static_cast<UINT>(n), rows.data(), &info, DIB_RGB_COLORS) != n) {
+      DeleteObject(bitmap);
+      return nullptr;
+    }
+  }
+  return bitmap;
 }
 
-// Kind 8: composited over the background, then a 32-bit top-down DIB.
+// Kind 8: composited over the background, then a 32-bit top-down DIB; the
+// compositing works on one band of rows at a time.
 HBITMAP BitmapFromBgra(HDC dc, const DecodedPicture& p, COLORREF background) {
-  const std::size_t count = static_cast<std::size_t>(p.width) * p.height;
-  if (static_cast<std::int64_t>(count) * 4 > p.size) return nullptr;
-  std::vector<std::uint8_t> pixels(p.pixels, p.pixels + count * 4);
-  CompositeOverBackground(pixels.data(), count, background);
+  const std::size_t stride = static_cast<std::size_t>(p.width) * 4;
+  if (static_cast<std::int64_t>(stride) * p.height > p.size) return nullptr;
   BITMAPINFO info{};
   info.bmiHeader = InfoHeader(p.width, -p.height, 32);
-  return CreateDIBitmap(dc, &info.bmiHeader, CBM_INIT, pixels.data(), &info, DIB_RGB_COLORS);
+  HBITMAP bitmap = CreateDIBitmap(dc, &info.bmiHeader, 0, nullptr, &info, DIB_RGB_COLORS);
+  if (!bitmap) return nullptr;
+  const int band = BandRows(stride, p.height);
+  std::vector<std::uint8_t> rows(stride * band);
+  for (int first = 0; first < p.height; first += band) {
+    const int n = std::min(band, p.height - first);
+    std::memcpy(rows.data(), p.pixels + static_cast<std::size_t>(first) * stride, stride * n);
+    CompositeOverBackground(rows.data(), static_cast<std::size_t>(p.width) * n, background);
+    if (SetDIBits(dc, bitmap, static_cast<UINT>(first), static_cast<UINT>(n), rows.data(), &info, DIB_RGB_COLORS) != n) {
+      DeleteObject(bitmap);
+      return nullptr;
+    }
+  }
+  return bitmap;
 }
 
-// Kind 5: the frame's DIB copied at (0, 0) onto a bitmap of the logical
-// screen size; the frame's own offsets are not applied.
+// Kind 5: the frame's DIB at (0, 0) of a bitmap of the logical screen size;
+// the frame's own offsets are not applied. The frame's rows go straight into
+// the screen bitmap, without a bitmap of the frame in between.
 HBITMAP BitmapFromGif(HDC dc, const DecodedPicture& p) {
-  HBITMAP frame = BitmapFromDib(dc, p.pixels);
-  if (!frame) return nullptr;
+  const auto* info = reinterpret_cast<const BITMAPINFO*>(p.pixels);
+  const std::int64_t frameHeight = -static_cast<std::int64_t>(info->bmiHeader.biHeight);
+  if (p.size < static_cast<std::int64_t>(kDib8PixelOffset) ||
+      Dib8Size(info->bmiHeader.biWidth, frameHeight) > p.size)
+    return nullptr;
   HBITMAP screen = CreateCompatibleBitmap(dc, p.width, p.height);
-  if (screen) {
-    const auto* header = reinterpret_cast<const BITMAPINFOHEADER*>(p.pixels);
-    SelectedBitmap from(dc, frame), to(dc, screen);
-    BitBlt(to.dc(), 0, 0, header->biWidth, -header->biHeight, from.dc(), 0, 0, SRCCOPY);
-  }
-  DeleteObject(frame);
+  if (!screen) return nullptr;
+  const UINT rows = static_cast<UINT>(std::min<std::int64_t>(frameHeight, p.height));
+  SetDIBits(dc, screen, 0, rows, p.pixels + kDib8PixelOffset, info, DIB_RGB_COLORS);
   return screen;
 }
 

@@ -232,3 +232,42 @@ TEST(Drawing, FileFilterText) {
   EXPECT_NE(filter.find("|*.JPG;*.PNG;*.BMP;*.GIF;*.ICO;*.CUR|"), std::string::npos);
   EXPECT_EQ(filter.substr(filter.size() - 6), "|*.*||");
 }
+
+// The drawable bitmap is filled a band of rows at a time where rows must be
+// padded or composited: every row lands where it belongs, across band edges
+// and for widths with and without padding.
+TEST(Drawing, LargePicturesArriveRowForRow) {
+  auto colour = [](int x, int y) { return RGB((x * 7 + y) & 0xFF, (y * 3) & 0xFF, (x ^ y) & 0xFF); };
+  for (int width : {4, 5, 701}) {
+    const int height = 600;
+    PicturePtr bgr = std::make_unique<DecodedPicture>();
+    bgr->kind = kBmp;
+    bgr->width = width;
+    bgr->height = height;
+    std::uint8_t* block = NewPixelBlock(std::int64_t{width} * height * 3);
+    bgr->AdoptPixels(block, width * height * 3);
+    PicturePtr bgra = std::make_unique<DecodedPicture>();
+    bgra->kind = kPng;
+    bgra->width = width;
+    bgra->height = height;
+    std::uint8_t* block4 = NewPixelBlock(std::int64_t{width} * height * 4);
+    bgra->AdoptPixels(block4, width * height * 4);
+    for (int y = 0; y < height; ++y)
+      for (int x = 0; x < width; ++x) {
+        const COLORREF c = colour(x, y);
+        std::uint8_t* p = block + ((height - 1 - y) * width + x) * 3;  // bottom-up
+        p[0] = GetBValue(c), p[1] = GetGValue(c), p[2] = GetRValue(c);
+        std::uint8_t* q = block4 + (y * width + x) * 4;  // top-down
+        q[0] = GetBValue(c), q[1] = GetGValue(c), q[2] = GetRValue(c), q[3] = 255;
+      }
+    for (const DecodedPicture* picture : {bgr.get(), bgra.get()}) {
+      Canvas c(width, height, kBlack);
+      DrawablePtr d = MakeDrawable(c.dc, picture, kWhite);
+      ASSERT_TRUE(d);
+      Draw(*d, 0, 0, kNaturalSize, kNaturalSize, SRCCOPY);
+      for (POINT p : {POINT{0, 0}, POINT{width - 1, 0}, POINT{width / 2, 435}, POINT{width / 2, 436},
+                      POINT{width - 1, 497}, POINT{0, 498}, POINT{width - 1, height - 1}})
+        EXPECT_EQ(c.Px(p.x, p.y), colour(p.x, p.y)) << picture->kind << " " << width << " " << p.x << "," << p.y;
+    }
+  }
+}
