@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 
 #include "pictures/byte_reader.h"
 #include "pictures/decoders.h"
@@ -322,8 +323,14 @@ bool GifStream::DecodeFrame(std::size_t& pos, GifFrame& frame) {
   const std::int64_t dibSize = Dib8Size(frame.width, frame.height);
   if (dibSize < 0) return false;
 
-  linear_.resize(static_cast<std::size_t>(pixelCount) + kLzwSlack);
-  if (!DecodeLzw(minCodeSize, codes_.data(), codeBytes, linear_.data(), static_cast<std::size_t>(pixelCount)))
+  const std::size_t linearNeeded = static_cast<std::size_t>(pixelCount) + kLzwSlack;
+  if (linearSize_ < linearNeeded) {
+    linear_.reset();
+    linear_.reset(new (std::nothrow) std::uint8_t[linearNeeded]);
+    linearSize_ = linear_ ? linearNeeded : 0;
+    if (!linear_) return false;
+  }
+  if (!DecodeLzw(minCodeSize, codes_.data(), codeBytes, linear_.get(), static_cast<std::size_t>(pixelCount)))
     return false;
 
   frame.dib.assign(static_cast<std::size_t>(dibSize), 0);
@@ -344,7 +351,7 @@ bool GifStream::DecodeFrame(std::size_t& pos, GifFrame& frame) {
 
   const std::size_t stride = static_cast<std::size_t>(Dib8Stride(frame.width));
   std::uint8_t* rows = dib + kDib8PixelOffset;
-  const std::uint8_t* src = linear_.data();
+  const std::uint8_t* src = linear_.get();
   const std::size_t w = static_cast<std::size_t>(frame.width);
   const int h = frame.height;
   if (!frame.interlaced) {

@@ -21,16 +21,14 @@ GifCanvas::GifCanvas(const GifStream& stream, COLORREF background)
       height_(std::max(stream.ScreenHeight(), 0)),
       storedWidth_(std::clamp(stream.CoverWidth(), 0, width_)),
       storedHeight_(std::clamp(stream.CoverHeight(), 0, height_)),
-      background_(PixelFromColor(background)),
-      pixels_(static_cast<std::size_t>(storedWidth_) * storedHeight_, background_) {}
+      background_(PixelFromColor(background)) {}
 
 GifCanvas::GifCanvas(int width, int height, COLORREF background)
     : width_(std::max(width, 0)),
       height_(std::max(height, 0)),
       storedWidth_(width_),
       storedHeight_(height_),
-      background_(PixelFromColor(background)),
-      pixels_(static_cast<std::size_t>(storedWidth_) * storedHeight_, background_) {}
+      background_(PixelFromColor(background)) {}
 
 void GifCanvas::Reset(COLORREF background) {
   background_ = PixelFromColor(background);
@@ -39,8 +37,20 @@ void GifCanvas::Reset(COLORREF background) {
 }
 
 std::uint32_t GifCanvas::Pixel(int x, int y) const {
-  if (x < 0 || y < 0 || x >= storedWidth_ || y >= storedHeight_) return background_;
+  if (x < 0 || y < 0 || x >= storedWidth_ || y >= storedHeight_ || pixels_.empty()) return background_;
   return pixels_[static_cast<std::size_t>(y) * storedWidth_ + x];
+}
+
+const std::vector<std::uint32_t>& GifCanvas::Pixels() const {
+  Allocate();
+  return pixels_;
+}
+
+// The stored part is made when it is first needed, so a stream whose first
+// frame turns out damaged never costs a canvas.
+void GifCanvas::Allocate() const {
+  const std::size_t n = static_cast<std::size_t>(storedWidth_) * storedHeight_;
+  if (pixels_.size() != n) pixels_.assign(n, background_);
 }
 
 bool GifCanvas::Advance(GifStream& stream) {
@@ -48,6 +58,7 @@ bool GifCanvas::Advance(GifStream& stream) {
   GifStep step = stream.Next(frame_);
   if (step == GifStep::kEnd) step = stream.Next(frame_);  // start over at the trailer
   if (step != GifStep::kFrame) return false;
+  Allocate();
   if (frame_.disposal == 2 || frame_.disposal == 3) SaveUnder(frame_);
   Draw(frame_);
   return true;

@@ -14,9 +14,17 @@ namespace pictures {
 namespace {
 
 constexpr std::size_t kSourceBlock = 4096;
-// Arithmetic-coded data can describe a flat picture in very few bits; this
-// bound still keeps a few bytes from claiming a huge picture.
-constexpr std::int64_t kMaxPixelsPerDataByte = 16384;
+// How many pixels one byte of the file can carry. Huffman-coded data spends
+// at least one bit on every 8 x 8 block of its most finely sampled component
+// (the block's DC code; sequential pictures an end-of-block code besides), so
+// a complete file has at least
+// a byte for every 512 pixels, truncated or not. Arithmetic-coded data can
+// describe a flat picture in far fewer bits; the looser bound still keeps a
+// few bytes from claiming a huge picture. A stream that ends early is
+// completed to its claimed size, so this is what bounds the work a cut-off
+// or forged file can ask for.
+constexpr std::int64_t kMaxPixelsPerHuffmanByte = 512;
+constexpr std::int64_t kMaxPixelsPerArithmeticByte = 16384;
 
 // The library reports a fatal error by calling error_exit, which must not
 // return; it jumps back into DecodeJpeg instead. Messages are not shown.
@@ -107,7 +115,8 @@ bool Decode(JpegState& s, const std::uint8_t* data, std::size_t length, std::int
   jpeg_read_header(&cinfo, TRUE);
   const std::int64_t width = cinfo.image_width, height = cinfo.image_height;
   if (!SaneSize(width, height)) return false;
-  if (width * height > static_cast<std::int64_t>(length) * kMaxPixelsPerDataByte) return false;
+  const std::int64_t perByte = cinfo.arith_code ? kMaxPixelsPerArithmeticByte : kMaxPixelsPerHuffmanByte;
+  if (width * height > static_cast<std::int64_t>(length) * perByte) return false;
 
   // Colour and grey come out of the library as B,G,R; CMYK and YCCK as CMYK,
   // converted here; any other layout is read but leaves its rows black.

@@ -1,6 +1,7 @@
 #include "canvas_png.h"
 
 #include <png.h>
+#include <zlib.h>
 
 #include <csetjmp>
 #include <cstdio>
@@ -20,16 +21,28 @@ bool WriteCanvasPng(const pictures::GifCanvas& canvas, const std::string& path) 
   volatile bool ok = false;
   if (png && info && setjmp(png_jmpbuf(png)) == 0) {
     png_init_io(png, file);
+    // Canvases are mostly flat areas: a quick deflate without row filters
+    // keeps writing a large screen to a fraction of a second.
+    png_set_filter(png, 0, PNG_FILTER_NONE);
+    png_set_compression_level(png, 1);
+    png_set_compression_strategy(png, Z_RLE);
     png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8, PNG_COLOR_TYPE_RGB,
                  PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_write_info(png, info);
+    // Past the stored part every pixel is the background.
+    auto put = [&](int x, std::uint32_t p) {
+      row[x * 3 + 0] = static_cast<png_byte>(p >> 16);
+      row[x * 3 + 1] = static_cast<png_byte>(p >> 8);
+      row[x * 3 + 2] = static_cast<png_byte>(p);
+    };
+    for (int x = 0; x < width; ++x) put(x, canvas.Background());
+    const std::uint32_t* stored = canvas.Pixels().data();
+    const int sw = canvas.StoredWidth(), sh = canvas.StoredHeight();
     for (int y = 0; y < height; ++y) {
-      for (int x = 0; x < width; ++x) {
-        const std::uint32_t p = canvas.Pixel(x, y);
-        row[x * 3 + 0] = static_cast<png_byte>(p >> 16);
-        row[x * 3 + 1] = static_cast<png_byte>(p >> 8);
-        row[x * 3 + 2] = static_cast<png_byte>(p);
-      }
+      if (y < sh)
+        for (int x = 0; x < sw; ++x) put(x, stored[static_cast<std::size_t>(y) * sw + x]);
+      if (y == sh)
+        for (int x = 0; x < sw; ++x) put(x, canvas.Background());
       png_write_row(png, row.data());
     }
     png_write_end(png, nullptr);

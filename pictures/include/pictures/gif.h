@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -97,7 +98,10 @@ class GifStream {
   int transparentIndex_ = 0;
   // Scratch space kept between frames.
   std::vector<std::uint8_t> codes_;
-  std::vector<std::uint8_t> linear_;
+  // The frame's indices in code order. Left uninitialised: memory is only
+  // touched as the codes fill it, so damaged codes fail cheaply.
+  std::unique_ptr<std::uint8_t[]> linear_;
+  std::size_t linearSize_ = 0;
 };
 
 // Decodes one frame's code stream (the minimum code size byte and the data

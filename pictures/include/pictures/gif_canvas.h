@@ -44,7 +44,7 @@ class GifCanvas {
   // DIB). Everything outside it is the background.
   int StoredWidth() const { return storedWidth_; }
   int StoredHeight() const { return storedHeight_; }
-  const std::vector<std::uint32_t>& Pixels() const { return pixels_; }
+  const std::vector<std::uint32_t>& Pixels() const;
   bool KeepsWholeScreen() const { return storedWidth_ == width_ && storedHeight_ == height_; }
   // Any pixel of the logical screen, 0x00RRGGBB.
   std::uint32_t Pixel(int x, int y) const;
@@ -56,6 +56,7 @@ class GifCanvas {
     int left = 0, top = 0, width = 0, height = 0;
   };
   Area Clip(const GifFrame& frame) const;
+  void Allocate() const;
   void Draw(const GifFrame& frame);
   void SaveUnder(const GifFrame& frame);
   void RestoreUnder();
@@ -65,7 +66,7 @@ class GifCanvas {
   int storedWidth_;
   int storedHeight_;
   std::uint32_t background_;
-  std::vector<std::uint32_t> pixels_;
+  mutable std::vector<std::uint32_t> pixels_;  // made at the first frame (or the first look)
   GifFrame frame_;
   // The canvas under the previous frame, when its disposal is 2 or 3.
   std::vector<std::uint32_t> saved_;
