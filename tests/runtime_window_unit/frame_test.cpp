@@ -212,11 +212,13 @@ namespace {
 
 struct RecordingSound : SoundService {
   std::vector<std::string> calls;
-  bool Play(const void*, std::uint32_t length, bool once) override {
+  std::uint32_t Play(const void*, std::uint32_t length, bool once) override {
     calls.push_back("play " + std::to_string(length) + (once ? " once" : " loop"));
-    return true;
+    return ++handles;
   }
-  void StopAll() override { calls.push_back("stop"); }
+  void Stop(std::uint32_t handle) override { calls.push_back("stop " + std::to_string(handle)); }
+  void StopAll() override { calls.push_back("stop all"); }
+  std::uint32_t handles = 0;
 };
 
 TEST_F(WindowUnitTest, BackgroundSoundIsRecognisedStartedAndRestartedAsItsModeSays) {
@@ -240,8 +242,8 @@ TEST_F(WindowUnitTest, BackgroundSoundIsRecognisedStartedAndRestartedAsItsModeSa
   EXPECT_TRUE(Window()->SoundPlaying());
   DestroyWindow(WindowHandle());
   RuntimeApp::Instance().SetSoundService(nullptr);
-  EXPECT_EQ(sound.calls, (std::vector<std::string>{"play 12 loop", "stop", "play 12 once", "stop", "play 12 loop",
-                                                    "stop", "play 8 loop", "stop"}));
+  EXPECT_EQ(sound.calls, (std::vector<std::string>{"play 12 loop", "stop 1", "play 12 once", "stop 2",
+                                                    "play 12 loop", "stop 3", "play 8 loop", "stop 4"}));
 }
 
 TEST_F(WindowUnitTest, TrayNotificationsBecomeEventNineAndTheIconGoesWithTheWindow) {

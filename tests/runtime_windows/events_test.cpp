@@ -92,7 +92,8 @@ TEST_F(Events, ResultAndCurrentEventSource) {
 }
 
 TEST_F(Events, WindowUnitIsNamedByZero) {
-  Form().units[0].bindings = {EventBinding{5, ResolveHandler(header_.codeBase, HandlerOffset(kLogSource))}};
+  const CodeTable code{static_cast<const HandlerFn*>(header_.codeBase), header_.subroutineCount};
+  Form().units[0].bindings = {EventBinding{5, ResolveHandler(code, HandlerOffset(kLogSource))}};
   Raise(0, 5);
   EXPECT_EQ(g_log.back(), "source:1:52010001:6010000");
 }

@@ -201,9 +201,25 @@ HandlerResult LogOther(const std::uintptr_t*, std::int32_t) {
   return {};
 }
 HandlerResult LoadWhileRunning(const std::uintptr_t*, std::int32_t) { return {}; }
+HandlerResult CloseAndReload(const std::uintptr_t*, std::int32_t) {
+  FormManager::Instance().FindForm(kMainWindow)->Window()->RequestDeferredDestroy();
+  // The load request of NotifySystem 2005: WindowId, owner object, modal flag.
+  struct {
+    std::uint32_t windowId;
+    platform::Wnd* owner;
+    std::int32_t modal;
+  } request{kMainWindow, nullptr, 0};
+  std::intptr_t r = NotifySystem(2005, reinterpret_cast<std::intptr_t>(&request), 0);
+  g_log.push_back("reload:" + std::to_string(r));
+  return {};
+}
+HandlerResult CloseNow(const std::uintptr_t*, std::int32_t) {
+  DestroyWindow(FormManager::UnitWindow(FormManager::Instance().FindForm(kMainWindow)->units[0]));
+  return {};
+}
 
 const HandlerFn g_table[kHandlerCount] = {&LogCreated, &LogEvent, &ReturnFalse, &LogSource,
-                                          &LogStack,   &LogOther, &LoadWhileRunning};
+                                          &LogStack,   &LogOther, &LoadWhileRunning, &CloseAndReload, &CloseNow};
 
 // ---- the library
 
@@ -238,6 +254,13 @@ LRESULT TestUnit::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
   if (msg == kUnitsCreatedMessage) RaiseFromUnit(*this, 1);
   if (msg == TCM_GETCURSEL) return page;
   return Wnd::WindowProc(msg, wParam, lParam);
+}
+
+BOOL TestUnit::OnChildNotify(UINT msg, WPARAM wParam, LPARAM, LRESULT* result) {
+  if (msg != WM_COMMAND || HIWORD(wParam) != BN_CLICKED) return FALSE;
+  RaiseFromUnit(*this, 0);
+  *result = 0;
+  return TRUE;
 }
 
 void TestUnit::PostNcDestroy() {
@@ -293,7 +316,7 @@ void WindowManagerTest::TearDown() { StopWindowManager(); }
 void WindowManagerTest::Install(const std::vector<FormDescription>& forms) { InstallBytes(WriteWindowTemplate(forms)); }
 
 void WindowManagerTest::InstallBytes(std::vector<std::uint8_t> bytes) {
-  InstallImage(std::move(bytes), g_table, g_libraries);
+  InstallImage(std::move(bytes), g_table, kHandlerCount, g_libraries);
 }
 
 TestUnit* WindowManagerTest::Unit(std::uint32_t unitId, std::uint32_t windowId) {

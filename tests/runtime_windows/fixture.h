@@ -44,6 +44,9 @@ class TestUnit : public platform::Wnd {
   std::vector<std::uint8_t> picture;
   int created = 0;  // how many units of the form existed when this one was made
   LRESULT WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
+  // A BN_CLICKED sent to the window raises event 0 from inside the dispatch
+  // of both the window and this unit, as a button's click does.
+  BOOL OnChildNotify(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
   void PostNcDestroy() override;
   // The current page of a paged container (answered to TCM_GETCURSEL).
   LRESULT page = 0;
@@ -61,6 +64,8 @@ enum Handler : int {
   kLogStack,        // logs the stack slots in hex
   kLogOther,        // logs "other"
   kLoadWhileRunning,
+  kCloseAndReload,  // closes the main window (deferred) and loads it again
+  kCloseNow,        // destroys the main window at once
   kHandlerCount
 };
 
