@@ -23,6 +23,20 @@ HCURSOR MakeUnitCursor(const std::vector<std::uint8_t>& data) {
   return LoadCursorA(nullptr, MAKEINTRESOURCEA(id));
 }
 
+// The first show of a loaded window, by its position property: a reload
+// shows it as it is; position 3 maximises it onto the work area.
+void ShowAsPlaced(WTWindow& window, LoadMode mode) {
+  HWND hwnd = window.Handle();
+  const int position = window.Properties().position;
+  if (mode == LoadMode::kReload) {
+    ShowWindow(hwnd, SW_SHOW);
+  } else if (position == 3) {
+    window.Maximise();
+  } else {
+    ShowWindow(hwnd, position == 2 ? SW_SHOWMINIMIZED : SW_SHOW);
+  }
+}
+
 void ReleaseUnitCursor(UnitRecord& unit) {
   if (unit.cursor) DestroyCursor(unit.cursor);
   unit.cursor = nullptr;
@@ -309,12 +323,7 @@ bool FormManager::LoadForm(WindowForm& form, LoadMode mode, Modality modality, H
   if (IsWindow(hwnd)) Raise(windowId, 0, 4);
   if (!IsWindow(hwnd)) return false;
   if (form.units[0].state & unit_state::kVisible) {
-    int position = window->Properties().position;
-    int show = mode == LoadMode::kReload ? SW_SHOW
-               : position == 3            ? SW_SHOWMAXIMIZED
-               : position == 2            ? SW_SHOWMINIMIZED
-                                          : SW_SHOW;
-    ShowWindow(hwnd, show);
+    ShowAsPlaced(*window, mode);
     HWND focus = GetFocus();
     for (std::size_t i = 1; focus && i < form.units.size(); ++i) {
       if (form.units[i].object && UnitWindow(form.units[i]) == focus) {
@@ -358,13 +367,7 @@ void FormManager::ShowForm(WindowForm& form, bool showRequested) {
     return;
   }
   window->SetShowPending(false);
-  if (showRequested) {
-    int position = window->Properties().position;
-    ShowWindow(hwnd, window->Reloaded() ? SW_SHOW
-                     : position == 3    ? SW_SHOWMAXIMIZED
-                     : position == 2    ? SW_SHOWMINIMIZED
-                                        : SW_SHOW);
-  }
+  if (showRequested) ShowAsPlaced(*window, window->Reloaded() ? LoadMode::kReload : LoadMode::kLoad);
   if (window->Modal()) RuntimeApp::Instance().RunModalLoop(form.windowId);
 }
 

@@ -32,6 +32,24 @@ TEST_F(WindowUnitTest, PositionOneCentresTheWindowOnTheScreenAndReadsBackAsZero)
   EXPECT_TRUE(style & WS_MINIMIZEBOX);
 }
 
+TEST_F(WindowUnitTest, PositionThreeFillsTheWorkAreaWhenFirstShown) {
+  RECT work{};
+  SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
+  // Border 1 (resizable) and border 2 (a fixed frame) alike.
+  for (std::int64_t border : {1, 2}) {
+    Load({MakeWindow({{wp::kBorder, border}, {wp::kPosition, std::int64_t{3}}}, 300, 200)});
+    RECT r{};
+    GetWindowRect(WindowHandle(), &r);
+    EXPECT_EQ(r.left, work.left) << border;
+    EXPECT_EQ(r.top, work.top) << border;
+    EXPECT_EQ(r.right, work.right) << border;
+    EXPECT_EQ(r.bottom, work.bottom) << border;
+    EXPECT_TRUE(IsWindowVisible(WindowHandle()));
+    EXPECT_EQ(FormManager::Instance().ReadProperty(kMainWindow, 0, 8 + wp::kPosition, -1), 3u) << border;
+    DestroyWindow(WindowHandle());
+  }
+}
+
 TEST_F(WindowUnitTest, IconDataGivesBigAndSmallIconsAndNoDataTheDefault) {
   Load({MakeWindow({{wp::kIcon, SolidIconFile(0xFF0000FF)}})});
   auto big = reinterpret_cast<HICON>(SendMessageA(WindowHandle(), WM_GETICON, ICON_BIG, 0));
