@@ -384,6 +384,18 @@ void FormManager::EndModalState(WTWindow& window) {
 
 void FormManager::OnWindowDestroying(WTWindow& window) {
   EndModalState(window);
+  if (WindowForm* form = FindFormOf(&window)) {
+    // Collected first: a unit may change the records while it stops.
+    std::vector<HWND> stopping;
+    for (std::size_t i = 1; i < form->units.size(); ++i) {
+      const UnitRecord& unit = form->units[i];
+      const UnitClass* kind = unit.IsMenuItem() ? nullptr : FindUnitClass(unit.typeId);
+      if (kind && (kind->flags & class_flag::kStopOnDestroy) && IsLive(unit)) stopping.push_back(UnitWindow(unit));
+    }
+    for (HWND hwnd : stopping) {
+      if (IsWindow(hwnd)) SendMessageA(hwnd, kStopUnitMessage, 0, 0);
+    }
+  }
   Raise(window.WindowId(), 0, 2);
 }
 

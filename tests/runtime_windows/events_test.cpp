@@ -163,7 +163,7 @@ TEST_F(Events, UnitRegistryAnswersThroughNotifySystem) {
   ASSERT_NE(cls(kUnlinkedSlot), nullptr);
   EXPECT_EQ(cls(kUnlinkedSlot)->flags, 0u);
   EXPECT_EQ(cls(kUnlinkedSlot)->unitInterface, nullptr);
-  for (std::uint32_t bad : {0u, 0x00010000u, 0x00010007u, 0x00020001u, 0x80000301u, 0x52010001u}) {
+  for (std::uint32_t bad : {0u, 0x00010000u, 0x00010008u, 0x00020001u, 0x80000301u, 0x52010001u}) {
     EXPECT_EQ(cls(bad), nullptr) << std::hex << bad;
   }
   EXPECT_EQ(NotifySystem(2029, kTestBox, 0), 1);

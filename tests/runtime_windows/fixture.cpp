@@ -229,19 +229,20 @@ const PropertyDescriptor kBoxProps[14] = {P(1001), P(1001), P(1001), P(1001), P(
 using testsupport::kWindowProperties;
 using testsupport::UnitKind;
 
-const UnitClass g_kinds[6] = {
+const UnitClass g_kinds[7] = {
     UnitKind(0x800000D0, kWindowProperties, 32, &WTWindow::UnitInterface),
     UnitKind(0x80000040, kBoxProps, 14, &BoxInterface),
     UnitKind(0x80008040, kBoxProps, 14, &BoxInterface),
     UnitKind(0x800101C0, kBoxProps, 14, &BoxInterface),
     UnitKind(0x80000000, kBoxProps, 14, &BoxInterface),
     UnitClass{},
+    UnitKind(0x80080040, kBoxProps, 14, &BoxInterface),
 };
 
 LibraryRecord MakeLibrary() {
   LibraryRecord r;
   r.formatMark = testsupport::kLibraryFormatMark;
-  r.unitKindCount = 6;
+  r.unitKindCount = 7;
   r.unitKinds = g_kinds;
   return r;
 }
@@ -252,6 +253,7 @@ const LibraryRecord* g_libraries[] = {&g_library};
 
 LRESULT TestUnit::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
   if (msg == kUnitsCreatedMessage) RaiseFromUnit(*this, 1);
+  if (msg == kStopUnitMessage) g_log.push_back("stop:" + Hex(unitKey) + (IsWindow(::GetParent(hwnd_)) ? ":window" : ""));
   if (msg == TCM_GETCURSEL) return page;
   return Wnd::WindowProc(msg, wParam, lParam);
 }
@@ -302,7 +304,7 @@ std::vector<std::uint8_t> TestBoxKindData(const std::string& caption, std::int32
 }
 
 void RegisterTestWriters() {
-  for (std::uint32_t kind : {kTestBox, kWindowless, kPages, kSilent}) RegisterKindDataWriter(kind, &BoxWriter);
+  for (std::uint32_t kind : {kTestBox, kWindowless, kPages, kSilent, kStoppable}) RegisterKindDataWriter(kind, &BoxWriter);
 }
 
 void WindowManagerTest::SetUp() {

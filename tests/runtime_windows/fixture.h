@@ -28,6 +28,7 @@ constexpr std::uint32_t kWindowless = 0x00010003;
 constexpr std::uint32_t kPages = 0x00010004;
 constexpr std::uint32_t kSilent = 0x00010005;  // raises no events
 constexpr std::uint32_t kUnlinkedSlot = 0x00010006;  // all-zero record
+constexpr std::uint32_t kStoppable = 0x00010007;     // told to stop when its window goes
 constexpr std::uint32_t kMainWindow = 0x52010001;
 
 // TestBox own properties: 0 caption (text), 1 font, 2 number, 3 logical that

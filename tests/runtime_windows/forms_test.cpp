@@ -152,14 +152,16 @@ TEST_F(Forms, SnapshotPutsBackWhatChangedWhileLoadedButKeepsWhatChangedWhileClos
   EXPECT_EQ(r.right - r.left, 33);
 }
 
-TEST_F(Forms, DestroyRaisesEventTwoAndForgetsTheUnits) {
+TEST_F(Forms, DestroyStopsUnitsThatAskItThenRaisesEventTwoAndForgetsTheUnits) {
   FormDescription f = ThreeBoxes();
   f.units[0].bindings.push_back({2, HandlerOffset(kLogOther)});
+  f.units[2].typeId = kStoppable;
   Install({f});
   fm().LoadStartWindow(kMainWindow);
   g_log.clear();
   DestroyWindow(WindowOf());
-  EXPECT_EQ(g_log, (std::vector<std::string>{"other"}));
+  // Only the unit whose class asks to be stopped, while its window still stands.
+  EXPECT_EQ(g_log, (std::vector<std::string>{"stop:16010003:window", "other"}));
   for (auto& u : Form().units) EXPECT_EQ(u.object, nullptr);
   EXPECT_FALSE(fm().AnyFormOpen());
 }
