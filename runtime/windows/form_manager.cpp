@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "pictures/drawing.h"
 #include "platform/user.h"
 #include "runtime/core/memory.h"
 #include "runtime/core/notify_system.h"
@@ -13,15 +14,6 @@
 
 namespace ondra {
 namespace {
-
-// A cursor from a unit's mouse-pointer data: its first word is a system
-// cursor id (0 for none).
-HCURSOR MakeUnitCursor(const std::vector<std::uint8_t>& data) {
-  if (data.size() < 4) return nullptr;
-  std::uint32_t id = LoadWord<std::uint32_t>(data.data());
-  if (id == 0 || id > 0xFFFF) return nullptr;
-  return LoadCursorA(nullptr, MAKEINTRESOURCEA(id));
-}
 
 // The first show of a loaded window, by its position property: a reload
 // shows it as it is; position 3 maximises it onto the work area.
@@ -36,6 +28,21 @@ void ShowAsPlaced(WTWindow& window, LoadMode mode) {
     ShowWindow(hwnd, position == 2 ? SW_SHOWMINIMIZED : SW_SHOW);
   }
 }
+
+}  // namespace
+
+HCURSOR FormManager::MakeUnitCursor(const std::vector<std::uint8_t>& data) {
+  if (data.size() < 4) return nullptr;
+  // Custom bytes after the word are a cursor file of the unit's own.
+  if (data.size() > 4) {
+    if (HCURSOR own = pictures::CursorFromBytes(data.data() + 4, data.size() - 4)) return own;
+  }
+  std::uint32_t id = LoadWord<std::uint32_t>(data.data());
+  if (id == 0 || id > 0xFFFF) return nullptr;
+  return LoadCursorA(nullptr, MAKEINTRESOURCEA(id));
+}
+
+namespace {
 
 void ReleaseUnitCursor(UnitRecord& unit) {
   if (unit.cursor) DestroyCursor(unit.cursor);

@@ -409,10 +409,7 @@ void FormManager::WriteCommon(WindowForm& form, UnitRecord& unit, std::int32_t p
       unit.cursorData = data && n ? MapPointerData(data, n, true) : std::vector<std::uint8_t>{};
       // A unit that is not live gets its cursor when its window is loaded.
       if (live) {
-        if (unit.cursorData.size() >= 4) {
-          std::uint32_t id = LoadWord<std::uint32_t>(unit.cursorData.data());
-          if (id && id <= 0xFFFF) unit.cursor = LoadCursorA(nullptr, MAKEINTRESOURCEA(id));
-        }
+        unit.cursor = MakeUnitCursor(unit.cursorData);
         POINT at{};
         GetCursorPos(&at);
         if (WindowFromPoint(at) == hwnd) SetCursorPos(at.x, at.y);

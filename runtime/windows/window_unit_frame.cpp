@@ -415,6 +415,20 @@ LRESULT WTWindow::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
       fm.Raise(windowId_, 0, window_event::kCloseQuery, {}, &result, &set);
       return set && result == 0 ? FALSE : TRUE;
     }
+    case WM_SETCURSOR:
+      // Units ask their parent first, so the window decides for all of them:
+      // a unit (or the window itself) with a mouse pointer of its own shows it.
+      if (LOWORD(lParam) == HTCLIENT) {
+        auto under = reinterpret_cast<HWND>(wParam);
+        WindowForm* form = Form();
+        UnitRecord* unit = under == hwnd_ ? (form && !form->units.empty() ? &form->units[0] : nullptr)
+                                          : ComponentOf(under);
+        if (unit && unit->cursor) {
+          SetCursor(unit->cursor);
+          return TRUE;
+        }
+      }
+      break;
     case WM_ERASEBKGND:
       return 1;  // the whole client area is painted in WM_PAINT
     case WM_PAINT:

@@ -50,6 +50,41 @@ TEST_F(WindowUnitTest, PositionThreeFillsTheWorkAreaWhenFirstShown) {
   }
 }
 
+TEST_F(WindowUnitTest, UnitCursorsShowOverTheirUnitsFromASystemIdOrCustomBytes) {
+  auto word = [](std::uint32_t v) {
+    return std::vector<std::uint8_t>{static_cast<std::uint8_t>(v), static_cast<std::uint8_t>(v >> 8),
+                                     static_cast<std::uint8_t>(v >> 16), static_cast<std::uint8_t>(v >> 24)};
+  };
+  // A cursor file: the 16 x 16 icon file with type 2 and a hot spot of (2, 3).
+  std::vector<std::uint8_t> cur = SolidIconFile(0xFF00FF00);
+  cur[2] = 2;
+  cur[10] = 2, cur[11] = 0, cur[12] = 3, cur[13] = 0;
+  UnitDescription system = MakeUnit(0x16010001, kPlain, "ibeam");
+  system.cursorData = word(32513);  // IDC_IBEAM
+  UnitDescription custom = MakeUnit(0x16010002, kPlain, "own");
+  custom.cursorData = word(0);
+  custom.cursorData.insert(custom.cursorData.end(), cur.begin(), cur.end());
+  Load({MakeWindow({}), system, custom, MakeUnit(0x16010003, kPlain, "none")});
+  HCURSOR own = Form().FindUnit(0x16010002)->cursor;
+  ASSERT_NE(own, nullptr);
+  auto over = [&](std::uint32_t unitId) {
+    RECT r{};
+    GetWindowRect(FormManager::UnitWindow(*Form().FindUnit(unitId)), &r);
+    hl->MoveMouse(r.left + 5, r.top + 5);
+    Pump();
+    return GetCursor();
+  };
+  EXPECT_EQ(over(0x16010001), LoadCursorA(nullptr, IDC_IBEAM));
+  EXPECT_EQ(over(0x16010002), own);
+  EXPECT_NE(over(0x16010003), own);
+  EXPECT_NE(GetCursor(), LoadCursorA(nullptr, IDC_IBEAM));
+  // Written at run time through the property: the unit shows it at once.
+  void* set = MakeByteSet(word(3).data(), 4);  // pointer style 3, the I-beam
+  FormManager::Instance().WriteProperty(kMainWindow, 0x16010003, 7, -1, reinterpret_cast<std::uintptr_t>(set));
+  FreeMemory(set);
+  EXPECT_EQ(over(0x16010003), LoadCursorA(nullptr, IDC_IBEAM));
+}
+
 TEST_F(WindowUnitTest, IconDataGivesBigAndSmallIconsAndNoDataTheDefault) {
   Load({MakeWindow({{wp::kIcon, SolidIconFile(0xFF0000FF)}})});
   auto big = reinterpret_cast<HICON>(SendMessageA(WindowHandle(), WM_GETICON, ICON_BIG, 0));

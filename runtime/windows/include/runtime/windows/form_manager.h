@@ -87,6 +87,11 @@ class FormManager : public WindowManager {
   // ---- units
   static HWND UnitWindow(const UnitRecord& record);
   static bool IsLive(const UnitRecord& record);
+  // The cursor of a unit's mouse-pointer data (as the record keeps it): its
+  // first word is a system cursor id (0 for none); bytes after the word, when
+  // they hold a cursor file, give the unit a cursor of its own instead. Null
+  // for none; the caller destroys it.
+  static HCURSOR MakeUnitCursor(const std::vector<std::uint8_t>& data);
   // Re-creates a unit from its saved data in place.
   void RecreateUnit(WindowForm& form, UnitRecord& record);
   // The paged-container refresh (NotifySystem 2039).
