@@ -1,6 +1,7 @@
 #include "image.h"
 
 #include "code_table.h"
+#include "subroutines.h"
 #include "runtime/core/commands.h"
 #include "runtime/core/runtime_app.h"
 #include "runtime/core/service_table.h"
@@ -54,6 +55,7 @@ struct Image {
     header.libraryCount = 2;
     header.libraries = libraries;
     header.dllCommandCount = 0;
+    header.subroutineCount = kSubroutineCount;
   }
 };
 

@@ -104,7 +104,7 @@ std::intptr_t NotifySystem(std::int32_t code, std::intptr_t param1, std::intptr_
       };
       auto request = reinterpret_cast<const SoundRequest*>(param1);
       if (!request || !app.GetSoundService()) return 0;
-      return app.GetSoundService()->Play(request->data, request->length, request->playOnce != 0) ? 1 : 0;
+      return app.GetSoundService()->Play(request->data, request->length, request->playOnce != 0) != 0 ? 1 : 0;
     }
     case 2016:
       if (app.GetSoundService()) app.GetSoundService()->StopAll();

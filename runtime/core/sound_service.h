@@ -8,8 +8,10 @@ namespace ondra {
 
 class PlatformSoundService : public SoundService {
  public:
-  // True when the bytes were recognised as WAV or MIDI and started.
-  bool Play(const void* data, std::uint32_t length, bool playOnce) override;
+  // The sound's handle when the bytes were recognised as WAV or MIDI and
+  // started, else 0.
+  std::uint32_t Play(const void* data, std::uint32_t length, bool playOnce) override;
+  void Stop(std::uint32_t handle) override;
   void StopAll() override;
 };
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "pictures/drawing.h"
 #include "platform/user.h"
 #include "runtime/core/memory.h"
 #include "runtime/core/notify_system.h"
@@ -14,14 +15,34 @@
 namespace ondra {
 namespace {
 
-// A cursor from a unit's mouse-pointer data: its first word is a system
-// cursor id (0 for none).
-HCURSOR MakeUnitCursor(const std::vector<std::uint8_t>& data) {
+// The first show of a loaded window, by its position property: a reload
+// shows it as it is; position 3 maximises it onto the work area.
+void ShowAsPlaced(WTWindow& window, LoadMode mode) {
+  HWND hwnd = window.Handle();
+  const int position = window.Properties().position;
+  if (mode == LoadMode::kReload) {
+    ShowWindow(hwnd, SW_SHOW);
+  } else if (position == 3) {
+    window.Maximise();
+  } else {
+    ShowWindow(hwnd, position == 2 ? SW_SHOWMINIMIZED : SW_SHOW);
+  }
+}
+
+}  // namespace
+
+HCURSOR FormManager::MakeUnitCursor(const std::vector<std::uint8_t>& data) {
   if (data.size() < 4) return nullptr;
+  // Custom bytes after the word are a cursor file of the unit's own.
+  if (data.size() > 4) {
+    if (HCURSOR own = pictures::CursorFromBytes(data.data() + 4, data.size() - 4)) return own;
+  }
   std::uint32_t id = LoadWord<std::uint32_t>(data.data());
   if (id == 0 || id > 0xFFFF) return nullptr;
   return LoadCursorA(nullptr, MAKEINTRESOURCEA(id));
 }
+
+namespace {
 
 void ReleaseUnitCursor(UnitRecord& unit) {
   if (unit.cursor) DestroyCursor(unit.cursor);
@@ -47,7 +68,8 @@ void FormManager::LoadTemplate(const ProgramHeader& header) {
   std::vector<std::unique_ptr<WindowForm>> forms;
   bool damaged = false;
   try {
-    forms = ReadWindowTemplate(header.templateData, header.templateSize, header.codeBase);
+    const CodeTable code{static_cast<const HandlerFn*>(header.codeBase), header.subroutineCount};
+    forms = ReadWindowTemplate(header.templateData, header.templateSize, code);
   } catch (const TemplateError&) {
     damaged = true;
   } catch (const std::bad_alloc&) {
@@ -148,10 +170,16 @@ bool FormManager::IsLive(const UnitRecord& record) {
 
 void FormManager::LoadStartWindow(std::uint32_t windowId) {
   WindowForm* form = FindForm(windowId);
-  if (!form || !LoadForm(*form, LoadMode::kLoad, Modality::kModeless, nullptr)) {
-    ReportError(texts::kStartWindowFailed, 0);
+  LoadEnd end = LoadEnd::kFailed;
+  if (form && LoadForm(*form, LoadMode::kLoad, Modality::kModeless, nullptr, &end)) {
+    ShowForm(*form, false);
+    return;
   }
-  ShowForm(*form, false);
+  // A start window that closed itself in its created event was loaded; it
+  // ends the program as any close of the last window does: the message loop
+  // finds no window open and returns, with exit code 0.
+  if (end == LoadEnd::kClosedByItsHandlers) return;
+  ReportError(texts::kStartWindowFailed, 0);
 }
 
 void FormManager::Fail(WindowForm& form, WTWindow* window) {
@@ -167,7 +195,10 @@ void FormManager::Fail(WindowForm& form, WTWindow* window) {
   NotifySystem(2010, 0, 0);
 }
 
-bool FormManager::LoadForm(WindowForm& form, LoadMode mode, Modality modality, HWND owner) {
+bool FormManager::LoadForm(WindowForm& form, LoadMode mode, Modality modality, HWND owner, LoadEnd* end) {
+  LoadEnd ignored;
+  LoadEnd& outcome = end ? *end : ignored;
+  outcome = LoadEnd::kFailed;
   if (form.units.empty()) return false;
   if (IsOpen(form)) {
     WTWindow* open = form.Window();
@@ -177,6 +208,7 @@ bool FormManager::LoadForm(WindowForm& form, LoadMode mode, Modality modality, H
       } else {
         SetActiveWindow(open->Handle());
       }
+      outcome = LoadEnd::kOpen;
       return true;
     }
     // A closing window (or the one being reloaded) goes first.
@@ -291,17 +323,14 @@ bool FormManager::LoadForm(WindowForm& form, LoadMode mode, Modality modality, H
   NotifySystem(2010, 0, 0);
 
   const std::uint32_t windowId = form.windowId;
+  // From here on the window exists; if it goes now, its own handlers closed it.
+  outcome = LoadEnd::kClosedByItsHandlers;
   Raise(windowId, 0, 0);
   if (IsWindow(hwnd)) Raise(windowId, 0, 3);
   if (IsWindow(hwnd)) Raise(windowId, 0, 4);
   if (!IsWindow(hwnd)) return false;
   if (form.units[0].state & unit_state::kVisible) {
-    int position = window->Properties().position;
-    int show = mode == LoadMode::kReload ? SW_SHOW
-               : position == 3            ? SW_SHOWMAXIMIZED
-               : position == 2            ? SW_SHOWMINIMIZED
-                                          : SW_SHOW;
-    ShowWindow(hwnd, show);
+    ShowAsPlaced(*window, mode);
     HWND focus = GetFocus();
     for (std::size_t i = 1; focus && i < form.units.size(); ++i) {
       if (form.units[i].object && UnitWindow(form.units[i]) == focus) {
@@ -332,6 +361,7 @@ bool FormManager::LoadForm(WindowForm& form, LoadMode mode, Modality modality, H
   }
   if (GetFocus() != focus && focus && IsWindow(focus)) SetFocus(focus);
   window->SetShowPending(true);
+  outcome = LoadEnd::kOpen;
   return true;
 }
 
@@ -344,13 +374,7 @@ void FormManager::ShowForm(WindowForm& form, bool showRequested) {
     return;
   }
   window->SetShowPending(false);
-  if (showRequested) {
-    int position = window->Properties().position;
-    ShowWindow(hwnd, window->Reloaded() ? SW_SHOW
-                     : position == 3    ? SW_SHOWMAXIMIZED
-                     : position == 2    ? SW_SHOWMINIMIZED
-                                        : SW_SHOW);
-  }
+  if (showRequested) ShowAsPlaced(*window, window->Reloaded() ? LoadMode::kReload : LoadMode::kLoad);
   if (window->Modal()) RuntimeApp::Instance().RunModalLoop(form.windowId);
 }
 
@@ -367,21 +391,37 @@ void FormManager::EndModalState(WTWindow& window) {
 
 void FormManager::OnWindowDestroying(WTWindow& window) {
   EndModalState(window);
+  if (WindowForm* form = FindFormOf(&window)) {
+    // Collected first: a unit may change the records while it stops.
+    std::vector<HWND> stopping;
+    for (std::size_t i = 1; i < form->units.size(); ++i) {
+      const UnitRecord& unit = form->units[i];
+      const UnitClass* kind = unit.IsMenuItem() ? nullptr : FindUnitClass(unit.typeId);
+      if (kind && (kind->flags & class_flag::kStopOnDestroy) && IsLive(unit)) stopping.push_back(UnitWindow(unit));
+    }
+    for (HWND hwnd : stopping) {
+      if (IsWindow(hwnd)) SendMessageA(hwnd, kStopUnitMessage, 0, 0);
+    }
+  }
   Raise(window.WindowId(), 0, 2);
 }
 
-void FormManager::OnWindowDestroyed(std::uint32_t windowId) {
-  WindowForm* form = FindForm(windowId);
+void FormManager::OnWindowDestroyed(WTWindow& window) {
+  window.Accelerators().clear();
+  // Only the form whose record holds this very window is put back.
+  WindowForm* form = FindFormOf(&window);
   if (!form) return;
-  if (WTWindow* window = form->Window()) window->Accelerators().clear();
   for (UnitRecord& unit : form->units) ReleaseUnitCursor(unit);
-  NotifySystem(2000, windowId, 0);
+  NotifySystem(2000, form->windowId, 0);
 }
 
 void FormManager::OnUnitGone(std::uint32_t windowId, std::uint32_t unitId) {
   WindowForm* form = FindForm(windowId);
   if (!form || form->units.empty()) return;
   if (unitId == 0 || unitId == form->units[0].unitId) {
+    // The notice may come late, from a window that went while one of its
+    // handlers ran; a window loaded since then keeps its records.
+    if (form->units[0].object && IsLive(form->units[0]) && !form->Window()->Destroyed()) return;
     for (UnitRecord& unit : form->units) ReleaseUnitCursor(unit);
     // Changes made while the window was loaded do not outlive it.
     if (form->hasSnapshot) form->units = form->snapshot;
@@ -392,7 +432,7 @@ void FormManager::OnUnitGone(std::uint32_t windowId, std::uint32_t unitId) {
     if (app.CurrentModalWindow() == windowId) app.SetCurrentModalWindow(0);
     return;
   }
-  if (UnitRecord* unit = form->FindUnit(unitId)) {
+  if (UnitRecord* unit = form->FindUnit(unitId); unit && unit->object && !IsLive(*unit)) {
     ReleaseUnitCursor(*unit);
     unit->object = nullptr;
   }
@@ -419,7 +459,10 @@ void FormManager::RecreateUnit(WindowForm& form, UnitRecord& unit) {
   ScreenToClient(parent, &at);
   UINT id = static_cast<UINT>(GetWindowLongPtrA(old, GWLP_ID));
   DWORD style = GetWindowLongA(old, GWL_STYLE) & (WS_DISABLED | WS_TABSTOP);
-  bool visible = IsWindowVisible(old);
+  // The unit's own visible state, not whether it shows just now: a unit
+  // re-created while its window is still hidden (in the created event, say)
+  // must come back visible.
+  const bool visible = (GetWindowLongA(old, GWL_STYLE) & WS_VISIBLE) != 0;
   NotifySystem(2018, 0, 0);
   NotifySystem(2009, 0, 0);
   DestroyWindow(old);

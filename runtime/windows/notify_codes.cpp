@@ -1,6 +1,7 @@
 // The NotifySystem codes that belong to the window manager.
 #include <cstring>
 
+#include "pictures/drawing.h"
 #include "platform/user.h"
 #include "runtime/core/runtime_error.h"
 #include "runtime/core/runtime_texts.h"
@@ -38,6 +39,13 @@ bool FormManager::Notify(std::int32_t code, std::intptr_t p1, std::intptr_t p2, 
       return true;
     case 1002:
       result = reinterpret_cast<std::intptr_t>(FindUnitClass(static_cast<std::uint32_t>(p1)));
+      return true;
+    case 1003:
+      // Picture file bytes to a bitmap drawn on white; the caller owns it.
+      if (p1 && p2 > 0) {
+        result = reinterpret_cast<std::intptr_t>(
+            pictures::BytesToBitmap(reinterpret_cast<const void*>(p1), static_cast<std::size_t>(p2), 0xFFFFFF));
+      }
       return true;
     case 1009: {
       auto* object = reinterpret_cast<platform::Wnd*>(p1);

@@ -133,12 +133,14 @@ std::uint64_t FormManager::ReadOwn(const UnitClass* cls, void* object, std::int3
       case 4: return lf.lfUnderline ? 1 : 0;
       case 5: return static_cast<std::uint32_t>(PointsOf(lf));
       case 6: return FromPointer(FaceText(lf));
-      default: {
+      case -1: {
         auto* record = static_cast<FontRecord*>(AllocMemory(sizeof(FontRecord)));
         *record = FontRecord{lf.lfEscapement, lf.lfWeight >= 700, lf.lfItalic != 0, lf.lfStrikeOut != 0,
                              lf.lfUnderline != 0, PointsOf(lf), FaceText(lf)};
         return FromPointer(record);
       }
+      default:
+        return 0;  // no such aspect of a font
     }
   }
   PropertyPair pair;
@@ -166,6 +168,9 @@ std::int32_t FormManager::WriteOwn(const UnitClass* cls, void* object, std::int3
   LOGFONTA lf{};
   std::vector<std::uint8_t> mapped;
   if (type == property_type::kFont) {
+    // Only -1 (the whole record) and 0..6 name something; any other
+    // sub-selector carries no value to write.
+    if (sub < -1 || sub > 6) return 0;
     lf = CurrentFont(cls, object, own);
     const auto v = static_cast<std::int32_t>(Low(value));
     switch (sub) {
@@ -176,6 +181,7 @@ std::int32_t FormManager::WriteOwn(const UnitClass* cls, void* object, std::int3
       case 4: lf.lfUnderline = v ? 1 : 0; break;
       case 5: lf.lfHeight = HeightOf(v); break;
       case 6: SetFaceName(lf, AsPointer<const char>(value)); break;
+      case -1:
       default: {
         const FontRecord* record = AsPointer<const FontRecord>(value);
         if (!record) return 0;
@@ -403,10 +409,7 @@ void FormManager::WriteCommon(WindowForm& form, UnitRecord& unit, std::int32_t p
       unit.cursorData = data && n ? MapPointerData(data, n, true) : std::vector<std::uint8_t>{};
       // A unit that is not live gets its cursor when its window is loaded.
       if (live) {
-        if (unit.cursorData.size() >= 4) {
-          std::uint32_t id = LoadWord<std::uint32_t>(unit.cursorData.data());
-          if (id && id <= 0xFFFF) unit.cursor = LoadCursorA(nullptr, MAKEINTRESOURCEA(id));
-        }
+        unit.cursor = MakeUnitCursor(unit.cursorData);
         POINT at{};
         GetCursorPos(&at);
         if (WindowFromPoint(at) == hwnd) SetCursorPos(at.x, at.y);

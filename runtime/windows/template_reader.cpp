@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstring>
 
 #include "runtime/windows/unit_interface.h"
@@ -56,7 +57,15 @@ class ByteReader {
   std::size_t pos_ = 0;
 };
 
-UnitRecord ReadMenuItem(ByteReader& r, const void* codeBase) {
+// The bounds that property writes apply to a unit's position and size; a
+// template record gets the same, so no load asks for a window larger than a
+// write could make it.
+constexpr std::int32_t kMaxCoordinate = 32627;
+
+std::int32_t Coordinate(std::int32_t v) { return std::clamp(v, -kMaxCoordinate, kMaxCoordinate); }
+std::int32_t Extent(std::int32_t v) { return std::clamp(v, 0, kMaxCoordinate); }
+
+UnitRecord ReadMenuItem(ByteReader& r, const CodeTable& code) {
   UnitRecord u;
   u.typeId = r.Word();
   for (std::uint32_t& w : u.reserved) w = r.Word();
@@ -66,12 +75,12 @@ UnitRecord ReadMenuItem(ByteReader& r, const void* codeBase) {
   u.menuShortcut = r.Word();
   u.menuLevel = r.Word();
   u.menuCaption = r.ZeroText();
-  u.menuHandler = ResolveHandler(codeBase, r.Word());
+  u.menuHandler = ResolveHandler(code, r.Word());
   u.kindData = r.Rest();
   return u;
 }
 
-UnitRecord ReadUnit(ByteReader& r, const void* codeBase) {
+UnitRecord ReadUnit(ByteReader& r, const CodeTable& code) {
   UnitRecord u;
   u.typeId = r.Word();
   u.linkedUnit = r.Word();
@@ -79,10 +88,10 @@ UnitRecord ReadUnit(ByteReader& r, const void* codeBase) {
   u.name = r.ZeroText();
   u.remark = r.ZeroText();
   r.Word();  // object slot: only meaningful at run time
-  u.left = r.SignedWord();
-  u.top = r.SignedWord();
-  u.width = r.SignedWord();
-  u.height = r.SignedWord();
+  u.left = Coordinate(r.SignedWord());
+  u.top = Coordinate(r.SignedWord());
+  u.width = Extent(r.SignedWord());
+  u.height = Extent(r.SignedWord());
   r.Word();  // cursor slot
   u.parent = r.Word();
   std::uint32_t children = r.Word();
@@ -102,7 +111,7 @@ UnitRecord ReadUnit(ByteReader& r, const void* codeBase) {
   for (std::uint32_t i = 0; i < bindings; ++i) {
     EventBinding b;
     b.event = r.SignedWord();
-    b.handler = ResolveHandler(codeBase, r.Word());
+    b.handler = ResolveHandler(code, r.Word());
     u.bindings.push_back(b);
   }
   for (std::uint32_t& w : u.reservedAfterBindings) w = r.Word();
@@ -110,7 +119,7 @@ UnitRecord ReadUnit(ByteReader& r, const void* codeBase) {
   return u;
 }
 
-void ReadUnitCollection(ByteReader& r, WindowForm& form, const void* codeBase) {
+void ReadUnitCollection(ByteReader& r, WindowForm& form, const CodeTable& code) {
   std::uint32_t count = r.Word();
   std::vector<std::uint8_t> block = r.Block();
   ByteReader index(block.data(), block.size());
@@ -120,15 +129,25 @@ void ReadUnitCollection(ByteReader& r, WindowForm& form, const void* codeBase) {
   for (auto& off : offsets) off = index.Word();
   const std::size_t base = std::size_t{8} * count;
   form.units.reserve(count);
+  // Records are reached through offsets, so damaged offsets could name one
+  // large record many times over. In a sound collection every record has its
+  // own bytes, so together they never hold more than the block does.
+  std::size_t recordBytes = 0;
   for (std::uint32_t i = 0; i < count; ++i) {
     // Each record is found through its offset and bounded by its own length.
     if (offsets[i] > block.size() - base) throw TemplateError("unit offset past the end");
     ByteReader at(block.data() + base + offsets[i], block.size() - base - offsets[i]);
     std::uint32_t length = at.Word();
+    recordBytes += std::size_t{4} + length;
+    if (recordBytes > block.size() - base) throw TemplateError("unit records larger than their block");
     ByteReader record(at.Take(length), length);
-    UnitRecord u = IsMenuItemId(ids[i]) ? ReadMenuItem(record, codeBase) : ReadUnit(record, codeBase);
+    UnitRecord u = IsMenuItemId(ids[i]) ? ReadMenuItem(record, code) : ReadUnit(record, code);
     u.unitId = ids[i];
     form.units.push_back(std::move(u));
+  }
+  // Everything that loads a form takes record 0 for its window.
+  if (!form.units.empty() && (form.units[0].IsMenuItem() || form.units[0].typeId != kWindowTypeId)) {
+    throw TemplateError("record 0 is not a window");
   }
 }
 
@@ -149,15 +168,17 @@ int WindowForm::IndexOf(std::uint32_t unitId) const {
   return -1;
 }
 
-EventHandler ResolveHandler(const void* codeBase, std::uint32_t offset) {
+EventHandler ResolveHandler(const CodeTable& code, std::uint32_t offset) {
   if (offset == 0xFFFFFFFFu) return nullptr;
-  // The address is formed as an integer: it is only ever dereferenced when a
-  // unit raises the bound event.
-  return reinterpret_cast<EventHandler>(reinterpret_cast<std::uintptr_t>(codeBase) + offset);
+  // A binding is called through, so it must name a whole slot of the table.
+  if (offset % sizeof(HandlerFn) != 0 || offset / sizeof(HandlerFn) >= code.count) {
+    throw TemplateError("binding outside the table of subroutines");
+  }
+  return code.base + offset / sizeof(HandlerFn);
 }
 
 std::vector<std::unique_ptr<WindowForm>> ReadWindowTemplate(const std::uint8_t* data, std::size_t size,
-                                                            const void* codeBase) {
+                                                            const CodeTable& code) {
   std::vector<std::unique_ptr<WindowForm>> forms;
   if (size == 0) return forms;
   if (!data) throw TemplateError("no template data");
@@ -175,7 +196,7 @@ std::vector<std::unique_ptr<WindowForm>> ReadWindowTemplate(const std::uint8_t* 
     form->wordB = r.Word();
     form->text1 = r.LengthText();
     form->text2 = r.LengthText();
-    ReadUnitCollection(r, *form, codeBase);
+    ReadUnitCollection(r, *form, code);
   }
   return forms;
 }

@@ -260,6 +260,22 @@ struct WindowKind {
     if (outLength) *outLength = static_cast<std::int32_t>(bytes.size());
     return block;
   }
+
+  static void* ReadEmbeddedBytes(const void* kindData, std::int32_t length, std::int32_t own,
+                                 std::int32_t* outLength) {
+    if (outLength) *outLength = 0;
+    WindowProperties props;
+    if (!ReadWindowKindData(kindData, length, props)) return nullptr;
+    const std::vector<std::uint8_t>* field = own == window_property::kPicture ? &props.picture
+                                             : own == window_property::kSound ? &props.sound
+                                             : own == window_property::kIcon  ? &props.icon
+                                                                              : nullptr;
+    if (!field || field->empty()) return nullptr;
+    void* block = AllocMemory(static_cast<std::int32_t>(field->size()));
+    std::memcpy(block, field->data(), field->size());
+    if (outLength) *outLength = static_cast<std::int32_t>(field->size());
+    return block;
+  }
 };
 
 void* WTWindow::UnitInterface(std::int32_t request) {
@@ -272,6 +288,8 @@ void* WTWindow::UnitInterface(std::int32_t request) {
       return reinterpret_cast<void*>(&WindowKind::Save);
     case unit_request::kGetProperty:
       return reinterpret_cast<void*>(&WindowKind::Get);
+    case unit_request::kReadEmbeddedBytes:
+      return reinterpret_cast<void*>(&WindowKind::ReadEmbeddedBytes);
     default:
       return nullptr;
   }

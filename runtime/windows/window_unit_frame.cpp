@@ -104,6 +104,11 @@ void DestroyByReference(std::uint32_t windowId, std::uint32_t unitId, bool atOnc
     list.erase(std::remove(list.begin(), list.end(), unitId), list.end());
   }
   form->units.erase(form->units.begin() + at);
+  // Menu commands and accelerators are numbered by record index, so the
+  // items after the removed record have moved: bind them afresh.
+  const bool menuMoved = std::any_of(form->units.begin() + at, form->units.end(),
+                                     [](const UnitRecord& u) { return u.IsMenuItem(); });
+  if (menuMoved) window->RebuildMenu();
 }
 
 }  // namespace
@@ -410,6 +415,20 @@ LRESULT WTWindow::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
       fm.Raise(windowId_, 0, window_event::kCloseQuery, {}, &result, &set);
       return set && result == 0 ? FALSE : TRUE;
     }
+    case WM_SETCURSOR:
+      // Units ask their parent first, so the window decides for all of them:
+      // a unit (or the window itself) with a mouse pointer of its own shows it.
+      if (LOWORD(lParam) == HTCLIENT) {
+        auto under = reinterpret_cast<HWND>(wParam);
+        WindowForm* form = Form();
+        UnitRecord* unit = under == hwnd_ ? (form && !form->units.empty() ? &form->units[0] : nullptr)
+                                          : ComponentOf(under);
+        if (unit && unit->cursor) {
+          SetCursor(unit->cursor);
+          return TRUE;
+        }
+      }
+      break;
     case WM_ERASEBKGND:
       return 1;  // the whole client area is painted in WM_PAINT
     case WM_PAINT:
@@ -449,8 +468,16 @@ LRESULT WTWindow::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
       }
       break;
     case WM_DESTROY:
+      destroyed_ = true;
       fm.OnWindowDestroying(*this);
       OnDestroy();
+      break;
+    case WM_NCDESTROY:
+      // The form's records are put back now, while the platform finishes
+      // destroying the window, and not when this object is deleted: that may
+      // wait until a handler of this window returns, and by then the handler
+      // may have loaded the form again.
+      fm.OnWindowDestroyed(*this);
       break;
     default:
       break;
@@ -459,8 +486,6 @@ LRESULT WTWindow::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
 }
 
 void WTWindow::PostNcDestroy() {
-  std::uint32_t id = windowId_;
-  FormManager::Instance().OnWindowDestroyed(id);
   delete this;
   RuntimeApp::Instance().OnWindowObjectDestroyed();
 }

@@ -546,14 +546,18 @@ void WTWindow::StartSound() {
   if (!IsWav(props_.sound) && !IsMidi(props_.sound)) return;
   soundPlaying_ = true;
   if (SoundService* sound = RuntimeApp::Instance().GetSoundService()) {
-    sound->Play(props_.sound.data(), static_cast<std::uint32_t>(props_.sound.size()), props_.soundPlayMode == 1);
+    sound_ = sound->Play(props_.sound.data(), static_cast<std::uint32_t>(props_.sound.size()),
+                         props_.soundPlayMode == 1);
   }
 }
 
 void WTWindow::StopSound() {
   if (!soundPlaying_) return;
   soundPlaying_ = false;
-  if (SoundService* sound = RuntimeApp::Instance().GetSoundService()) sound->StopAll();
+  // Only this window's own sound: other windows keep playing theirs.
+  const std::uint32_t handle = sound_;
+  sound_ = 0;
+  if (SoundService* sound = RuntimeApp::Instance().GetSoundService(); sound && handle) sound->Stop(handle);
 }
 
 }  // namespace ondra

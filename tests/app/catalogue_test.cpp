@@ -20,7 +20,8 @@ using ondra::UnitRecord;
 class Catalogue : public ::testing::Test {
  protected:
   void SetUp() override {
-    forms_ = ondra::ReadWindowTemplate(veldrin::kWindowTemplate, veldrin::kWindowTemplateSize, veldrin::CodeBase());
+    forms_ = ondra::ReadWindowTemplate(veldrin::kWindowTemplate, veldrin::kWindowTemplateSize,
+                                        {veldrin::CodeBase(), veldrin::kSubroutineCount});
     ASSERT_EQ(forms_.size(), 1u);
     form_ = forms_[0].get();
   }

@@ -64,18 +64,26 @@ class WindowSoundTest : public ::testing::Test {
   }
 
   // Loads one window with the given own properties as the start window.
-  void Load(const KindProperties& properties) {
-    UnitDescription w;
-    w.unitId = kWindowUnitId;
-    w.typeId = kWindowTypeId;
-    w.width = 200;
-    w.height = 100;
-    w.state = 1;
-    w.properties = properties;
-    FormDescription form;
-    form.windowId = kMainWindow;
-    form.units = {w};
-    template_ = WriteWindowTemplate({form});
+  void Load(const KindProperties& properties) { LoadForms({properties}); }
+
+  // One form per entry (WindowIds kMainWindow, kMainWindow + 1, ...), every
+  // one loaded, the first as the start window.
+  void LoadForms(const std::vector<KindProperties>& each) {
+    std::vector<FormDescription> forms;
+    for (const KindProperties& properties : each) {
+      UnitDescription w;
+      w.unitId = kWindowUnitId;
+      w.typeId = kWindowTypeId;
+      w.width = 200;
+      w.height = 100;
+      w.state = 1;
+      w.properties = properties;
+      FormDescription form;
+      form.windowId = kMainWindow + static_cast<std::uint32_t>(forms.size());
+      form.units = {w};
+      forms.push_back(form);
+    }
+    template_ = WriteWindowTemplate(forms);
     header_ = ProgramHeader{};
     header_.runMode = 3;
     header_.codeBase = g_noHandlers;
@@ -86,6 +94,10 @@ class WindowSoundTest : public ::testing::Test {
     RuntimeApp::Instance().SetApplication(&header_, nullptr);
     RuntimeApp::Instance().InitRuntime();
     FormManager::Instance().LoadStartWindow(kMainWindow);
+    for (std::uint32_t i = 1; i < each.size(); ++i) {
+      FormManager& fm = FormManager::Instance();
+      ASSERT_TRUE(fm.LoadForm(*fm.FindForm(kMainWindow + i), LoadMode::kLoad, Modality::kModeless, nullptr));
+    }
     hl->RunUntilIdle();
   }
 
@@ -129,6 +141,22 @@ TEST_F(WindowSoundTest, AWavBackgroundPlaysWhileTheWindowLivesAndItsModeIsObeyed
   DestroyWindow(WindowHandle());
   hl->RunUntilIdle();
   EXPECT_TRUE(platform::PlayingSounds().empty()) << "stopped with the window";
+}
+
+TEST_F(WindowSoundTest, ClosingOneWindowStopsOnlyItsOwnSound) {
+  Bytes first = Wav(1, 8000, 8, 800);
+  Bytes second = Wav(2, 8000, 16, 400);
+  LoadForms({{{window_property::kSound, first}}, {{window_property::kSound, second}}});
+  ASSERT_EQ(platform::PlayingSounds().size(), 2u);
+  FormManager& fm = FormManager::Instance();
+  DestroyWindow(FormManager::UnitWindow(fm.FindForm(kMainWindow)->units[0]));
+  hl->RunUntilIdle();
+  auto playing = platform::PlayingSounds();
+  ASSERT_EQ(playing.size(), 1u);
+  EXPECT_EQ(playing[0].channels, 2) << "the second window's sound plays on";
+  // Muting the second window through its play mode stops it too.
+  fm.WriteProperty(kMainWindow + 1, 0, 8 + window_property::kSoundPlayMode, -1, 2);
+  EXPECT_TRUE(platform::PlayingSounds().empty());
 }
 
 TEST_F(WindowSoundTest, AMalformedWavIsNotPlayed) {

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <thread>
+#include <vector>
 
 #include "platform/headless.h"
 #include "platform/kernel.h"
@@ -103,9 +104,13 @@ TEST(RuntimeAppDeathTest, EndProgramFromAWorkerThreadCleansUpOnTheMainThread) {
 }
 
 int g_idleCalls[2] = {0, 0};
-void CountIdle(std::intptr_t which) { ++g_idleCalls[which]; }
+std::vector<std::intptr_t> g_idleOrder;
+void CountIdle(std::intptr_t which) {
+  ++g_idleCalls[which];
+  g_idleOrder.push_back(which);
+}
 
-TEST(IdleCallbacks, DroppedWhenTheirWindowIsGone) {
+TEST(IdleCallbacks, RunFromTheLastRegisteredAndDroppedWhenTheirWindowIsGone) {
   platform::UseHeadlessBackend();
   WNDCLASSA wc{};
   wc.lpfnWndProc = &DefWindowProcA;
@@ -123,10 +128,13 @@ TEST(IdleCallbacks, DroppedWhenTheirWindowIsGone) {
   EXPECT_FALSE(app.AddIdleCallback(IdleCallback{nullptr, &CountIdle, 0}));
   EXPECT_EQ(app.IdleCallbackCount(), 2u);
 
+  app.RunIdleCallbacks();
+  EXPECT_EQ(g_idleOrder, (std::vector<std::intptr_t>{1, 0}));
+
   DestroyWindow(gone);
   app.RunIdleCallbacks();
-  EXPECT_EQ(g_idleCalls[0], 1);
-  EXPECT_EQ(g_idleCalls[1], 0);
+  EXPECT_EQ(g_idleCalls[0], 2);
+  EXPECT_EQ(g_idleCalls[1], 1);
   EXPECT_EQ(app.IdleCallbackCount(), 1u);
 
   NotifySystem(1013, reinterpret_cast<std::intptr_t>(kept), 0);

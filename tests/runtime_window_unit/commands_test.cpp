@@ -10,6 +10,7 @@
 #include "runtime/core/memory.h"
 #include "runtime/core/service_table.h"
 #include "runtime/core/values.h"
+#include "runtime/windows/window_unit_menu.h"
 
 namespace wutest {
 namespace {
@@ -204,6 +205,36 @@ TEST_F(WindowUnitTest, DestroyPostsTheDeferredDestroyOrClosesAtOnce) {
   CallCommand(&DestroyCommand, 2, withAtOnce);
   EXPECT_FALSE(IsWindow(hwnd));
   CallCommand(&DestroyCommand, 2, withAtOnce);
+}
+
+TEST_F(WindowUnitTest, MenuCommandsStayWithTheirItemsAfterDestroyRemovesAUnit) {
+  auto item = [](std::uint32_t id, const std::string& caption, std::uint32_t shortcut) {
+    UnitDescription u;
+    u.unitId = id;
+    u.typeId = kMenuItemTypeId;
+    u.menuCaption = caption;
+    u.menuShortcut = shortcut;
+    u.menuHandler = static_cast<std::uint32_t>((0 + 12) * sizeof(HandlerFn));  // logs event 0
+    return u;
+  };
+  constexpr std::uint32_t kCtrlN = 'N' | (std::uint32_t{FCONTROL} << 16);
+  Load({MakeWindow({}), MakeUnit(0x16010001, kPlain, "a"), item(0x26010002, "First", 0),
+        item(0x26010003, "Second", kCtrlN)});
+  ArgRecord unit = Value<std::uint64_t>(kPlain, (std::uint64_t{0x16010001} << 32) | kMainWindow);
+  CallCommand(&DestroyCommand, 1, &unit);
+  ASSERT_EQ(Form().IndexOf(0x16010001), -1);
+  g_log.clear();
+
+  // Each item of the bar, chosen by its command, raises its own event.
+  const auto* items = MenuItems(GetMenu(WindowHandle()));
+  ASSERT_EQ(items->size(), 2u);
+  for (const MenuItem& m : *items) SendMessageA(WindowHandle(), WM_COMMAND, m.id, 0);
+  // So does the shortcut of the second.
+  hl->KeyDown(VK_CONTROL);
+  Key('N');
+  hl->KeyUp(VK_CONTROL);
+  Pump();
+  EXPECT_EQ(g_log, (std::vector<std::string>{"26010002:0", "26010003:0", "26010003:0"}));
 }
 
 }  // namespace

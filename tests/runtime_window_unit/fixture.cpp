@@ -204,7 +204,7 @@ void WindowUnitTest::Load(const std::vector<UnitDescription>& units) {
   FormDescription form;
   form.windowId = kMainWindow;
   form.units = units;
-  InstallImage(WriteWindowTemplate({form}), g_table.data(), g_libraries);
+  InstallImage(WriteWindowTemplate({form}), g_table.data(), static_cast<std::uint32_t>(g_table.size()), g_libraries);
   FormManager::Instance().LoadStartWindow(kMainWindow);
   Pump();
   g_log.clear();

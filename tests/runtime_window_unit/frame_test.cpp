@@ -32,6 +32,59 @@ TEST_F(WindowUnitTest, PositionOneCentresTheWindowOnTheScreenAndReadsBackAsZero)
   EXPECT_TRUE(style & WS_MINIMIZEBOX);
 }
 
+TEST_F(WindowUnitTest, PositionThreeFillsTheWorkAreaWhenFirstShown) {
+  RECT work{};
+  SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
+  // Border 1 (resizable) and border 2 (a fixed frame) alike.
+  for (std::int64_t border : {1, 2}) {
+    Load({MakeWindow({{wp::kBorder, border}, {wp::kPosition, std::int64_t{3}}}, 300, 200)});
+    RECT r{};
+    GetWindowRect(WindowHandle(), &r);
+    EXPECT_EQ(r.left, work.left) << border;
+    EXPECT_EQ(r.top, work.top) << border;
+    EXPECT_EQ(r.right, work.right) << border;
+    EXPECT_EQ(r.bottom, work.bottom) << border;
+    EXPECT_TRUE(IsWindowVisible(WindowHandle()));
+    EXPECT_EQ(FormManager::Instance().ReadProperty(kMainWindow, 0, 8 + wp::kPosition, -1), 3u) << border;
+    DestroyWindow(WindowHandle());
+  }
+}
+
+TEST_F(WindowUnitTest, UnitCursorsShowOverTheirUnitsFromASystemIdOrCustomBytes) {
+  auto word = [](std::uint32_t v) {
+    return std::vector<std::uint8_t>{static_cast<std::uint8_t>(v), static_cast<std::uint8_t>(v >> 8),
+                                     static_cast<std::uint8_t>(v >> 16), static_cast<std::uint8_t>(v >> 24)};
+  };
+  // A cursor file: the 16 x 16 icon file with type 2 and a hot spot of (2, 3).
+  std::vector<std::uint8_t> cur = SolidIconFile(0xFF00FF00);
+  cur[2] = 2;
+  cur[10] = 2, cur[11] = 0, cur[12] = 3, cur[13] = 0;
+  UnitDescription system = MakeUnit(0x16010001, kPlain, "ibeam");
+  system.cursorData = word(32513);  // IDC_IBEAM
+  UnitDescription custom = MakeUnit(0x16010002, kPlain, "own");
+  custom.cursorData = word(0);
+  custom.cursorData.insert(custom.cursorData.end(), cur.begin(), cur.end());
+  Load({MakeWindow({}), system, custom, MakeUnit(0x16010003, kPlain, "none")});
+  HCURSOR own = Form().FindUnit(0x16010002)->cursor;
+  ASSERT_NE(own, nullptr);
+  auto over = [&](std::uint32_t unitId) {
+    RECT r{};
+    GetWindowRect(FormManager::UnitWindow(*Form().FindUnit(unitId)), &r);
+    hl->MoveMouse(r.left + 5, r.top + 5);
+    Pump();
+    return GetCursor();
+  };
+  EXPECT_EQ(over(0x16010001), LoadCursorA(nullptr, IDC_IBEAM));
+  EXPECT_EQ(over(0x16010002), own);
+  EXPECT_NE(over(0x16010003), own);
+  EXPECT_NE(GetCursor(), LoadCursorA(nullptr, IDC_IBEAM));
+  // Written at run time through the property: the unit shows it at once.
+  void* set = MakeByteSet(word(3).data(), 4);  // pointer style 3, the I-beam
+  FormManager::Instance().WriteProperty(kMainWindow, 0x16010003, 7, -1, reinterpret_cast<std::uintptr_t>(set));
+  FreeMemory(set);
+  EXPECT_EQ(over(0x16010003), LoadCursorA(nullptr, IDC_IBEAM));
+}
+
 TEST_F(WindowUnitTest, IconDataGivesBigAndSmallIconsAndNoDataTheDefault) {
   Load({MakeWindow({{wp::kIcon, SolidIconFile(0xFF0000FF)}})});
   auto big = reinterpret_cast<HICON>(SendMessageA(WindowHandle(), WM_GETICON, ICON_BIG, 0));
@@ -212,11 +265,13 @@ namespace {
 
 struct RecordingSound : SoundService {
   std::vector<std::string> calls;
-  bool Play(const void*, std::uint32_t length, bool once) override {
+  std::uint32_t Play(const void*, std::uint32_t length, bool once) override {
     calls.push_back("play " + std::to_string(length) + (once ? " once" : " loop"));
-    return true;
+    return ++handles;
   }
-  void StopAll() override { calls.push_back("stop"); }
+  void Stop(std::uint32_t handle) override { calls.push_back("stop " + std::to_string(handle)); }
+  void StopAll() override { calls.push_back("stop all"); }
+  std::uint32_t handles = 0;
 };
 
 TEST_F(WindowUnitTest, BackgroundSoundIsRecognisedStartedAndRestartedAsItsModeSays) {
@@ -240,8 +295,8 @@ TEST_F(WindowUnitTest, BackgroundSoundIsRecognisedStartedAndRestartedAsItsModeSa
   EXPECT_TRUE(Window()->SoundPlaying());
   DestroyWindow(WindowHandle());
   RuntimeApp::Instance().SetSoundService(nullptr);
-  EXPECT_EQ(sound.calls, (std::vector<std::string>{"play 12 loop", "stop", "play 12 once", "stop", "play 12 loop",
-                                                    "stop", "play 8 loop", "stop"}));
+  EXPECT_EQ(sound.calls, (std::vector<std::string>{"play 12 loop", "stop 1", "play 12 once", "stop 2",
+                                                    "play 12 loop", "stop 3", "play 8 loop", "stop 4"}));
 }
 
 TEST_F(WindowUnitTest, TrayNotificationsBecomeEventNineAndTheIconGoesWithTheWindow) {

@@ -38,6 +38,31 @@ WindowProperties EveryFieldSet() {
   return p;
 }
 
+TEST(WindowKindData, RequestSevenHandsOutOneEmbeddedByteField) {
+  auto read = reinterpret_cast<ReadEmbeddedBytesFn>(WTWindow::UnitInterface(unit_request::kReadEmbeddedBytes));
+  ASSERT_NE(read, nullptr);
+  std::vector<std::uint8_t> block = WriteWindowKindData(EveryFieldSet());
+  const auto length = static_cast<std::int32_t>(block.size());
+  struct Case {
+    std::int32_t own;
+    std::vector<std::uint8_t> bytes;
+  } cases[] = {{window_property::kPicture, {1, 2, 3}}, {window_property::kIcon, {4, 5}}, {window_property::kSound, {6}}};
+  for (const Case& c : cases) {
+    std::int32_t n = -1;
+    auto* out = static_cast<std::uint8_t*>(read(block.data(), length, c.own, &n));
+    ASSERT_NE(out, nullptr) << c.own;
+    EXPECT_EQ(std::vector<std::uint8_t>(out, out + n), c.bytes) << c.own;
+    FreeMemory(out);
+  }
+  // Not a byte field, an empty field, a damaged block: nothing.
+  std::int32_t n = -1;
+  EXPECT_EQ(read(block.data(), length, window_property::kCaption, &n), nullptr);
+  EXPECT_EQ(n, 0);
+  std::vector<std::uint8_t> empty = WriteWindowKindData(WindowProperties{});
+  EXPECT_EQ(read(empty.data(), static_cast<std::int32_t>(empty.size()), window_property::kIcon, &n), nullptr);
+  EXPECT_EQ(read(block.data(), 12, window_property::kPicture, &n), nullptr);
+}
+
 TEST(WindowKindData, EveryFieldIsReadAndWrittenBackByteForByte) {
   std::vector<std::uint8_t> bytes = WriteWindowKindData(EveryFieldSet());
   // version + 18 words, six length-prefixed fields.

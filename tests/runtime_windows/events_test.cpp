@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "fixture.h"
+#include "platform/gdi.h"
 #include "runtime/core/notify_system.h"
 #include "runtime/core/runtime_app.h"
 #include "runtime/core/runtime_texts.h"
@@ -92,7 +93,8 @@ TEST_F(Events, ResultAndCurrentEventSource) {
 }
 
 TEST_F(Events, WindowUnitIsNamedByZero) {
-  Form().units[0].bindings = {EventBinding{5, ResolveHandler(header_.codeBase, HandlerOffset(kLogSource))}};
+  const CodeTable code{static_cast<const HandlerFn*>(header_.codeBase), header_.subroutineCount};
+  Form().units[0].bindings = {EventBinding{5, ResolveHandler(code, HandlerOffset(kLogSource))}};
   Raise(0, 5);
   EXPECT_EQ(g_log.back(), "source:1:52010001:6010000");
 }
@@ -161,7 +163,7 @@ TEST_F(Events, UnitRegistryAnswersThroughNotifySystem) {
   ASSERT_NE(cls(kUnlinkedSlot), nullptr);
   EXPECT_EQ(cls(kUnlinkedSlot)->flags, 0u);
   EXPECT_EQ(cls(kUnlinkedSlot)->unitInterface, nullptr);
-  for (std::uint32_t bad : {0u, 0x00010000u, 0x00010007u, 0x00020001u, 0x80000301u, 0x52010001u}) {
+  for (std::uint32_t bad : {0u, 0x00010000u, 0x00010008u, 0x00020001u, 0x80000301u, 0x52010001u}) {
     EXPECT_EQ(cls(bad), nullptr) << std::hex << bad;
   }
   EXPECT_EQ(NotifySystem(2029, kTestBox, 0), 1);
@@ -169,6 +171,35 @@ TEST_F(Events, UnitRegistryAnswersThroughNotifySystem) {
   EXPECT_EQ(NotifySystem(2022, kMainWindow, kB), static_cast<std::intptr_t>(kTestBox));
   EXPECT_EQ(NotifySystem(2006, kMainWindow, kA), reinterpret_cast<std::intptr_t>(Form().FindUnit(kA)->object));
   EXPECT_EQ(NotifySystem(2032, 0, 0), 1);
+}
+
+TEST_F(Events, PictureBytesBecomeABitmapOnWhite) {
+  // A 2 x 1, 24-bit BMP: a blue pixel, then a red one.
+  const std::uint8_t bmp[] = {
+      'B', 'M', 62, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0,  // file header: size 62, pixels at 54
+      40, 0, 0, 0, 2, 0, 0, 0, 1, 0, 0, 0,              // info header: 2 x 1
+      1, 0, 24, 0, 0, 0, 0, 0, 8, 0, 0, 0,              // 1 plane, 24 bits, no compression, 8 bytes
+      0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,   // resolution and palette counts
+      0xFF, 0, 0, 0, 0, 0xFF, 0, 0,                     // B,G,R blue; B,G,R red; padding
+  };
+  auto bitmap = reinterpret_cast<HBITMAP>(NotifySystem(1003, reinterpret_cast<std::intptr_t>(bmp), sizeof bmp));
+  ASSERT_NE(bitmap, nullptr);
+  BITMAP info{};
+  GetObjectA(bitmap, sizeof info, &info);
+  EXPECT_EQ(info.bmWidth, 2);
+  EXPECT_EQ(info.bmHeight, 1);
+  HDC dc = CreateCompatibleDC(nullptr);
+  HGDIOBJ old = SelectObject(dc, bitmap);
+  EXPECT_EQ(GetPixel(dc, 0, 0), 0xFF0000u);  // 0x00BBGGRR
+  EXPECT_EQ(GetPixel(dc, 1, 0), 0x0000FFu);
+  SelectObject(dc, old);
+  DeleteDC(dc);
+  DeleteObject(bitmap);
+  // Bytes that are no picture, and no bytes, give no bitmap.
+  const char text[] = "not a picture at all";
+  EXPECT_EQ(NotifySystem(1003, reinterpret_cast<std::intptr_t>(text), sizeof text), 0);
+  EXPECT_EQ(NotifySystem(1003, 0, 10), 0);
+  EXPECT_EQ(NotifySystem(1003, reinterpret_cast<std::intptr_t>(bmp), -1), 0);
 }
 
 }  // namespace

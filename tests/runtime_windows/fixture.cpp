@@ -201,9 +201,25 @@ HandlerResult LogOther(const std::uintptr_t*, std::int32_t) {
   return {};
 }
 HandlerResult LoadWhileRunning(const std::uintptr_t*, std::int32_t) { return {}; }
+HandlerResult CloseAndReload(const std::uintptr_t*, std::int32_t) {
+  FormManager::Instance().FindForm(kMainWindow)->Window()->RequestDeferredDestroy();
+  // The load request of NotifySystem 2005: WindowId, owner object, modal flag.
+  struct {
+    std::uint32_t windowId;
+    platform::Wnd* owner;
+    std::int32_t modal;
+  } request{kMainWindow, nullptr, 0};
+  std::intptr_t r = NotifySystem(2005, reinterpret_cast<std::intptr_t>(&request), 0);
+  g_log.push_back("reload:" + std::to_string(r));
+  return {};
+}
+HandlerResult CloseNow(const std::uintptr_t*, std::int32_t) {
+  DestroyWindow(FormManager::UnitWindow(FormManager::Instance().FindForm(kMainWindow)->units[0]));
+  return {};
+}
 
 const HandlerFn g_table[kHandlerCount] = {&LogCreated, &LogEvent, &ReturnFalse, &LogSource,
-                                          &LogStack,   &LogOther, &LoadWhileRunning};
+                                          &LogStack,   &LogOther, &LoadWhileRunning, &CloseAndReload, &CloseNow};
 
 // ---- the library
 
@@ -213,19 +229,20 @@ const PropertyDescriptor kBoxProps[14] = {P(1001), P(1001), P(1001), P(1001), P(
 using testsupport::kWindowProperties;
 using testsupport::UnitKind;
 
-const UnitClass g_kinds[6] = {
+const UnitClass g_kinds[7] = {
     UnitKind(0x800000D0, kWindowProperties, 32, &WTWindow::UnitInterface),
     UnitKind(0x80000040, kBoxProps, 14, &BoxInterface),
     UnitKind(0x80008040, kBoxProps, 14, &BoxInterface),
     UnitKind(0x800101C0, kBoxProps, 14, &BoxInterface),
     UnitKind(0x80000000, kBoxProps, 14, &BoxInterface),
     UnitClass{},
+    UnitKind(0x80080040, kBoxProps, 14, &BoxInterface),
 };
 
 LibraryRecord MakeLibrary() {
   LibraryRecord r;
   r.formatMark = testsupport::kLibraryFormatMark;
-  r.unitKindCount = 6;
+  r.unitKindCount = 7;
   r.unitKinds = g_kinds;
   return r;
 }
@@ -236,8 +253,16 @@ const LibraryRecord* g_libraries[] = {&g_library};
 
 LRESULT TestUnit::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
   if (msg == kUnitsCreatedMessage) RaiseFromUnit(*this, 1);
+  if (msg == kStopUnitMessage) g_log.push_back("stop:" + Hex(unitKey) + (IsWindow(::GetParent(hwnd_)) ? ":window" : ""));
   if (msg == TCM_GETCURSEL) return page;
   return Wnd::WindowProc(msg, wParam, lParam);
+}
+
+BOOL TestUnit::OnChildNotify(UINT msg, WPARAM wParam, LPARAM, LRESULT* result) {
+  if (msg != WM_COMMAND || HIWORD(wParam) != BN_CLICKED) return FALSE;
+  RaiseFromUnit(*this, 0);
+  *result = 0;
+  return TRUE;
 }
 
 void TestUnit::PostNcDestroy() {
@@ -279,7 +304,7 @@ std::vector<std::uint8_t> TestBoxKindData(const std::string& caption, std::int32
 }
 
 void RegisterTestWriters() {
-  for (std::uint32_t kind : {kTestBox, kWindowless, kPages, kSilent}) RegisterKindDataWriter(kind, &BoxWriter);
+  for (std::uint32_t kind : {kTestBox, kWindowless, kPages, kSilent, kStoppable}) RegisterKindDataWriter(kind, &BoxWriter);
 }
 
 void WindowManagerTest::SetUp() {
@@ -293,7 +318,7 @@ void WindowManagerTest::TearDown() { StopWindowManager(); }
 void WindowManagerTest::Install(const std::vector<FormDescription>& forms) { InstallBytes(WriteWindowTemplate(forms)); }
 
 void WindowManagerTest::InstallBytes(std::vector<std::uint8_t> bytes) {
-  InstallImage(std::move(bytes), g_table, g_libraries);
+  InstallImage(std::move(bytes), g_table, kHandlerCount, g_libraries);
 }
 
 TestUnit* WindowManagerTest::Unit(std::uint32_t unitId, std::uint32_t windowId) {

@@ -28,6 +28,7 @@ constexpr std::uint32_t kWindowless = 0x00010003;
 constexpr std::uint32_t kPages = 0x00010004;
 constexpr std::uint32_t kSilent = 0x00010005;  // raises no events
 constexpr std::uint32_t kUnlinkedSlot = 0x00010006;  // all-zero record
+constexpr std::uint32_t kStoppable = 0x00010007;     // told to stop when its window goes
 constexpr std::uint32_t kMainWindow = 0x52010001;
 
 // TestBox own properties: 0 caption (text), 1 font, 2 number, 3 logical that
@@ -44,6 +45,9 @@ class TestUnit : public platform::Wnd {
   std::vector<std::uint8_t> picture;
   int created = 0;  // how many units of the form existed when this one was made
   LRESULT WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
+  // A BN_CLICKED sent to the window raises event 0 from inside the dispatch
+  // of both the window and this unit, as a button's click does.
+  BOOL OnChildNotify(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
   void PostNcDestroy() override;
   // The current page of a paged container (answered to TCM_GETCURSEL).
   LRESULT page = 0;
@@ -61,6 +65,8 @@ enum Handler : int {
   kLogStack,        // logs the stack slots in hex
   kLogOther,        // logs "other"
   kLoadWhileRunning,
+  kCloseAndReload,  // closes the main window (deferred) and loads it again
+  kCloseNow,        // destroys the main window at once
   kHandlerCount
 };
 

@@ -152,16 +152,60 @@ TEST_F(Forms, SnapshotPutsBackWhatChangedWhileLoadedButKeepsWhatChangedWhileClos
   EXPECT_EQ(r.right - r.left, 33);
 }
 
-TEST_F(Forms, DestroyRaisesEventTwoAndForgetsTheUnits) {
+TEST_F(Forms, DestroyStopsUnitsThatAskItThenRaisesEventTwoAndForgetsTheUnits) {
   FormDescription f = ThreeBoxes();
   f.units[0].bindings.push_back({2, HandlerOffset(kLogOther)});
+  f.units[2].typeId = kStoppable;
   Install({f});
   fm().LoadStartWindow(kMainWindow);
   g_log.clear();
   DestroyWindow(WindowOf());
-  EXPECT_EQ(g_log, (std::vector<std::string>{"other"}));
+  // Only the unit whose class asks to be stopped, while its window still stands.
+  EXPECT_EQ(g_log, (std::vector<std::string>{"stop:16010003:window", "other"}));
   for (auto& u : Form().units) EXPECT_EQ(u.object, nullptr);
   EXPECT_FALSE(fm().AnyFormOpen());
+}
+
+TEST_F(Forms, CloseAndReloadFromAClickLeavesTheRecordsWithTheNewWindow) {
+  FormDescription f = ThreeBoxes();
+  f.units[1].bindings = {{0, HandlerOffset(kCloseAndReload)}};
+  Install({f});
+  fm().LoadStartWindow(kMainWindow);
+  TestUnit* old = Unit(0x16010002);
+  HWND oldWindow = WindowOf();
+  // A property changed while loaded must not carry over to the reload.
+  fm().WriteProperty(kMainWindow, 0x16010003, 2, -1, 77);
+  SendMessageA(oldWindow, WM_COMMAND, MAKEWPARAM(old->controlId, BN_CLICKED),
+               reinterpret_cast<LPARAM>(old->Handle()));
+  hl->RunUntilIdle();
+  EXPECT_EQ(g_log.back(), "reload:0");
+  EXPECT_FALSE(IsWindow(oldWindow));
+  ASSERT_TRUE(fm().IsOpen(Form()));
+  EXPECT_TRUE(fm().AnyFormOpen());  // so the loop is not told to quit
+  EXPECT_NE(WindowOf(), oldWindow);
+  EXPECT_FALSE(Form().Window()->Closing());
+  for (std::size_t i = 1; i < Form().units.size(); ++i) {
+    const UnitRecord& u = Form().units[i];
+    ASSERT_TRUE(FormManager::IsLive(u)) << i;
+    EXPECT_EQ(GetParent(FormManager::UnitWindow(u)), WindowOf()) << i;
+  }
+  EXPECT_EQ(fm().ReadProperty(kMainWindow, 0x16010003, 2, -1), 50u);
+  // The reloaded window still answers, and closes as any window does.
+  SendMessageA(WindowOf(), WM_CLOSE, 0, 0);
+  EXPECT_FALSE(fm().IsOpen(Form()));
+  for (const UnitRecord& u : Form().units) EXPECT_EQ(u.object, nullptr);
+}
+
+TEST_F(Forms, AStartWindowThatClosesItselfWhenCreatedEndsTheProgramAsACloseDoes) {
+  FormDescription f = ThreeBoxes();
+  f.units[0].bindings = {{0, HandlerOffset(kCloseNow)}};
+  Install({f});
+  test::CatchErrorBox noBox;  // a box would fail the test by its exception
+  fm().LoadStartWindow(kMainWindow);
+  EXPECT_FALSE(fm().IsOpen(Form()));
+  EXPECT_FALSE(fm().AnyFormOpen());
+  // So the message loop finds no window open and returns at once.
+  for (const UnitRecord& u : Form().units) EXPECT_EQ(u.object, nullptr);
 }
 
 TEST_F(Forms, DeferredDestroyOnlyForAClosingWindow) {

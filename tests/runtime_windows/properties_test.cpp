@@ -153,6 +153,19 @@ TEST_F(Properties, RecreationKeepsEveryPropertyAndThePlace) {
   EXPECT_EQ(RuntimeApp::Instance().EventSuppression(), 0);
 }
 
+TEST_F(Properties, RecreationWhileTheWindowIsHiddenKeepsTheUnitsOwnVisibility) {
+  // As in a created event: the window is not shown yet.
+  ASSERT_TRUE(fm().LoadForm(*fm().FindForm(kMainWindow), LoadMode::kLoad, Modality::kModeless, nullptr));
+  ShowWindow(WindowOf(), SW_HIDE);
+  Write(kA, 11, 1);
+  ShowWindow(WindowOf(), SW_SHOW);
+  EXPECT_TRUE(IsWindowVisible(Unit(kA)->Handle()));
+  // A unit hidden by its visible property stays hidden through a re-creation.
+  Write(kA, 5, 0);
+  Write(kA, 11, 0);
+  EXPECT_FALSE(IsWindowVisible(Unit(kA)->Handle()));
+}
+
 TEST_F(Properties, FontAspectsStartFromTheUnitsFontOrTheDefault) {
   Load();
   LOGFONTA def{};
@@ -197,6 +210,14 @@ TEST_F(Properties, FontAspectsStartFromTheUnitsFontOrTheDefault) {
   std::vector<std::uint8_t> kept = Unit(kA)->font;
   Write(kA, 9, 0, -1);
   EXPECT_EQ(Unit(kA)->font, kept);
+  // Sub-selectors outside -1..6 name nothing: a write (even of a value that
+  // looks like a record) is ignored and a read gives zero.
+  for (std::int32_t sub : {7, 100, -2, INT32_MIN}) {
+    Write(kA, 9, 0x1234, sub);
+    Write(kA, 9, Ptr(&record), sub);
+    EXPECT_EQ(Unit(kA)->font, kept) << sub;
+    EXPECT_EQ(Read(kA, 9, sub), 0u) << sub;
+  }
 }
 
 TEST_F(Properties, MenuItemsKeepTheirStateInTheRecord) {

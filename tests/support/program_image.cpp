@@ -40,11 +40,12 @@ void ProgramImageTest::StopWindowManager() {
 }
 
 void ProgramImageTest::InstallImage(std::vector<std::uint8_t> bytes, const ondra::HandlerFn* codeBase,
-                                    const ondra::LibraryRecord* const* libraries) {
+                                    std::uint32_t subroutineCount, const ondra::LibraryRecord* const* libraries) {
   templateBytes_ = std::move(bytes);
   header_ = ondra::ProgramHeader{};
   header_.runMode = 3;
   header_.codeBase = codeBase;
+  header_.subroutineCount = subroutineCount;
   header_.templateData = templateBytes_.data();
   header_.templateSize = static_cast<std::uint32_t>(templateBytes_.size());
   header_.libraryCount = 1;

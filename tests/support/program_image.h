@@ -36,9 +36,9 @@ class ProgramImageTest : public ::testing::Test {
   void StartWindowManager();
   // Drops every form and lets the backend settle.
   void StopWindowManager();
-  // Makes `bytes` the image's window template, with the handler table and the
-  // one library given, and runs InitRuntime.
-  void InstallImage(std::vector<std::uint8_t> bytes, const ondra::HandlerFn* codeBase,
+  // Makes `bytes` the image's window template, with the handler table of
+  // `subroutineCount` slots and the one library given, and runs InitRuntime.
+  void InstallImage(std::vector<std::uint8_t> bytes, const ondra::HandlerFn* codeBase, std::uint32_t subroutineCount,
                     const ondra::LibraryRecord* const* libraries);
 
   platform::HeadlessBackend* hl = nullptr;

@@ -31,6 +31,10 @@ struct ProgramHeader {
   std::uint32_t dllCommandCount = 0;
   const char* const* dllLibraryNames = nullptr;
   const char* const* dllEntryNames = nullptr;
+  // The number of slots in the table of subroutines at codeBase. A 32-bit
+  // image bounds its code by the image itself; here the table is all the
+  // code there is, and every binding must name one of its slots.
+  std::uint32_t subroutineCount = 0;
 };
 
 struct LibraryRecord {

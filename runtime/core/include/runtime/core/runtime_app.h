@@ -46,7 +46,10 @@ struct CursorRecord {
 class SoundService {
  public:
   virtual ~SoundService() = default;
-  virtual bool Play(const void* data, std::uint32_t length, bool playOnce) = 0;
+  // Starts a sound; its handle, or 0 when the data was not recognised.
+  virtual std::uint32_t Play(const void* data, std::uint32_t length, bool playOnce) = 0;
+  // Stops the one sound that Play started (a sound that has ended is ignored).
+  virtual void Stop(std::uint32_t handle) = 0;
   virtual void StopAll() = 0;
 };
 

@@ -14,8 +14,10 @@ struct HandlerResult {
 };
 
 // An application subroutine bound to an event. Its arguments are stack slots,
-// slot 0 being the one nearest the top of the stack (argument 0, or its high
-// word when it takes two); count is the number of slots.
+// slot 0 being the one nearest the top of the stack. Argument 0 comes first;
+// an argument that takes two words has its high word pushed first, so its low
+// word lies nearer the top and takes the lower slot (slot 0 for argument 0,
+// its high word slot 1). count is the number of slots.
 using HandlerFn = HandlerResult (*)(const std::uintptr_t* stack, std::int32_t count);
 
 // The application's CodeBase is the start of its subroutine table, an array of

@@ -22,6 +22,8 @@ class WTWindow;
 
 enum class LoadMode { kLoad, kReload };
 enum class Modality { kModeless, kModal };
+// How a load that did not leave the window open ended.
+enum class LoadEnd { kOpen, kFailed, kClosedByItsHandlers };
 
 // The record that property font sub-selector -1 reads and writes.
 struct FontRecord {
@@ -72,7 +74,10 @@ class FormManager : public WindowManager {
   const UnitClass* FindUnitClass(std::uint32_t unitTypeId) const;
 
   // ---- forms
-  bool LoadForm(WindowForm& form, LoadMode mode, Modality modality, HWND owner);
+  // True when the window is loaded and alive. `end` tells a failure apart
+  // from a window that was made and then closed by its own created, moved or
+  // resized event.
+  bool LoadForm(WindowForm& form, LoadMode mode, Modality modality, HWND owner, LoadEnd* end = nullptr);
   // After a load: clears the show-pending state, shows when asked and, for a
   // modal window, runs the modal loop until the window ends its modal state.
   void ShowForm(WindowForm& form, bool showRequested);
@@ -82,6 +87,11 @@ class FormManager : public WindowManager {
   // ---- units
   static HWND UnitWindow(const UnitRecord& record);
   static bool IsLive(const UnitRecord& record);
+  // The cursor of a unit's mouse-pointer data (as the record keeps it): its
+  // first word is a system cursor id (0 for none); bytes after the word, when
+  // they hold a cursor file, give the unit a cursor of its own instead. Null
+  // for none; the caller destroys it.
+  static HCURSOR MakeUnitCursor(const std::vector<std::uint8_t>& data);
   // Re-creates a unit from its saved data in place.
   void RecreateUnit(WindowForm& form, UnitRecord& record);
   // The paged-container refresh (NotifySystem 2039).
@@ -101,9 +111,11 @@ class FormManager : public WindowManager {
 
   // ---- called by the window object
   void OnWindowDestroying(WTWindow& window);
-  void OnWindowDestroyed(std::uint32_t windowId);
+  // The window's last message: its form's records are put back.
+  void OnWindowDestroyed(WTWindow& window);
   void EndModalState(WTWindow& window);
-  // A unit window or the window itself is gone (NotifySystem 2000).
+  // A unit window or the window itself is gone (NotifySystem 2000). A record
+  // that already holds a live object of a later load is left alone.
   void OnUnitGone(std::uint32_t windowId, std::uint32_t unitId);
 
  private:

@@ -88,6 +88,11 @@ constexpr UINT kUnitsCreatedMessage = 0x806F;
 constexpr UINT kWindowReadyMessage = 0x8004;
 constexpr UINT kWindowDeferredDestroyMessage = 0x8065;
 constexpr UINT kAfterShowMessage = 0x8076;
+// Sent to the window of each unit whose class has kStopOnDestroy when its form
+// window is being destroyed, before the window's destroyed event: the unit
+// stops what it runs (playback, connections, timers) while its window and
+// the form still exist.
+constexpr UINT kStopUnitMessage = 0x8066;
 
 // The value a unit's property entries exchange: two pointer-sized words.
 // Numbers use first; byte data is (address, length); a 64-bit value is (low, high).
@@ -111,6 +116,12 @@ using SaveKindDataFn = void* (*)(void* unit, std::int32_t* outLength);
 // Request 6. Returns 1 when the index is served; byte data comes back as
 // (address, length), the address 0 when empty. The bytes stay the unit's.
 using GetPropertyFn = std::int32_t (*)(void* unit, std::int32_t ownIndex, PropertyPair* out);
+// Request 7 (the window kind only): one byte field of a KindData block (own
+// number 3 picture, 5 sound or 12 icon) copied into a block from the runtime
+// heap, and its length; null for another number, an empty field or a damaged
+// block.
+using ReadEmbeddedBytesFn = void* (*)(const void* kindData, std::int32_t length, std::int32_t ownIndex,
+                                      std::int32_t* outLength);
 // Request 8.
 using WantsKeyFn = std::int32_t (*)(void* unit, std::int32_t keyWithModifiers);
 // Request 9. The visitor gets (text, flag, context).

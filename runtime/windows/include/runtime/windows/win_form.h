@@ -113,6 +113,8 @@ class WTWindow : public platform::Wnd {
   bool ShowPending() const { return showPending_; }
   void SetShowPending(bool pending) { showPending_ = pending; }
   bool Closing() const { return closing_; }
+  // Set once the window has received WM_DESTROY.
+  bool Destroyed() const { return destroyed_; }
   void SetClosing(bool closing) { closing_ = closing; }
   std::vector<Accelerator>& Accelerators() { return accelerators_; }
 
@@ -201,6 +203,7 @@ class WTWindow : public platform::Wnd {
   bool showPending_ = false;
   bool firstActivation_ = true;
   bool closing_ = false;
+  bool destroyed_ = false;
   std::vector<Accelerator> accelerators_;
   HWND lastFocus_ = nullptr;
   HICON bigIcon_ = nullptr;    // made from the icon data, owned
@@ -210,6 +213,7 @@ class WTWindow : public platform::Wnd {
   std::string trayTip_;
   bool helpOpened_ = false;
   bool soundPlaying_ = false;
+  std::uint32_t sound_ = 0;  // the handle of the sound this window started
   std::unique_ptr<pictures::DecodedPicture> picture_;  // decoded on first paint
   bool pictureTried_ = false;
 };

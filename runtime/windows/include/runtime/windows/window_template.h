@@ -21,8 +21,13 @@
 //
 // Malformed input: any length, count or offset that runs past the data it
 // lives in fails the whole read with TemplateError; nothing read so far is
-// kept. Counts are not checked against each other and kinds are not checked
-// here (an unknown kind fails when its window is created).
+// kept. So does a binding that names no whole slot of the table of
+// subroutines, a collection whose records together run larger than their
+// block (offsets naming one record many times), and a record 0 that is not of
+// the window kind. Positions and sizes are clamped to the bounds of property
+// writes (-32627..32627, sizes 0..32627). Counts are not otherwise checked
+// against each other and other kinds are not checked here (an unknown kind
+// fails when its window is created).
 #pragma once
 
 #include <cstdint>
@@ -111,12 +116,19 @@ class TemplateError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// Reads the whole template; throws TemplateError on damaged data. codeBase is
-// the base that binding offsets are relative to.
-std::vector<std::unique_ptr<WindowForm>> ReadWindowTemplate(const std::uint8_t* data, std::size_t size,
-                                                            const void* codeBase);
+// The application's table of subroutines: binding offsets are byte distances
+// from its start (the CodeBase), and it holds count slots.
+struct CodeTable {
+  const HandlerFn* base = nullptr;
+  std::size_t count = 0;
+};
 
-// Resolves one binding word: 0xFFFFFFFF gives null.
-EventHandler ResolveHandler(const void* codeBase, std::uint32_t offset);
+// Reads the whole template; throws TemplateError on damaged data.
+std::vector<std::unique_ptr<WindowForm>> ReadWindowTemplate(const std::uint8_t* data, std::size_t size,
+                                                            const CodeTable& code);
+
+// Resolves one binding word: 0xFFFFFFFF gives null; an offset that names no
+// whole slot of the table throws TemplateError.
+EventHandler ResolveHandler(const CodeTable& code, std::uint32_t offset);
 
 }  // namespace ondra
