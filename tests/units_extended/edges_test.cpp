@@ -184,8 +184,11 @@ TEST_F(TabsTest, CaptionAmpersandUnderlinesTheNextCharacter) {
   const int underlined = inkOf("A&B");
   const int ampersand = inkOf("A&&B");
   EXPECT_GT(plain, 0);
-  EXPECT_GT(underlined, plain);   // the same letters and an underline
-  EXPECT_GT(ampersand, underlined);  // an ampersand has more ink than a short line
+  // "A&B" adds only a short line under B; "A&&B" adds one whole ampersand,
+  // which has far more ink than that line (shown literally, "A&B" would add
+  // an ampersand and "A&&B" two).
+  EXPECT_GT(underlined, plain);
+  EXPECT_LT(underlined - plain, (ampersand - plain) / 2);
 }
 
 }  // namespace
