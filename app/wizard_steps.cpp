@@ -89,6 +89,8 @@ bool SameText(const char* a, const char* b) {
   return std::strcmp(a ? a : kConstants.empty, b ? b : kConstants.empty) == 0;
 }
 void GoToPage(std::int32_t page) { WriteNumber(ids::kPages, kCurrentPage, page); }
+std::int32_t CurrentPage() { return static_cast<std::int32_t>(Read(ids::kPages, kCurrentPage)); }
+constexpr std::int32_t kStep4Page = 3;
 
 // Score arithmetic: the operands are summed in double precision and the sum
 // stored back truncated toward zero.
@@ -235,7 +237,9 @@ void OnTimerTick() {
   const std::int32_t k = g.currentTry;
   if (k >= 1 && k <= 3) AddToScore(k, GetInt(g.tryPicks, k), TryBonus(k));
   WriteNumber(ids::kTimer, kPeriod, 0);
-  GoToPage(4);
+  // A click or the skip button may already have left step 4 within the
+  // second; the wizard never goes back, so the page moves only from step 4.
+  if (CurrentPage() == kStep4Page) GoToPage(4);
 }
 
 // A click chooses at once; the timer keeps running, so a pointer that rests

@@ -19,9 +19,8 @@ bool KeyDown(int vk) { return (GetKeyState(vk) & 0x8000) != 0; }
 
 bool ReadOnly(HWND hwnd) { return (StyleOf(hwnd) & ES_READONLY) != 0; }
 
-bool IsPassword(HWND hwnd, const EditState& s) {
-  return (StyleOf(hwnd) & ES_PASSWORD) && !(StyleOf(hwnd) & ES_MULTILINE) && s.passwordChar;
-}
+// A password never leaves the box, whatever the box shows.
+bool KeepsTextInside(HWND hwnd) { return (StyleOf(hwnd) & ES_PASSWORD) != 0; }
 
 // Does the text still fit a box that does not scroll that way?
 bool Fits(HWND hwnd, const EditState& s) {
@@ -143,14 +142,13 @@ bool UserDelete(HWND hwnd, bool forward) {
 
 void Copy(HWND hwnd) {
   EditState* s = EditStateOf(hwnd);
-  // A password never leaves the box.
-  if (!s || !s->buffer.HasSelection() || IsPassword(hwnd, *s)) return;
+  if (!s || !s->buffer.HasSelection() || KeepsTextInside(hwnd)) return;
   SetClipboardText(s->buffer.Selected());
 }
 
 void Cut(HWND hwnd) {
   EditState* s = EditStateOf(hwnd);
-  if (!s || !s->buffer.HasSelection() || IsPassword(hwnd, *s) || ReadOnly(hwnd)) return;
+  if (!s || !s->buffer.HasSelection() || KeepsTextInside(hwnd) || ReadOnly(hwnd)) return;
   Copy(hwnd);
   UserDelete(hwnd, true);
 }

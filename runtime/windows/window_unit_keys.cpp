@@ -13,6 +13,9 @@
 //   radio box           Left/Up      the previous radio box with the same parent, wrapping
 //   radio box           Right/Down   the next radio box with the same parent, wrapping
 //
+// Tab and Shift+Tab move the focus only, onto a radio box too; the arrow keys
+// check the radio box they reach and raise its Click.
+//
 // The list holds the components that are live, visible and enabled, that can
 // take the focus and have the tab-stop bit, ordered by their focus word with
 // the later record first among equal words.
@@ -133,11 +136,8 @@ bool WTWindow::MoveFocus(bool forward) {
   } else {
     target = it == order.begin() ? order.back() : *std::prev(it);
   }
-  if (ClassFlags(*target) & class_flag::kRadioBox) {
-    SelectRadio(*target);
-  } else {
-    SetFocus(FormManager::UnitWindow(*target));
-  }
+  // Tab only moves the focus; a radio box is checked by the arrow keys.
+  SetFocus(FormManager::UnitWindow(*target));
   return true;
 }
 

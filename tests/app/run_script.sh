@@ -11,7 +11,7 @@ expected=$3
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work" || exit 1
-"$driver" "$script" >transcript.txt
+"$driver" "$script" >transcript.txt 2>&1
 status=$?
 if ! diff -u "$expected" transcript.txt; then
   echo "transcript differs from $expected"

@@ -105,6 +105,9 @@ TEST(Glyphs, BoldIsWiderOrDarker) {
     const Glyph& b = bold->GetGlyph(U'中');
     EXPECT_GT(Ink(b), Ink(n)) << height;
     EXPECT_GE(b.advanceX, n.advanceX) << height;
+    // The pen moves on by as much as the glyph grew, so bold text does not
+    // run into its next character.
+    EXPECT_LE(b.left + b.width - (n.left + n.width), (b.advanceX - n.advanceX) / 64) << height;
   }
 }
 

@@ -89,13 +89,15 @@ TEST_F(Input, DoubleClickNeedsTheClassStyleTimeAndDistance) {
   hl->Click(113, 112);  // within 500 ms and 4 px: a double click
   hl->AdvanceTime(600);
   hl->Click(113, 112);  // too late
+  hl->AdvanceTime(100);
+  hl->Click(160, 112);  // quick, but outside the double-click rectangle
   hl->RunUntilIdle();
   int downs = 0, dbls = 0;
   for (auto& s : g_mouse) {
     downs += s.find("LBUTTONDOWN") != std::string::npos;
     dbls += s.find("LBUTTONDBLCLK") != std::string::npos;
   }
-  EXPECT_EQ(downs, 2);
+  EXPECT_EQ(downs, 3);
   EXPECT_EQ(dbls, 1);
 }
 

@@ -120,9 +120,10 @@ TEST_F(CheckTest, KeyboardFocusOnARadioBoxRaisesNoClick) {
   SetFocus(Hwnd(a));
   hl->RunUntilIdle();
   Rt().events.clear();
-  SetFocus(Hwnd(b));  // as the Tab key does: the platform checks b and reports a click
+  SetFocus(Hwnd(b));  // as the Tab key does: the focus alone neither checks b nor clicks it
   hl->RunUntilIdle();
-  EXPECT_TRUE(Checked(b));
+  EXPECT_FALSE(Checked(b));
+  EXPECT_EQ(GetFocus(), Hwnd(b));
   EXPECT_EQ(Rt().Count(Key(b), 0), 0);
   EXPECT_EQ(Rt().Count(Key(b), -7), 1);
   EXPECT_EQ(Rt().Count(Key(a), -8), 1);

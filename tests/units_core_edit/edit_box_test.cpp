@@ -313,3 +313,94 @@ TEST_F(EditBoxTest, VisitTextsSeesEachTextAndWritesTheBlockAgain) {
 
 }  // namespace
 }  // namespace unitstest
+
+namespace unitstest {
+namespace {
+
+// The window manager moves a unit into its container with SetParent alone,
+// then sends it 0x806F and shows it; the spin must end up beside the box.
+TEST_F(EditBoxTest, SpinFollowsItsBoxIntoAContainer) {
+  void* unit = Box(EditData(0, 1, "5"), 80, 24);
+  HWND h = Hwnd(unit);
+  HWND spin = As(unit)->SpinWindow();
+  ASSERT_NE(spin, nullptr);
+  HWND page = CreateWindowExA(0, WC_EDITA, "", WS_CHILD | WS_VISIBLE, 150, 120, 200, 100, top, nullptr, nullptr,
+                              nullptr);
+  ShowWindow(h, SW_HIDE);
+  SetParent(h, page);
+  SendMessageA(h, ondra::units::kBindDataSourceMessage, 0, 0);
+  ShowWindow(h, SW_SHOWNA);
+  hl->RunUntilIdle();
+  EXPECT_EQ(GetParent(spin), page);
+  RECT br, sr;
+  GetWindowRect(h, &br);
+  GetWindowRect(spin, &sr);
+  EXPECT_EQ(sr.left, br.right);
+  EXPECT_EQ(sr.top, br.top);
+  EXPECT_EQ(sr.bottom, br.bottom);
+  EXPECT_TRUE(IsWindowVisible(spin));
+}
+
+TEST_F(EditBoxTest, SteppingSpinUsesTheWholeRangeWithoutOverflow) {
+  void* unit = Box(EditData(0, 1, "99999"), 80, 24);
+  HWND h = Hwnd(unit);
+  HWND spin = As(unit)->SpinWindow();
+  ASSERT_NE(spin, nullptr);
+  Put(&EditBoxUnitInterface, unit, P::kSpinMin, static_cast<std::uint32_t>(-100000));
+  Put(&EditBoxUnitInterface, unit, P::kSpinMax, 100000);
+  RECT sr;
+  GetClientRect(spin, &sr);
+  auto up = [&] { Click(spin, 9, 2); };
+  auto down = [&] { Click(spin, 9, sr.bottom - 2); };
+  struct Step {
+    const char* text;
+    bool up;
+    const char* want;
+  };
+  const Step steps[] = {
+      {"99999", true, "100000"},
+      {"100000", true, "-100000"},  // past the top: round to the bottom
+      {"-100000", false, "100000"},
+      {"99999999999999999999", true, "-100000"},    // far above: as just above
+      {"99999999999999999999", false, "100000"},
+      {"-99999999999999999999", true, "-100000"},   // far below: up comes into the range
+      {"-99999999999999999999", false, "100000"},
+  };
+  for (const Step& s : steps) {
+    PutText(&EditBoxUnitInterface, unit, P::kContent, s.text);
+    s.up ? up() : down();
+    EXPECT_EQ(Text(h), s.want) << s.text << (s.up ? " up" : " down");
+  }
+}
+
+TEST_F(EditBoxTest, PasswordCharKeepsAMaskAndThePasswordStaysInside) {
+  void* unit = Box(EditData(2, 0, "secret"));
+  HWND h = Hwnd(unit);
+  auto mask = [&] { return SendMessageA(h, EM_GETPASSWORDCHAR, 0, 0); };
+  ASSERT_EQ(mask(), '*');
+  struct Write {
+    std::string value;
+    char want;
+  };
+  const Write writes[] = {
+      {"#", '#'},
+      {"", '#'},                                 // nothing to mask with: the mask stays
+      {platform::GbkFromUtf8("中"), '#'},        // half a character cannot mask
+      {"xy", 'x'},                               // the first byte
+  };
+  for (const Write& w : writes) {
+    PutText(&EditBoxUnitInterface, unit, P::kPasswordChar, w.value);
+    EXPECT_EQ(mask(), w.want) << w.value;
+    EXPECT_EQ(GetText(&EditBoxUnitInterface, unit, P::kPasswordChar), std::string(1, w.want));
+    EXPECT_TRUE(GetWindowLongPtrA(h, GWL_STYLE) & ES_PASSWORD);
+  }
+  platform::SetClipboardText("before");
+  SendMessageA(h, EM_SETSEL, 0, -1);
+  SendMessageA(h, WM_COPY, 0, 0);
+  SendMessageA(h, WM_CUT, 0, 0);
+  EXPECT_EQ(platform::GetClipboardText(), "before");
+  EXPECT_EQ(Text(h), "secret");
+}
+
+}  // namespace
+}  // namespace unitstest

@@ -248,7 +248,9 @@ TEST_F(TipTest, ScreenshotOfMixedMarkup) {
   tip->Show(
       "<b>\xB5\xDA\xB6\xFE\xB2\xBD</b>: <i>italic</i>, <u>underline</u>, <s>strike-out</s>\r\n"
       "<color=red>red</color> <c=16711680>blue</c> <color=gray>gray</color> &lt;tag&gt; &-lt;"
-      "<p><backcolor=15794175><bordercolor=8421504>\xC7\xEB\xB8\xF8\xC8\xFD\xB8\xF6\xD1\xA1\xCF\xEE\xB4\xF2\xB7\xD6",
+      "<p><backcolor=15794175><bordercolor=8421504>\xC7\xEB\xB8\xF8\xC8\xFD\xB8\xF6\xD1\xA1\xCF\xEE\xB4\xF2\xB7\xD6\r\n"
+      "<b><i>\xC7\xEB\xB8\xF8\xC8\xFD\xB8\xF6\xD1\xA1\xCF\xEE\xB4\xF2\xB7\xD6</i></b> "
+      "<i>\xC7\xEB\xB8\xF8\xC8\xFD\xB8\xF6\xD1\xA1\xCF\xEE\xB4\xF2\xB7\xD6</i>",
       &at);
   hl->RunUntilIdle();
   EXPECT_TRUE(hl->WritePng(tip->Handle(), (std::string(TIP_SHOT_DIR) + "/tip_markup.png").c_str()));

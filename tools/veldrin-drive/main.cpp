@@ -4,6 +4,7 @@
 
 #include <climits>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "image.h"
@@ -27,14 +28,39 @@ std::string Escaped(const std::string& gbk) {
 
 }  // namespace
 
+void Usage(std::FILE* out) {
+  std::fprintf(out,
+               "usage: veldrin-drive SCRIPT\n"
+               "Runs the Veldrin wizard on the headless backend, played by the commands of SCRIPT\n"
+               "(click, move, type, key, wait, answer, prop, shot), and prints a transcript.\n"
+               "\n"
+               "  --help     show this help and exit\n"
+               "  --version  show the version and exit\n");
+}
+
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::printf("error: usage: veldrin-drive SCRIPT\n");
+  if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
+    Usage(stdout);
+    return 0;
+  }
+  if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+    std::printf("veldrin-drive %s\n", VELDRIN_DRIVE_VERSION);
+    return 0;
+  }
+  // "--" ends the options, so that a script may be named with a leading dash.
+  const char* path = nullptr;
+  if (argc == 2 && argv[1][0] != '-') path = argv[1];
+  if (argc == 3 && std::strcmp(argv[1], "--") == 0) path = argv[2];
+  if (!path) {
+    if (argc >= 2 && argv[1][0] == '-' && std::strcmp(argv[1], "--") != 0) {
+      std::fprintf(stderr, "veldrin-drive: unknown option %s\n", argv[1]);
+    }
+    Usage(stderr);
     return 2;
   }
-  auto lines = veldrin::drive::ReadScript(argv[1]);
+  auto lines = veldrin::drive::ReadScript(path);
   if (!lines) {
-    std::printf("error: cannot read %s\n", argv[1]);
+    std::fprintf(stderr, "error: cannot read %s\n", path);
     return 2;
   }
   // The runtime moves into the program's folder; files the script names are

@@ -64,16 +64,16 @@ int ButtonId(const std::string& name) {
 }
 
 // The unit's property kinds that hand out a text or a byte set.
-enum class Shape { kNumber, kLogical, kText, kBytes };
+enum class Shape { kNumber, kLogical, kText, kBytes, kFont };
 Shape ShapeOf(std::uint16_t type) {
   switch (type) {
     case 1003: return Shape::kLogical;
     case 1005:
     case 1016: return Shape::kText;
+    case 1013: return Shape::kFont;
     case 1009:
     case 1010:
     case 1012:
-    case 1013:
     case 1023:
     case 1024: return Shape::kBytes;
     default: return Shape::kNumber;
@@ -85,6 +85,23 @@ Shape CommonShape(std::int32_t number) {
   return Shape::kNumber;
 }
 
+// A font record read whole: "font FACE SIZE" and its styles. The record and
+// its face text belong to the reader.
+std::string FontText(std::uint64_t value) {
+  auto* record = reinterpret_cast<ondra::FontRecord*>(static_cast<std::uintptr_t>(value));
+  if (!record) return "font none";
+  std::string shown = "font " + Quote(platform::Utf8FromGbk(record->faceName ? record->faceName : "")) + " " +
+                      std::to_string(record->points);
+  if (record->bold) shown += " bold";
+  if (record->italic) shown += " italic";
+  if (record->underline) shown += " underline";
+  if (record->strikeOut) shown += " strikeout";
+  if (record->angle) shown += " angle " + std::to_string(record->angle);
+  ondra::FreeMemory(record->faceName);
+  ondra::FreeMemory(record);
+  return shown;
+}
+
 }  // namespace
 
 Player::Player(platform::HeadlessBackend& backend, std::vector<Line> lines, std::string baseDirectory)
@@ -92,11 +109,12 @@ Player::Player(platform::HeadlessBackend& backend, std::vector<Line> lines, std:
 
 void Player::Fail(const std::string& message) const {
   if (current_) {
-    std::printf("error: line %d: %s\n", current_->number, message.c_str());
+    std::fflush(stdout);
+    std::fprintf(stderr, "error: line %d: %s\n", current_->number, message.c_str());
   } else {
-    std::printf("error: %s\n", message.c_str());
+    std::fflush(stdout);
+    std::fprintf(stderr, "error: %s\n", message.c_str());
   }
-  std::fflush(stdout);
   std::_Exit(2);
 }
 
@@ -110,6 +128,16 @@ void Player::OnBlocked(DWORD now, DWORD deadline) {
     }
     if (waitEnd_ > now) backend_.SetTime(waitEnd_);
     waiting_ = false;
+    return;
+  }
+  // The transitions of one key line go in one by one, with the program
+  // running in between, so that a modifier is down (for GetKeyState too)
+  // while the key it modifies is handled.
+  if (!keys_.empty()) {
+    const KeyTransition t = keys_.front();
+    keys_.pop_front();
+    if (t.down) backend_.KeyDown(t.vk);
+    else backend_.KeyUp(t.vk);
     return;
   }
   if (next_ >= lines_.size()) {
@@ -225,10 +253,11 @@ void Player::Key(const Line& line) {
   }
   UINT vk = 0;
   if (!KeyCode(name, vk)) Fail("unknown key \"" + line.words[0] + "\"");
-  for (UINT m : modifiers) backend_.KeyDown(m);
-  backend_.KeyDown(vk);
-  backend_.KeyUp(vk);
-  for (auto it = modifiers.rbegin(); it != modifiers.rend(); ++it) backend_.KeyUp(*it);
+  for (UINT m : modifiers) keys_.push_back({m, true});
+  keys_.push_back({vk, true});
+  keys_.push_back({vk, false});
+  for (auto it = modifiers.rbegin(); it != modifiers.rend(); ++it) keys_.push_back({*it, false});
+  OnBlocked(backend_.Now(), INFINITE);
 }
 
 void Player::Wait(const Line& line, DWORD now) {
@@ -287,6 +316,7 @@ void Player::Prop(const Line& line) {
       ondra::FreeMemory(block);
       break;
     }
+    case Shape::kFont: shown = FontText(value); break;
   }
   std::printf("prop %s %s = %s\n", line.words[0].c_str(), line.words[1].c_str(), shown.c_str());
   std::fflush(stdout);

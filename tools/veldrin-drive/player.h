@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -46,6 +47,11 @@ class Player {
   std::string base_;
   bool waiting_ = false;
   DWORD waitEnd_ = 0;
+  struct KeyTransition {
+    UINT vk;
+    bool down;
+  };
+  std::deque<KeyTransition> keys_;  // transitions still to inject, one per turn
   bool pointerKnown_ = false;
   POINT pointer_{};
 };

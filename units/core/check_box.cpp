@@ -223,8 +223,19 @@ bool CheckUnit::Get(std::int32_t own, PropertyPair* out) {
 LRESULT CheckUnit::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
   if (msg == WM_SETFOCUS || msg == WM_KILLFOCUS) {
     if (props_.kind == CheckKind::kCheckBox) return HandleFocusMessage(msg, wParam, lParam);
+    // The focus alone never checks a radio box: a box reached by Tab only
+    // takes the focus (the arrow keys and clicks check it). The control would
+    // select itself when focused from the keyboard, so it is a plain radio
+    // button while the focus arrives, and any notification is held back.
     passingFocus_ = true;
+    const LONG_PTR style = GetWindowLongPtrA(Handle(), GWL_STYLE);
+    const bool automatic = msg == WM_SETFOCUS && (style & 0x0F) == BS_AUTORADIOBUTTON;
+    if (automatic) SetWindowLongPtrA(Handle(), GWL_STYLE, (style & ~LONG_PTR{0x0F}) | BS_RADIOBUTTON);
     LRESULT r = DefWindowProc(msg, wParam, lParam);
+    if (automatic && IsWindow(Handle())) {
+      const LONG_PTR now = GetWindowLongPtrA(Handle(), GWL_STYLE);
+      SetWindowLongPtrA(Handle(), GWL_STYLE, (now & ~LONG_PTR{0x0F}) | BS_AUTORADIOBUTTON);
+    }
     passingFocus_ = false;
     RaiseEvent(msg == WM_SETFOCUS ? common_event::kFocusGained : common_event::kFocusLost);
     return r;

@@ -34,6 +34,13 @@ EditBox::~EditBox() {
   if (brush_) DeleteObject(brush_);
 }
 
+// The character that masks a password: a stored block may carry none (or a
+// lead byte), which would clear the password style, so "*" stands in.
+WPARAM EditBox::MaskChar() const {
+  const auto c = static_cast<unsigned char>(props_.passwordChar);
+  return c != 0 && c < 0x81 ? c : static_cast<unsigned char>('*');
+}
+
 HWND EditBox::SpinWindow() const { return spin_ ? spin_->Handle() : nullptr; }
 
 // ---------------------------------------------------------------- creation
@@ -77,7 +84,7 @@ bool EditBox::CreateWindows(DWORD baseStyle, HWND parent, UINT controlId, int le
   ApplyFont();
   SendMessage(EM_LIMITTEXT, static_cast<WPARAM>(props_.maxLength), 0);
   if (props_.inputMode == static_cast<std::int32_t>(InputMode::kPassword))
-    SendMessage(EM_SETPASSWORDCHAR, static_cast<unsigned char>(props_.passwordChar), 0);
+    SendMessage(EM_SETPASSWORDCHAR, MaskChar(), 0);
   if (!props_.multiline && props_.spinType != 0 && !CreateSpin(baseStyle, controlId)) props_.spinType = 0;
   ApplySelection();
   ApplyBorder(hwnd_, props_.border);
@@ -193,18 +200,25 @@ std::int32_t EditBox::Put(std::int32_t index, const PropertyPair* value) {
       props_.inputMode = ClampChoice(Int(value), kLastInputMode);
       if (!hwnd_) return 0;
       const bool password = props_.inputMode == static_cast<std::int32_t>(InputMode::kPassword);
-      SendMessage(EM_SETPASSWORDCHAR, password ? static_cast<unsigned char>(props_.passwordChar) : 0, 0);
+      SendMessage(EM_SETPASSWORDCHAR, password ? MaskChar() : 0, 0);
       SendMessage(EM_SETREADONLY, props_.inputMode == static_cast<std::int32_t>(InputMode::kReadOnly), 0);
       InvalidateRect(hwnd_, nullptr, TRUE);
       return 0;
     }
-    case P::kPasswordChar:
-      props_.passwordChar = TextFromPair(value).c_str()[0];
+    case P::kPasswordChar: {
+      // Only a single-byte character can mask the text. An empty text or a
+      // double-byte character would leave no mask (or half of one), so the
+      // previous mask stays: a password box never shows its text in clear.
+      const std::string mask = TextFromPair(value);
+      const unsigned char first = mask.empty() ? 0 : static_cast<unsigned char>(mask[0]);
+      if (first == 0 || first >= 0x81) return 0;
+      props_.passwordChar = static_cast<char>(first);
       if (hwnd_ && props_.inputMode == static_cast<std::int32_t>(InputMode::kPassword)) {
         SendMessage(EM_SETPASSWORDCHAR, static_cast<unsigned char>(props_.passwordChar), 0);
         InvalidateRect(hwnd_, nullptr, TRUE);
       }
       return 0;
+    }
     case P::kCaseConversion: return recreate(props_.caseConversion, ClampChoice(Int(value), 2));
     case P::kSpinType: return recreate(props_.spinType, ClampChoice(Int(value), 2));
     case P::kSpinMin:

@@ -1,6 +1,7 @@
 // The edit box's messages: the keystroke filter, the non-client overrides that
 // centre a single line of text vertically, colours, the change and focus
 // notifications reflected from the control, and the spin control beside it.
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 
@@ -32,6 +33,10 @@ RECT ClientRectInWindow(HWND hwnd) {
 // ---------------------------------------------------------------- messages of the box
 
 LRESULT EditBox::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
+  // The window manager re-parents a box placed in a container without a
+  // move or size message, then sends every unit 0x806F and shows it: the spin
+  // follows its box there.
+  if (msg == kBindDataSourceMessage) PlaceSpin();
   LRESULT bound = 0;
   if (HandleDataBinding(msg, wParam, lParam, bound)) return bound;
   switch (msg) {
@@ -46,6 +51,7 @@ LRESULT EditBox::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
       break;
     case WM_SHOWWINDOW: {
       LRESULT r = DefWindowProc(msg, wParam, lParam);
+      if (wParam) PlaceSpin();
       if (HWND spin = SpinWindow()) ShowWindow(spin, wParam ? SW_SHOWNA : SW_HIDE);
       return r;
     }
@@ -211,7 +217,10 @@ void EditBox::SendSpinRange() {
   HWND spin = SpinWindow();
   if (!spin) return;
   const std::int32_t hi = std::max(props_.spinMin, props_.spinMax), lo = std::min(props_.spinMin, props_.spinMax);
-  SendMessageA(spin, UDM_SETRANGE, 0, MAKELPARAM(static_cast<WORD>(hi), static_cast<WORD>(lo)));
+  // The whole 32-bit range: cut to 16 bits, a wide range could turn round
+  // and the arrows would step the wrong way.
+  SendMessageA(spin, UDM_SETRANGE32, static_cast<WPARAM>(static_cast<std::uint32_t>(lo)),
+               static_cast<LPARAM>(hi));
 }
 
 void EditBox::StyleSpinBorder() {
@@ -244,9 +253,13 @@ LRESULT EditBox::OnSpinDelta(const NMUPDOWN* nm) {
   if (!hwnd_ || !IsWindowEnabled(hwnd_) || !IsWindowVisible(hwnd_)) return 0;
   const bool down = nm->iDelta < 0;
   if (props_.spinType == 1) {
-    const long long v = std::strtoll(WindowText().c_str(), nullptr, 10);
-    const LRESULT range = SendMessageA(SpinWindow(), UDM_GETRANGE, 0, 0);
-    const long long upper = static_cast<SHORT>(LOWORD(range)), lower = static_cast<SHORT>(HIWORD(range));
+    // The range is the box's own, in full: the control only holds 16 bits of
+    // it. A value far outside (up to a 20-digit text, which strtoll saturates)
+    // is first brought to just outside the range, which steps the same way
+    // and keeps v - 1 and v + 1 in range of the arithmetic.
+    const long long upper = std::max(props_.spinMin, props_.spinMax);
+    const long long lower = std::min(props_.spinMin, props_.spinMax);
+    const long long v = std::clamp(std::strtoll(WindowText().c_str(), nullptr, 10), lower - 1, upper + 1);
     long long next = down ? v - 1 : v + 1;
     // Past either end the value wraps round to the other.
     if (next < lower || next > upper) next = down ? upper : lower;

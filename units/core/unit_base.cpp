@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "platform/gdi.h"
 #include "platform/gdi_text.h"
@@ -22,6 +24,16 @@ NotifySystemFn GetNotifySystem() { return g_notifySystem; }
 
 std::intptr_t CallNotifySystem(std::int32_t code, std::intptr_t param1, std::intptr_t param2) {
   return g_notifySystem ? g_notifySystem(code, param1, param2) : 0;
+}
+
+void ReportAllocationFailure(std::size_t bytes) {
+  // 分配 %d 字节内存失败! (GBK)
+  const std::string text = "\xB7\xD6\xC5\xE4 " + std::to_string(std::min<std::size_t>(bytes, 0x7FFFFFFF)) +
+                           " \xD7\xD6\xBD\xDA\xC4\xDA\xB4\xE6\xCA\xA7\xB0\xDC!";
+  CallNotifySystem(notify::kReportError, reinterpret_cast<std::intptr_t>(text.c_str()), 0);
+  // The runtime's report never returns; without a runtime there is no one
+  // left to tell.
+  std::abort();
 }
 
 // ---------------------------------------------------------------- KindData

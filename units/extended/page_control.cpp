@@ -5,10 +5,12 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <new>
 
 #include "platform/gdi.h"
 #include "platform/user.h"
 #include "scroll_button.h"
+#include "units/core/unit_base.h"
 
 namespace ondra::tessary {
 namespace {
@@ -350,7 +352,7 @@ void CPageControl::SetHeaderFont(const LOGFONTA* font) {
   font_ = font ? CreateFontIndirectA(font) : nullptr;
   LOGFONTA lf{};
   GetObjectA(Font(), sizeof lf, &lf);
-  fontHeight_ = std::abs(static_cast<int>(lf.lfHeight));
+  fontHeight_ = FontHeight(lf);
   headerHeight_ = shape_ == 1 ? (fontHeight_ + 5 + 3) / 4 * 4 : fontHeight_ + 6;
   for (auto& p : pages_) {
     p->measured = -1;
@@ -360,9 +362,28 @@ void CPageControl::SetHeaderFont(const LOGFONTA* font) {
   RedrawAll();
 }
 
+// |lfHeight|, or for the default size (0) the font's real cell height. A
+// height no header could show is cut to a bound that keeps the header
+// arithmetic in range; the layout bounds it by the control's size again.
+int CPageControl::FontHeight(const LOGFONTA& lf) const {
+  long long h = lf.lfHeight;
+  if (h < 0) h = -h;
+  if (h == 0) {
+    HDC dc = GetDC(hwnd_);
+    if (dc) {
+      HGDIOBJ old = SelectObject(dc, Font());
+      TEXTMETRICA tm{};
+      if (GetTextMetricsA(dc, &tm)) h = tm.tmHeight;
+      SelectObject(dc, old);
+      ReleaseDC(hwnd_, dc);
+    }
+  }
+  return static_cast<int>(std::min<long long>(h, kMaxHeaderHeight));
+}
+
 void CPageControl::SetHeaderHeight(int height) {
   if (height <= 0 && fontHeight_ <= 0) return;
-  headerHeight_ = std::max(height, fontHeight_);
+  headerHeight_ = std::min(std::max(height, fontHeight_), kMaxHeaderHeight);
   MarkAllDirty();
   Layout();
   RedrawAll();
@@ -529,6 +550,17 @@ void CPageControl::OnMouseMove(POINT pt) {
 // ---------------------------------------------------------------- messages
 
 LRESULT CPageControl::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
+  // No exception leaves the window procedure: a failed allocation ends the
+  // program through the runtime's report, like any other.
+  try {
+    allocating_ = 0;
+    return HandleMessage(msg, wParam, lParam);
+  } catch (const std::bad_alloc&) {
+    units::ReportAllocationFailure(allocating_);
+  }
+}
+
+LRESULT CPageControl::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
   switch (msg) {
     case WM_PAINT:
       Paint();
@@ -598,8 +630,13 @@ LRESULT CPageControl::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
     case TCM_SETCURSEL: {
       const int page = PageOfTab(static_cast<int>(wParam));
       if (page < 0) return -1;
+      // A page that cannot be current gives way to the first selectable one;
+      // the answer says whether the current page changed, not whether the
+      // asked-for one was taken.
+      const int before = current_;
       const int previous = current_ < 0 ? -1 : TabIndexOf(current_);
-      if (!SelectPage(page, Validity::Checked) || current_ != page) return -1;
+      if (!SelectPage(page, Validity::Checked)) return -1;
+      if (current_ != page && current_ == before) return -1;
       return previous;
     }
     case TCM_HITTEST: {

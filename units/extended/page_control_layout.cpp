@@ -41,7 +41,7 @@ int CPageControl::HeaderWidth(Page& page, int available) {
   if (hwnd_) {
     const int content = MeasureContent(page);
     if (content >= 0) {
-      width = shape_ == 1 ? std::max(25, content + headerHeight_ * 3 / 4 + 5) : std::max(50, content + 11);
+      width = shape_ == 1 ? std::max(25, content + depth_ * 3 / 4 + 5) : std::max(50, content + 11);
     }
   }
   return std::max(1, std::min(width, available));
@@ -63,11 +63,26 @@ void CPageControl::PlaceRow(int row) {
   for (int i : rows_[static_cast<std::size_t>(row)]) {
     Page& p = *pages_[static_cast<std::size_t>(i)];
     p.row = row;
-    const RECT r = MapToEdge(p.along, row * headerHeight_ + 2, p.length, headerHeight_);
+    const RECT r = MapToEdge(p.along, RowOffset(row), p.length, depth_);
     if (r.right - r.left != p.header.right - p.header.left || r.bottom - r.top != p.header.bottom - p.header.top)
       p.dirty = true;
     p.header = r;
   }
+}
+
+// How far row `row` lies from the outer edge. Rows past the control's far
+// side all sit just beyond it, out of sight.
+int CPageControl::RowOffset(int row) const {
+  const long long y = static_cast<long long>(row) * depth_ + 2;
+  return static_cast<int>(std::min<long long>(y, AcrossExtent() + 1));
+}
+
+// The control's size across its header edge.
+int CPageControl::AcrossExtent() const {
+  RECT client{};
+  GetClientRect(hwnd_, &client);
+  const bool horizontal = mode_ == HeaderEdge::Top || mode_ == HeaderEdge::Bottom;
+  return std::max(0, static_cast<int>(horizontal ? client.bottom : client.right));
 }
 
 void CPageControl::Layout() {
@@ -90,6 +105,8 @@ void CPageControl::Layout() {
   }
   const bool horizontal = mode_ == HeaderEdge::Top || mode_ == HeaderEdge::Bottom;
   const int L = (horizontal ? W : H) - 3;
+  // A header is never deeper than the control, whatever height was asked for.
+  depth_ = std::max(1, std::min(headerHeight_, AcrossExtent()));
   const int n = PageCount();
 
   if (multiRow_) {
@@ -142,8 +159,14 @@ void CPageControl::Layout() {
     if (rows_.back().empty()) rows_.pop_back();
   }
   for (int r = 0; r < RowCount(); ++r) PlaceRow(r);
+  // The current page's row always lies next to the page, whatever changed.
+  if (multiRow_) {
+    const Page* current = PageAt(current_);
+    if (current && current->row >= 0 && current->row != RowCount() - 1) SwapRowToPageSide(current->row);
+  }
 
-  const int band = std::max(1, RowCount()) * headerHeight_ + 2;
+  const int band = static_cast<int>(
+      std::min<long long>(static_cast<long long>(std::max(1, RowCount())) * depth_ + 2, AcrossExtent()));
   switch (mode_) {
     case HeaderEdge::Top:
       headerArea_ = RECT{0, 2, W, band};

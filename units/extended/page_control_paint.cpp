@@ -111,6 +111,7 @@ void CPageControl::DrawHeader(BackBuffer& back, int index) {
   const int len = horizontal ? tw : th;
   const int depth = horizontal ? th : tw;
   Canvas& out = back.canvas;
+  const std::size_t headerBytes = static_cast<std::size_t>(tw) * static_cast<std::size_t>(th);
 
   auto blit = [&](const std::vector<std::uint32_t>& pixels, const std::vector<std::uint8_t>& mask) {
     for (int y = 0; y < th; ++y) {
@@ -143,11 +144,12 @@ void CPageControl::DrawHeader(BackBuffer& back, int index) {
     firstInRow = !row.empty() && row.front() == index;
     lastInRow = !row.empty() && row.back() == index;
   }
-  const int hh = headerHeight_;
+  const int hh = depth_;
   const bool slanted = shape_ == 1;
   const int insetStart = slanted ? (firstInRow ? hh / 2 : hh / 4) : 0;
   const int insetEnd = slanted ? (lastInRow ? hh / 2 : hh / 4) : 0;
 
+  allocating_ = headerBytes * sizeof(std::uint32_t);
   Canvas src(len, depth);
   if (!src.Ok()) return;
   std::vector<std::uint8_t> shape(static_cast<std::size_t>(len) * depth, 1);
@@ -238,14 +240,14 @@ void CPageControl::DrawHeader(BackBuffer& back, int index) {
       RECT textRect{x, 0, length - endMargin, across};
       SetTextColor(dc, textColour);
       DrawTextA(dc, page.fields.caption.data(), static_cast<int>(page.fields.caption.size()), &textRect,
-                DT_SINGLELINE | DT_VCENTER | DT_LEFT | DT_NOPREFIX);
+                DT_SINGLELINE | DT_VCENTER | DT_LEFT);
     }
     SelectObject(dc, oldFont);
   };
   // Bottom headers are mirrored, but their icon and caption stay upright:
   // they are drawn after the turn.
   const bool upright = mode_ == HeaderEdge::Bottom;
-  if (!upright) drawContent(src.dc, len, depth, !vertical);
+  if (!upright && !vertical) drawContent(src.dc, len, depth, true);
 
   // ---- onto the edge
   std::vector<std::uint32_t> pixels(static_cast<std::size_t>(tw) * th);
@@ -272,17 +274,25 @@ void CPageControl::DrawHeader(BackBuffer& back, int index) {
       std::memcpy(pixels.data(), turned.bits, pixels.size() * sizeof(std::uint32_t));
     }
   }
-  if (vertical && !page.fields.caption.empty()) {
-    // Vertical text: the characters stacked from the header's top, each
-    // centred across the header.
+  const int verticalIcon = icons_ ? TripleFor(page.fields.icons, state) : -1;
+  const bool hasIcon = verticalIcon >= 0 && verticalIcon < ImageList_GetImageCount(icons_);
+  if (vertical && (hasIcon || !page.fields.caption.empty())) {
+    // Vertical text: the icon upright at the header's top, then the
+    // characters stacked below it, each centred across the header.
     Canvas turned(tw, th);
     if (turned.Ok()) {
       std::memcpy(turned.bits, pixels.data(), pixels.size() * sizeof(std::uint32_t));
+      int y = startMargin;
+      if (hasIcon) {
+        int cx = 0, cy = 0;
+        ImageList_GetIconSize(icons_, &cx, &cy);
+        ImageList_Draw(icons_, verticalIcon, turned.dc, (tw - cx) / 2, y, ILD_TRANSPARENT);
+        y += cy + (page.fields.caption.empty() ? 0 : page.gap);
+      }
       HGDIOBJ f = SelectObject(turned.dc, Font());
       SetBkMode(turned.dc, TRANSPARENT);
       SetTextColor(turned.dc, textColour);
       const std::string& c = page.fields.caption;
-      int y = startMargin;
       for (std::size_t i = 0; i < c.size();) {
         const std::size_t n = (static_cast<unsigned char>(c[i]) >= 0x81 && i + 1 < c.size()) ? 2 : 1;
         SIZE size{};
@@ -339,6 +349,8 @@ void CPageControl::Paint() {
     platform::PaintDC paint(hwnd_);
     RECT client{};
     GetClientRect(hwnd_, &client);
+    allocating_ = static_cast<std::size_t>(client.right) * static_cast<std::size_t>(client.bottom) *
+                  sizeof(std::uint32_t);
     BackBuffer back(client.right, client.bottom);
     if (back.canvas.Ok()) {
       HDC dc = back.canvas.dc;

@@ -100,6 +100,10 @@ void PageControlUnit::ApplyBlock() {
   SetGradient(block_.gradientHeaders != 0);
   ApplyColours();
   SetVerticalText(block_.verticalText != 0);
+  // The two flags decide which pages can be current, so they are in force
+  // before the stored CurrentPage is selected.
+  SetShowHiddenPages(block_.showHiddenPages != 0);
+  SetSelectDisabledPages(block_.selectDisabledPages != 0);
   Layout();
   if (current_ >= 0) SelectPage(current_, Validity::Checked);
   if (!block_.pages.empty()) ReplacePages(block_.pages.data(), block_.pages.size());
@@ -107,8 +111,6 @@ void PageControlUnit::ApplyBlock() {
   // As after a CurrentPage write, the block keeps the page that became
   // current, so the later reselection does not pick an unselectable one.
   if (current_ >= 0) block_.currentPage = current_;
-  SetShowHiddenPages(block_.showHiddenPages != 0);
-  SetSelectDisabledPages(block_.selectDisabledPages != 0);
   SetCustomGradient(block_.customGradient != 0);
   SetQuietCurrentHover(block_.quietCurrentHover != 0);
   EnablePageTips(!designFlag);

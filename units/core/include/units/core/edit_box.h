@@ -82,6 +82,7 @@ class EditBox final : public UnitBase {
   // The spin control.
   bool CreateSpin(DWORD baseStyle, UINT controlId);
   void PlaceSpin();
+  WPARAM MaskChar() const;
   void SendSpinRange();
   void StyleSpinBorder();
   LRESULT OnSpinDelta(const NMUPDOWN* nm);

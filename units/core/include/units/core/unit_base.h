@@ -37,7 +37,14 @@ constexpr std::int32_t kUnitDestroyed = 2000;
 constexpr std::int32_t kRaiseEvent = 2008;
 constexpr std::int32_t kAllocate = 2024;
 constexpr std::int32_t kFree = 2025;
+constexpr std::int32_t kReportError = 2027;
 }  // namespace notify
+
+// An allocation of `bytes` that failed while a unit handled a message ends the
+// program the way every failed allocation does: the runtime's error box with
+// "分配 N 字节内存失败!". Window procedures catch std::bad_alloc and come here,
+// so no exception leaves them.
+[[noreturn]] void ReportAllocationFailure(std::size_t bytes);
 
 // ---------------------------------------------------------------- KindData
 

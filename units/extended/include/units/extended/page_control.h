@@ -191,6 +191,8 @@ class CPageControl : public platform::Wnd {
   LRESULT WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
 
  protected:
+  // The messages themselves; WindowProc keeps exceptions in.
+  LRESULT HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam);
   // Sends a notification to the target; its answer, 0 without a target.
   LRESULT Notify(WPARAM code, int index);
   void RedrawAll();
@@ -232,8 +234,18 @@ class CPageControl : public platform::Wnd {
   bool multiRowWanted_ = true;
   std::vector<std::vector<int>> rows_;
   int firstInRow_ = 0;
+  // Heights beyond this are cut; the layout also bounds the header depth by
+  // the control's size (depth_), so rows x depth never overflows.
+  static constexpr int kMaxHeaderHeight = 0x7FFF;
+  int FontHeight(const LOGFONTA& lf) const;
+  int RowOffset(int row) const;
+  int AcrossExtent() const;
+  // The size of the buffer painting is about to allocate; a failure is
+  // reported with it.
+  std::size_t allocating_ = 0;
   int headerHeight_ = 18;
-  int fontHeight_ = 0;  // |lfHeight| of the header font
+  int depth_ = 18;      // the header height as laid out: at most the control's size
+  int fontHeight_ = 0;  // |lfHeight| of the header font (its cell height for 0)
   int hot_ = -1;
   bool capture_ = false;
   bool tracking_ = false;
