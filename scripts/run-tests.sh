@@ -12,26 +12,32 @@ tty=0
 [ -t 1 ] && tty=1
 echo "running the tests of $dir/ (log: $dir/test.log)"
 (cd "$dir" && ctest --output-on-failure -j "$jobs" "$@") 2>&1 | tee "$dir/test.log" | {
-  show=0 done=0
+  show=0 done=0 last=x
+  say() {
+    # Never two blank lines in a row.
+    [ -z "$1" ] && [ -z "$last" ] && return
+    [ $tty -eq 1 ] && printf '\r\033[K'
+    echo "$1"
+    last=$1
+  }
   while IFS= read -r line; do
     if [[ $line =~ ^\ *[0-9]+/[0-9]+\ Test\ +#[0-9]+: ]]; then
       done=$((done + 1))
       if [[ $line == *"***"* || $line == *"Not Run"* ]]; then
-        [ $tty -eq 1 ] && printf '\r\033[K'
-        echo "$line"
+        say "$line"
         show=1
       else
         show=0
         [ $tty -eq 1 ] && printf '\r  %d tests' "$done"
       fi
     elif [[ $line =~ tests\ passed|tests\ failed ]]; then
-      [ $tty -eq 1 ] && printf '\r\033[K'
-      echo "$line"
+      say ""
+      say "$line"
       show=2
     elif [[ $line =~ ^\ *Start\ +[0-9]+: ]]; then
       [ $show -eq 2 ] || show=0
     elif [ $show -ne 0 ] && [[ $line != "Total Test time"* ]]; then
-      echo "$line"
+      say "$line"
     fi
   done
 }
