@@ -1,37 +1,55 @@
-# The two commands of the README: `make run` and `make test`.
+# The two commands of the README, `make run` and `make test`, and the others.
+# Each installs the Debian packages it is missing first (scripts/install-deps.sh).
 BUILD ?= build
 JOBS ?= $(shell nproc)
+PREFIX ?= /usr/local
+DESTDIR ?=
+export JOBS
 
-.PHONY: run test deps configure build bench sanitize fuzz clean
+# A first `make run` configures without the tests, so that it needs (and
+# builds) only the program; `make test` turns them on in the same folder.
+FIRST_RUN = $(if $(wildcard $(BUILD)/CMakeCache.txt),,-DBUILD_TESTING=OFF -DONDRA_BENCH=OFF)
 
-deps:
-	@scripts/install-deps.sh
+.PHONY: run test install deb bench sanitize fuzz clean
 
-configure: deps
-	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+run:
+	@scripts/install-deps.sh run
+	@scripts/build.sh $(BUILD) $(FIRST_RUN) veldrin
+	@echo "starting $(BUILD)/app/veldrin (Esc quits)"
+	@$(BUILD)/app/veldrin
 
-build: configure
-	@cmake --build $(BUILD) -j $(JOBS)
+test:
+	@scripts/install-deps.sh run test
+	@scripts/build.sh $(BUILD) -DBUILD_TESTING=ON
+	@scripts/run-tests.sh $(BUILD)
 
-run: build
-	@if [ -x $(BUILD)/app/veldrin ]; then exec $(BUILD)/app/veldrin; else exec $(BUILD)/tools/ondra-sdl-demo/ondra-sdl-demo; fi
+# `make install PREFIX=/usr DESTDIR=/tmp/root`; the default prefix is /usr/local.
+install:
+	@scripts/install-deps.sh run
+	@scripts/build.sh $(BUILD) $(FIRST_RUN) product
+	@DESTDIR=$(DESTDIR) cmake --install $(BUILD) --prefix $(PREFIX)
 
-test: build
-	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+# A Debian package from debian/, built in $(BUILD)/deb from a copy of the
+# tracked sources; the .deb lands in $(BUILD)/deb and is checked there.
+deb:
+	@scripts/install-deps.sh run package
+	@scripts/build-deb.sh $(BUILD)/deb
 
-bench: build
+bench:
+	@scripts/install-deps.sh run test bench
+	@scripts/build.sh $(BUILD) -DONDRA_BENCH=ON
 	@scripts/run-benchmarks.sh $(BUILD)
 
 # Address and undefined-behaviour sanitizers over the whole test suite.
-sanitize: deps
-	@cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DONDRA_SANITIZE=ON -DONDRA_BENCH=OFF >/dev/null
-	@cmake --build build-asan -j $(JOBS)
-	@cd build-asan && LSAN_OPTIONS=suppressions=$(CURDIR)/scripts/lsan.supp ctest --output-on-failure -j $(JOBS)
+sanitize:
+	@scripts/install-deps.sh run test
+	@scripts/build.sh build-asan -DCMAKE_BUILD_TYPE=Debug -DONDRA_SANITIZE=ON -DONDRA_BENCH=OFF -DBUILD_TESTING=ON
+	@LSAN_OPTIONS=suppressions=$(CURDIR)/scripts/lsan.supp scripts/run-tests.sh build-asan
 
 # libFuzzer targets (clang); run them with scripts/run-fuzzers.sh SECONDS.
-fuzz: deps
-	@CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=Debug -DONDRA_FUZZ=ON -DONDRA_BENCH=OFF >/dev/null
-	@cmake --build build-fuzz -j $(JOBS)
+fuzz:
+	@scripts/install-deps.sh run fuzz
+	@CC=clang CXX=clang++ scripts/build.sh build-fuzz -DCMAKE_BUILD_TYPE=Debug -DONDRA_FUZZ=ON -DONDRA_BENCH=OFF -DBUILD_TESTING=OFF
 
 clean:
 	rm -rf $(BUILD) build-asan build-fuzz

@@ -1,31 +1,59 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build, the tests and the program need,
-# asking apt-get only for the ones that are missing.
+# Installs the Debian packages a task needs, asking apt-get only for the ones
+# that are missing.
+#
+#   install-deps.sh [GROUP...]     GROUP: run (the default), test, bench, fuzz, package
+#
+#   run      building and running the program
+#   test     the test suite: GoogleTest, an X server for the real-window tests,
+#            and the desktop's validators for the installation test
+#   bench    the benchmarks and the libraries they measure against
+#   fuzz     clang and its libFuzzer runtime
+#   package  building and checking the Debian package (make deb)
 set -euo pipefail
-packages=(
-  build-essential cmake pkg-config clang libclang-rt-14-dev
-  libsdl2-dev libfreetype-dev libfontconfig-dev libpng-dev libjpeg-dev zlib1g-dev
-  xfonts-wqy fonts-arphic-uming fonts-wqy-zenhei
-  libgtest-dev libgmock-dev libbenchmark-dev libgif-dev libstb-dev
-  xvfb openbox xdotool
+
+declare -A groups=(
+  [run]="build-essential cmake pkg-config libsdl2-dev libfreetype-dev libfontconfig-dev libpng-dev
+         libjpeg-dev zlib1g-dev xfonts-wqy fonts-arphic-uming fonts-wqy-zenhei"
+  [test]="libgtest-dev libgmock-dev xvfb openbox xdotool x11-utils desktop-file-utils appstream"
+  [bench]="libbenchmark-dev libgif-dev libstb-dev xvfb"
+  [fuzz]="clang libclang-rt-14-dev"
+  [package]="dpkg-dev debhelper fakeroot lintian desktop-file-utils appstream"
 )
+
+[ $# -gt 0 ] || set -- run
+packages=()
+for group in "$@"; do
+  if [ -z "${groups[$group]+set}" ]; then
+    echo "install-deps.sh: unknown group '$group' (run, test, bench, fuzz, package)" >&2
+    exit 2
+  fi
+  read -r -a list <<<"${groups[$group]//$'\n'/ }"
+  packages+=("${list[@]}")
+done
+
 missing=()
 for p in "${packages[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
-    missing+=("$p")
+    [[ " ${missing[*]} " == *" $p "* ]] || missing+=("$p")
   fi
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
-echo "installing: ${missing[*]}"
+
+echo "installing the missing Debian packages: ${missing[*]}"
 if [ "$(id -u)" -eq 0 ]; then
   apt_get=(apt-get)
-elif command -v sudo >/dev/null 2>&1 && sudo -n true 2>/dev/null; then
+elif command -v sudo >/dev/null 2>&1; then
   apt_get=(sudo apt-get)
 else
-  echo "please install these Debian packages: ${missing[*]}" >&2
-  echo "  sudo apt-get install ${missing[*]}" >&2
+  echo "please install them as root:" >&2
+  echo "  apt-get install ${missing[*]}" >&2
   exit 1
 fi
 export DEBIAN_FRONTEND=noninteractive
-"${apt_get[@]}" update -qq || true
-"${apt_get[@]}" install -y -qq "${missing[@]}"
+# apt's own progress is shown: a first install can take minutes.
+if ! "${apt_get[@]}" update; then
+  echo "install-deps.sh: 'apt-get update' failed; check the network and the sources in /etc/apt" >&2
+  exit 1
+fi
+"${apt_get[@]}" install -y "${missing[@]}"

@@ -3,6 +3,7 @@
 //   ondra-picture [--background RRGGBB] IN OUT.png   what bytes-to-bitmap makes of IN
 //   ondra-picture --info IN                          kind, size (and a GIF's frames and delays)
 //   ondra-picture --frames N IN DIR                  the animation canvas after each of N frames
+//   ondra-picture --help | --version
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -19,12 +20,35 @@
 
 namespace {
 
+constexpr char kUsage[] =
+    "usage: ondra-picture [--background RRGGBB] IN OUT.png\n"
+    "       ondra-picture --info IN\n"
+    "       ondra-picture --frames N IN DIR\n"
+    "       ondra-picture --help | --version\n";
+
 int Usage() {
-  std::fprintf(stderr,
-               "usage: ondra-picture [--background RRGGBB] IN OUT.png\n"
-               "       ondra-picture --info IN\n"
-               "       ondra-picture --frames N IN DIR\n");
+  std::fprintf(stderr, "%s", kUsage);
   return 2;
+}
+
+int UnknownOption(const std::string& option) {
+  std::fprintf(stderr, "ondra-picture: unknown option '%s'\n", option.c_str());
+  return Usage();
+}
+
+int Help() {
+  std::printf("%s", kUsage);
+  std::printf(
+      "\n"
+      "Decodes a BMP, GIF, PCX, ICO, CUR, PNG or JPEG file with the Ondra runtime's own decoders.\n"
+      "\n"
+      "  IN OUT.png           write what the decoder makes of IN as a PNG file\n"
+      "  --background RRGGBB  the colour under transparent parts (default FFFFFF)\n"
+      "  --info IN            print the kind, width and height (and a GIF's frames and delays)\n"
+      "  --frames N IN DIR    write the animation canvas after each of N frames as DIR/frame-NNN.png\n"
+      "  --help               print this help and exit\n"
+      "  --version            print the version and exit\n");
+  return 0;
 }
 
 int Fail(const char* message) {
@@ -90,6 +114,17 @@ int Frames(int count, const std::string& in, const std::string& dir) {
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
+  if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) return Help();
+  if (args.size() == 1 && args[0] == "--version") {
+    std::printf("ondra-picture " VELDRIN_VERSION "\n");
+    return 0;
+  }
+  // Options come first; "-" alone would be a file name, and no file of ours
+  // is named like an option.
+  if (!args.empty() && args[0].size() > 1 && args[0][0] == '-' && args[0] != "--info" &&
+      args[0] != "--frames" && args[0] != "--background") {
+    return UnknownOption(args[0]);
+  }
   if (args.size() == 2 && args[0] == "--info") return Info(args[1]);
   if (args.size() == 4 && args[0] == "--frames") {
     char* end = nullptr;
@@ -104,6 +139,9 @@ int main(int argc, char** argv) {
     background = *c;
     args.erase(args.begin(), args.begin() + 2);
   }
-  if (args.size() != 2 || args[0].rfind("--", 0) == 0) return Usage();
+  if (args.size() != 2) return Usage();
+  for (const std::string& a : args) {
+    if (a.size() > 1 && a[0] == '-') return UnknownOption(a);
+  }
   return Convert(args[0], args[1], background);
 }
