@@ -9,9 +9,11 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   // An exact-size copy, so that any read past the end is caught.
   std::vector<std::uint8_t> bytes(data, data + size);
-  static const ondra::HandlerFn table[4] = {};
+  // A table large enough for the seeds' bindings.
+  constexpr std::size_t kSlots = 256;
+  static const ondra::HandlerFn table[kSlots] = {};
   try {
-    auto forms = ondra::ReadWindowTemplate(bytes.data(), bytes.size(), {table, 4});
+    auto forms = ondra::ReadWindowTemplate(bytes.data(), bytes.size(), {table, kSlots});
     for (const auto& form : forms) {
       for (const auto& unit : form->units) {
         // Touch what the reader kept, as the loader will.
@@ -19,7 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         (void)n;
         // A resolved binding is always a slot of the table.
         for (const auto& b : unit.bindings) {
-          if (b.handler && (b.handler < table || b.handler >= table + 4)) __builtin_trap();
+          if (b.handler && (b.handler < table || b.handler >= table + kSlots)) __builtin_trap();
         }
       }
     }

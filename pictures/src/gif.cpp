@@ -209,6 +209,12 @@ void GifStream::MeasureCover() {
   }
 }
 
+void GifStream::ReleaseScratch() {
+  std::vector<std::uint8_t>().swap(codes_);
+  linear_.reset();
+  linearSize_ = 0;
+}
+
 void GifStream::Rewind() {
   pos_ = streamStart_;
   delay_ = 0;
@@ -380,6 +386,9 @@ PicturePtr DecodeGif(const std::uint8_t* data, std::size_t length) {
   GifFrame frame;
   // Only the first image counts; a stream that ends before one fails.
   if (stream->Next(frame) != GifStep::kFrame) return nullptr;
+  // The frame's indices are in its DIB now; their scratch copy need not
+  // stay for the copy below.
+  stream->ReleaseScratch();
   std::uint8_t* block = NewPixelBlock(static_cast<std::int64_t>(frame.dib.size()), BlockFill::kUninitialised);
   if (!block) return nullptr;
   std::memcpy(block, frame.dib.data(), frame.dib.size());

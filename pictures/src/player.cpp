@@ -3,6 +3,7 @@
 #include "pictures/player.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 
 #include "pictures/drawing.h"
@@ -49,7 +50,6 @@ std::unique_ptr<GifPlayer> GifPlayer::Load(const void* data, std::size_t length)
 
 GifPlayer::~GifPlayer() {
   Stop();
-  if (stopEvent_) CloseHandle(stopEvent_);
 }
 
 void GifPlayer::ResetCanvas() {
@@ -116,23 +116,28 @@ void GifPlayer::Start(HWND window, UINT message) {
   if (worker_.joinable()) worker_.join();  // a worker that ended on a damaged stream
   ResetCanvas();
   stop_ = false;
-  if (!stopEvent_) stopEvent_ = CreateEventA(nullptr, TRUE, FALSE, nullptr);
-  ResetEvent(stopEvent_);
   running_ = true;
   worker_ = std::thread([this, window, message] { Run(window, message); });
 }
 
 void GifPlayer::Stop() {
   if (!worker_.joinable()) return;
-  stop_ = true;
-  if (stopEvent_) SetEvent(stopEvent_);
+  {
+    std::lock_guard<std::mutex> lock(stopMutex_);
+    stop_ = true;
+  }
+  stopWake_.notify_all();
   worker_.join();
   running_ = false;
 }
 
 // Compose, tell the window, wait; until asked to stop or the stream breaks.
-// The wait runs on the platform clock in steps of at most 10 ms towards the
-// frame's end, and a stop request ends it at once.
+//
+// The wait reads the platform clock itself between sleeps of at most 10 ms
+// and never hands a timeout to a wait that would read the clock again: under
+// the virtual clock, time that moves on between our reading and such a
+// wait's own reading would restart the wait, and with nobody moving the clock
+// any further it would never end. A stop request ends the wait at once.
 void GifPlayer::Run(HWND window, UINT message) {
   while (!stop_) {
     std::optional<DWORD> stay = ComposeNextFrame();
@@ -147,8 +152,11 @@ void GifPlayer::Run(HWND window, UINT message) {
     progress_.notify_all();
     for (;;) {
       const DWORD waited = GetTickCount() - start;
-      if (waited >= *stay || stop_) break;
-      if (WaitForSingleObject(stopEvent_, std::min(kSleepStep, *stay - waited)) == WAIT_OBJECT_0) break;
+      if (waited >= *stay) break;
+      std::unique_lock<std::mutex> lock(stopMutex_);
+      if (stopWake_.wait_for(lock, std::chrono::milliseconds(std::min(kSleepStep, *stay - waited)),
+                             [this] { return stop_.load(); }))
+        break;
     }
   }
   running_ = false;

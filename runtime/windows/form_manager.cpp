@@ -1,6 +1,7 @@
 #include "runtime/windows/form_manager.h"
 
 #include <algorithm>
+#include <new>
 
 #include "pictures/drawing.h"
 #include "platform/user.h"
@@ -171,7 +172,14 @@ bool FormManager::IsLive(const UnitRecord& record) {
 void FormManager::LoadStartWindow(std::uint32_t windowId) {
   WindowForm* form = FindForm(windowId);
   LoadEnd end = LoadEnd::kFailed;
-  if (form && LoadForm(*form, LoadMode::kLoad, Modality::kModeless, nullptr, &end)) {
+  bool loaded = false;
+  try {
+    loaded = form && LoadForm(*form, LoadMode::kLoad, Modality::kModeless, nullptr, &end);
+  } catch (const std::bad_alloc&) {
+    // A window too large for the memory there is: the start window failed.
+    end = LoadEnd::kFailed;
+  }
+  if (loaded) {
     ShowForm(*form, false);
     return;
   }

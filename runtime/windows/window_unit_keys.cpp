@@ -181,6 +181,7 @@ BOOL WTWindow::PreTranslateMessage(MSG* msg) {
   const HWND self = hwnd_;
   const bool keyboard = msg->message >= WM_KEYFIRST && msg->message <= 0x108;
   const bool mouse = msg->message >= WM_MOUSEFIRST && msg->message <= WM_MOUSEWHEEL;
+  if (keyboard || mouse) NoteMenuBarInput(hwnd_, *msg);
   if (keyboard) {
     if (!IsWindowEnabled(hwnd_)) return FALSE;
     if (PreTranslateKeys(msg)) return TRUE;
@@ -202,10 +203,13 @@ BOOL WTWindow::PreTranslateMessage(MSG* msg) {
     if (RaiseCommonEvent(msg)) return TRUE;
     if (!IsWindow(self)) return TRUE;
   }
-  if (!keyboard) return FALSE;
-  if (msg->message != WM_KEYDOWN && msg->message != WM_SYSKEYDOWN) return FALSE;
-  UnitRecord* focused = ComponentOf(GetFocus());
-  return HandleNavigationKey(msg, focused) ? TRUE : FALSE;
+  if (msg->message == WM_KEYDOWN || msg->message == WM_SYSKEYDOWN) {
+    UnitRecord* focused = ComponentOf(GetFocus());
+    if (HandleNavigationKey(msg, focused)) return TRUE;
+    if (!IsWindow(self)) return TRUE;
+  }
+  // What nothing else took may open the menu bar from the keyboard.
+  return (keyboard || mouse) && MenuBarKeyboard(hwnd_, *msg) ? TRUE : FALSE;
 }
 
 // The accelerator table: a key-down whose key and modifiers match an entry

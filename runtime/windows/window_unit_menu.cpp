@@ -3,6 +3,7 @@
 #include "runtime/windows/window_unit_menu.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -351,7 +352,142 @@ void RunBarItem(HWND window, int index, bool fromKeyboard) {
   }
 }
 
+// The position of the bar item whose caption marks `key` with "&", or -1.
+int BarItemWithMnemonic(HWND window, UINT key) {
+  const auto* items = MenuItems(GetMenu(window));
+  if (!items) return -1;
+  const char lower = static_cast<char>(std::tolower(static_cast<int>(key & 0xFF)));
+  for (std::size_t i = 0; i < items->size(); ++i) {
+    const std::string label = menu_popup::Label((*items)[i].text);
+    for (std::size_t k = 0; k + 1 < label.size(); ++k) {
+      const auto c = static_cast<unsigned char>(label[k]);
+      if (c >= 0x81) {  // a double-byte character: its trail byte is no '&'
+        ++k;
+        continue;
+      }
+      if (c != '&') continue;
+      if (label[k + 1] == '&') {  // "&&" is a literal ampersand
+        ++k;
+        continue;
+      }
+      if (std::tolower(static_cast<unsigned char>(label[k + 1])) == lower) return static_cast<int>(i);
+      break;
+    }
+  }
+  return -1;
+}
+
+// The next bar item from `from` in direction `step` that is not a separator,
+// wrapping; `from` itself when there is none.
+int NextBarItem(HWND window, int from, int step) {
+  const auto* items = MenuItems(GetMenu(window));
+  if (!items || items->empty()) return -1;
+  const int n = static_cast<int>(items->size());
+  int at = from;
+  for (int k = 0; k < n; ++k) {
+    at = ((at + step) % n + n) % n;
+    if (!((*items)[static_cast<std::size_t>(at)].flags & menu_flag::kSeparator)) return at;
+  }
+  return from;
+}
+
+bool IsLetterOrDigit(UINT vk) { return (vk >= 'A' && vk <= 'Z') || (vk >= '0' && vk <= '9'); }
+bool IsButtonDown(UINT m) {
+  return m == WM_LBUTTONDOWN || m == WM_RBUTTONDOWN || m == WM_MBUTTONDOWN || m == WM_LBUTTONDBLCLK ||
+         m == WM_RBUTTONDBLCLK || m == WM_NCLBUTTONDOWN || m == WM_NCRBUTTONDOWN;
+}
+
+// The window whose Alt key went down with no other key since.
+HWND g_altArmed = nullptr;
+
+// The bar's keyboard mode: the marked item is drawn hot until an item opens
+// or the mode is left. Runs its own loop, as an open popup does.
+void RunBarKeyboard(HWND window) {
+  int marked = NextBarItem(window, -1, 1);
+  if (marked < 0) return;
+  SetState(Menus().hot, window, marked);
+  int open = -1;
+  for (;;) {
+    MSG msg;
+    const BOOL got = GetMessageA(&msg, nullptr, 0, 0);
+    if (got == 0) {
+      PostQuitMessage(static_cast<int>(msg.wParam));  // the application's loop ends too
+      break;
+    }
+    if (got < 0) break;
+    const UINT m = msg.message;
+    if (m == WM_KEYDOWN || m == WM_SYSKEYDOWN) {
+      const auto vk = static_cast<UINT>(msg.wParam);
+      if (vk == VK_LEFT || vk == VK_RIGHT) {
+        marked = NextBarItem(window, marked, vk == VK_LEFT ? -1 : 1);
+        SetState(Menus().hot, window, marked);
+      } else if (vk == VK_DOWN || vk == VK_UP || vk == VK_RETURN) {
+        open = marked;
+        break;
+      } else if (vk == VK_ESCAPE || vk == VK_MENU || vk == VK_F10) {
+        break;
+      } else if (IsLetterOrDigit(vk)) {
+        if ((open = BarItemWithMnemonic(window, vk)) >= 0) break;
+      }
+    } else if (m == WM_KEYUP || m == WM_SYSKEYUP || m == WM_CHAR || m == WM_SYSCHAR) {
+      // the bar has the keyboard
+    } else if (IsButtonDown(m)) {
+      // A click leaves the mode and then does what it does.
+      PostMessageA(msg.hwnd, m, msg.wParam, msg.lParam);
+      break;
+    } else {
+      TranslateMessage(&msg);
+      DispatchMessageA(&msg);
+    }
+    if (!IsWindow(window) || GetActiveWindow() != window) break;
+  }
+  if (!IsWindow(window)) return;
+  SetState(Menus().hot, window, -1);
+  if (open >= 0) RunBarItem(window, open, true);
+}
+
 }  // namespace
+
+void NoteMenuBarInput(HWND window, const MSG& msg) {
+  const UINT m = msg.message;
+  if (m == WM_KEYDOWN || m == WM_SYSKEYDOWN) {
+    if (msg.wParam != VK_MENU) {
+      g_altArmed = nullptr;
+    } else if (!(msg.lParam & (LPARAM{1} << 30))) {
+      g_altArmed = window;  // a fresh press; a repeat keeps the state
+    }
+  } else if (IsButtonDown(m)) {
+    g_altArmed = nullptr;
+  }
+}
+
+bool MenuBarKeyboard(HWND window, const MSG& msg) {
+  const UINT m = msg.message;
+  if (!IsWindow(window) || !GetMenu(window) || (GetWindowLongA(window, GWL_STYLE) & WS_CHILD)) return false;
+  const auto vk = static_cast<UINT>(msg.wParam);
+  const bool ctrl = GetKeyState(VK_CONTROL) < 0, shift = GetKeyState(VK_SHIFT) < 0;
+  if (m == WM_KEYDOWN || m == WM_SYSKEYDOWN) {
+    if (vk == VK_F10 && !ctrl && !shift && GetKeyState(VK_MENU) >= 0) {
+      RunBarKeyboard(window);
+      return true;
+    }
+    if (m == WM_SYSKEYDOWN && !ctrl && !shift && IsLetterOrDigit(vk)) {
+      const int item = BarItemWithMnemonic(window, vk);
+      if (item < 0) return false;
+      RunBarItem(window, item, true);
+      return true;
+    }
+    return false;
+  }
+  if ((m == WM_KEYUP || m == WM_SYSKEYUP) && vk == VK_MENU) {
+    const bool armed = g_altArmed == window;
+    g_altArmed = nullptr;
+    if (!armed) return false;
+    RunBarKeyboard(window);
+    return true;
+  }
+  return false;
+}
 
 BOOL DrawMenuBar(HWND window) {
   if (!IsWindow(window) || !GetMenu(window)) return FALSE;

@@ -196,6 +196,61 @@ TEST_F(MenuTest, KeyboardWalksIntoSubMenusAndAcrossTheBar) {
   EXPECT_EQ(g_log, (std::vector<std::string>{"26010006:0"}));
 }
 
+TEST_F(MenuTest, AltAloneMarksTheBarArrowsMoveTheMarkAndDownOpens) {
+  LoadMenuForm();
+  Script({[&] {
+            Press(VK_RIGHT);  // Help
+            Press(VK_RIGHT);  // Gone (greyed, but it can be marked)
+            Press(VK_RIGHT);  // back round to File
+            Press(VK_LEFT);   // Gone
+            Press(VK_RIGHT);  // File
+            Press(VK_RIGHT);  // Help
+          },
+          [&] {
+            hl->RunUntilIdle();
+            EXPECT_TRUE(hl->WritePng(WindowHandle(), WU_OUTPUT_DIR "/menu_bar_marked.png"));
+            Press(VK_LEFT);  // File
+            Press(VK_DOWN);  // opens File with New selected
+          },
+          [&] { Press(VK_RETURN); }});
+  Press(VK_MENU);
+  Pump();
+  EXPECT_EQ(g_log, (std::vector<std::string>{"26010002:0"}));
+}
+
+TEST_F(MenuTest, F10AndBarMnemonicsOpenItemsAndEscLeaves) {
+  LoadMenuForm();
+  // F10, then Esc: nothing chosen, and the keys after it reach the window again.
+  Script({[&] { Press(VK_ESCAPE); }});
+  Press(VK_F10);
+  Pump();
+  EXPECT_TRUE(g_log.empty());
+  // F10, then the mnemonic of Help, a command of the bar itself.
+  Script({[&] { Press('H'); }});
+  Press(VK_F10);
+  Pump();
+  EXPECT_EQ(g_log, (std::vector<std::string>{"26010007:0"}));
+  // Alt+F opens File at once; the Alt that is let go afterwards opens nothing.
+  g_log.clear();
+  Script({[&] {
+    Press(VK_DOWN);  // Open
+    Press(VK_RETURN);  // greyed: nothing
+    Press(VK_ESCAPE);
+  }});
+  hl->KeyDown(VK_MENU);
+  Press('F');
+  hl->KeyUp(VK_MENU);
+  Pump();
+  EXPECT_TRUE(g_log.empty());
+  EXPECT_EQ(OpenPopupMenu(), nullptr);
+  // Alt with another key between is no menu key either, nor a letter no item marks.
+  hl->SetBlockHandler([](DWORD, DWORD) { ADD_FAILURE() << "the bar took the keyboard"; });
+  hl->KeyDown(VK_MENU);
+  Press('Q');
+  hl->KeyUp(VK_MENU);
+  Pump();
+}
+
 TEST_F(MenuTest, SubMenusOpenOnHover) {
   LoadMenuForm();
   Script({[&] { hl->MoveMouse(OnPopupItem(3, 1).x, OnPopupItem(3, 1).y); },

@@ -72,6 +72,8 @@ class GifStream {
   // trailer it returns kEnd and rewinds, so the next call starts over.
   GifStep Next(GifFrame& frame);
   void Rewind();
+  // Frees the scratch space kept between frames (it comes back when needed).
+  void ReleaseScratch();
 
  private:
   GifStream() = default;

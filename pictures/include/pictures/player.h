@@ -7,14 +7,16 @@
 // the transparent colour), tells the window that a frame is ready, and waits the
 // frame's delay in steps of 10 ms on the platform clock (virtual under the
 // headless backend, where frames therefore advance only as the driver moves
-// time). The window's paint copies the canvas; the two sides share one
-// mutex, so they never touch the canvas at the same time.
+// time; the worker reads the clock after each step). The window's paint
+// copies the canvas; the two sides share one mutex, so they never touch the
+// canvas at the same time.
 //
 // The worker never calls into the window itself: it only posts the window a
 // message, which the window turns into a repaint on its own thread.
 #pragma once
 
 #include <atomic>
+#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -95,7 +97,9 @@ class GifPlayer {
   std::atomic<bool> framesShown_{false};
 
   std::thread worker_;
-  HANDLE stopEvent_ = nullptr;
+  // The stop request, and the wake-up of a worker sleeping between clock readings.
+  std::mutex stopMutex_;
+  std::condition_variable stopWake_;
   std::atomic<bool> stop_{false};
   std::atomic<int> framesComposed_{0};
   // Moves on after every frame and when the worker ends; waited on by

@@ -67,6 +67,27 @@ int MenuBarHeight();
 // it only watches return false.
 bool MenuBarMessage(HWND window, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT* result);
 
+// Keyboard access to a window's menu bar, as the standard bar behaves. The
+// window's pre-translation hands it every keyboard and mouse message that no
+// unit or navigation key has taken (mnemonics of the window's own units come
+// first). States and transitions:
+//   idle      --Alt down-->            armed (Alt alone so far)
+//   armed     --any other key or a mouse button--> idle
+//   armed     --Alt up-->              bar mode, first item marked
+//   idle      --F10 (no modifiers)-->  bar mode, first item marked
+//   idle      --Alt+letter or digit--> the bar item with that mnemonic opens,
+//                                      its first entry marked (no match: idle)
+//   bar mode  --Left / Right-->        the mark moves, wrapping, over separators
+//   bar mode  --Down, Up or Enter-->   the marked item opens (or sends its command)
+//   bar mode  --letter or digit-->     the item with that mnemonic opens
+//   bar mode  --Esc, Alt, F10, a mouse button, losing activation--> idle
+// An open popup has its own keys: arrows, Enter and Esc.
+// NoteMenuBarInput sees every keyboard and mouse message of the window first
+// and keeps the armed state; MenuBarKeyboard gets what nothing else took and
+// returns true when it took the message.
+void NoteMenuBarInput(HWND window, const MSG& msg);
+bool MenuBarKeyboard(HWND window, const MSG& msg);
+
 // The display name of a shortcut (virtual key in the low word, FSHIFT,
 // FCONTROL and FALT in the high word), e.g. "Ctrl+Shift+F5".
 std::string ShortcutName(std::uint32_t shortcut);

@@ -1,0 +1,113 @@
+// Writes the small files that claim huge pictures, for measuring peak memory
+// and time of every picture path with /usr/bin/time -v (see
+// measure_hostile.sh): a PNG whose text chunk claims 2 GB, a GIF whose
+// screen is 16384 x 16384 with one 1 x 1 frame, JPEGs (sequential and
+// progressive) cut short after claiming 16384 x 16384, a 64 KB GIF of garbage
+// codes claiming 16384 x 16384; and each claim again at 8000 x 8000, the top
+// of the default pixel budget.
+#include <cstddef>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include <jpeglib.h>
+
+#include "picture_fixtures.h"
+
+using namespace picture_fixtures;
+
+namespace {
+
+Bytes NoiseJpeg(int w, int h, bool progressive) {
+  jpeg_compress_struct c;
+  jpeg_error_mgr e;
+  c.err = jpeg_std_error(&e);
+  jpeg_create_compress(&c);
+  unsigned char* out = nullptr;
+  unsigned long size = 0;
+  jpeg_mem_dest(&c, &out, &size);
+  c.image_width = w;
+  c.image_height = h;
+  c.input_components = 3;
+  c.in_color_space = JCS_RGB;
+  jpeg_set_defaults(&c);
+  jpeg_set_quality(&c, 90, TRUE);
+  if (progressive) jpeg_simple_progression(&c);
+  jpeg_start_compress(&c, TRUE);
+  std::vector<unsigned char> row(static_cast<std::size_t>(w) * 3);
+  std::srand(1);
+  while (c.next_scanline < c.image_height) {
+    for (auto& b : row) b = static_cast<unsigned char>(std::rand() & 0xFF);
+    JSAMPROW r = row.data();
+    jpeg_write_scanlines(&c, &r, 1);
+  }
+  jpeg_finish_compress(&c);
+  Bytes b(out, out + size);
+  std::free(out);
+  jpeg_destroy_compress(&c);
+  return b;
+}
+
+// The frame header made to claim w x h, and the end marker cut off.
+Bytes ClaimJpeg(Bytes b, int w, int h) {
+  for (std::size_t i = 2; i + 9 < b.size(); ++i) {
+    if (b[i] == 0xFF && (b[i + 1] == 0xC0 || b[i + 1] == 0xC2)) {
+      b[i + 5] = static_cast<std::uint8_t>(h >> 8), b[i + 6] = static_cast<std::uint8_t>(h);
+      b[i + 7] = static_cast<std::uint8_t>(w >> 8), b[i + 8] = static_cast<std::uint8_t>(w);
+      break;
+    }
+  }
+  b.resize(b.size() - 2);
+  return b;
+}
+
+Bytes GarbageGif(int side, std::size_t bytes) {
+  Bytes b{'G', 'I', 'F', '8', '9', 'a'};
+  Put16(b, side);
+  Put16(b, side);
+  Append(b, {0x80, 0, 0, 0, 0, 0, 255, 255, 255, 0x2C});
+  Put16(b, 0);
+  Put16(b, 0);
+  Put16(b, side);
+  Put16(b, side);
+  Append(b, {0, 8});
+  std::srand(2);
+  Bytes data(bytes);
+  for (auto& x : data) x = static_cast<std::uint8_t>(std::rand() & 0xFF);
+  const Bytes sub = SubBlocks(data);
+  b.insert(b.end(), sub.begin(), sub.end());
+  b.push_back(0x3B);
+  return b;
+}
+
+void Write(const std::string& dir, const std::string& name, const Bytes& b) {
+  const std::string path = dir + "/" + name;
+  std::FILE* f = std::fopen(path.c_str(), "wb");
+  if (!f) return;
+  std::fwrite(b.data(), 1, b.size(), f);
+  std::fclose(f);
+  std::printf("%s %zu bytes\n", path.c_str(), b.size());
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: hostile_inputs DIR\n");
+    return 2;
+  }
+  const std::string dir = argv[1];
+  const Bytes valid = MakePng(1, 1, {0, 0, 0, 255});
+  Bytes png(valid.begin(), valid.begin() + 33);  // signature and IHDR
+  Append(png, {0x77, 0x35, 0x94, 0x00, 't', 'E', 'X', 't', 'T', 'i', 't', 'l', 'e', 0, 'x', 'y', 'z'});
+  Write(dir, "png-text-2g.png", png);
+  for (int side : {16384, 8000}) {
+    const std::string s = std::to_string(side);
+    Write(dir, "gif-screen-" + s + ".gif", MakeGif(side, side, {0, 0, 0, 255, 255, 255}, {{0, 0, 1, 1, -1, 0, -1, false, {}, {1}}}));
+    Write(dir, "jpeg-cut-" + s + ".jpg", ClaimJpeg(NoiseJpeg(100, 100, false), side, side));
+    Write(dir, "jpeg-progressive-cut-" + s + ".jpg", ClaimJpeg(NoiseJpeg(100, 100, true), side, side));
+    Write(dir, "gif-garbage-" + s + ".gif", GarbageGif(side, 64000));
+  }
+  return 0;
+}
