@@ -75,9 +75,10 @@ class SdlWindowTest : public ::testing::Test {
     ASSERT_FALSE(window_.empty());
   }
   void TearDown() override {
+    // SIGTERM, so that the server removes its lock file before it goes.
     for (pid_t p : {demo_, wm_, xvfb_})
       if (p > 0) {
-        kill(p, SIGKILL);
+        kill(p, SIGTERM);
         waitpid(p, nullptr, 0);
       }
     if (out_ >= 0) close(out_);

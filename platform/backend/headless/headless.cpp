@@ -183,7 +183,15 @@ void HeadlessBackend::WindowDestroyed(HWND hwnd) {
   state_->titles.erase(hwnd);
 }
 void HeadlessBackend::Present(HWND, const Surface&, const RECT&) { ++presents_; }
-void HeadlessBackend::SetCursorShape(HCURSOR, int standardId) { cursorId_ = standardId; }
+void HeadlessBackend::SetCursorShape(HCURSOR cursor, int standardId) {
+  cursor_ = cursor;
+  cursorId_ = standardId;
+}
+bool HeadlessBackend::StartWindowMove(HWND, POINT pressAt) {
+  if (!options_.windowManagerMoves) return false;
+  wmMoves_.push_back(pressAt);
+  return true;
+}
 void HeadlessBackend::SetTextInput(bool on, const RECT& caret) {
   textInput_ = on;
   caret_ = caret;

@@ -11,10 +11,13 @@
 // and it only pushes an event.
 #include <SDL.h>
 #include <SDL_syswm.h>
-#include <dlfcn.h>
 #include <langinfo.h>
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <clocale>
 #include <cstdlib>
 #include <cstring>
@@ -34,6 +37,7 @@
 #include "platform/sound.h"
 #include "platform/user.h"
 #include "sdl_keys.h"
+#include "x11_calls.h"
 
 namespace platform::sdl {
 namespace {
@@ -49,45 +53,6 @@ int ScaleFromEnvironment() {
 }
 
 int FloorDiv(int a, int b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
-
-// Window shapes through the X Shape extension, looked up at run time so that
-// the program does not link against it.
-struct XShape {
-  using CombineRects = void (*)(Display*, Window, int, int, int, XRectangle*, int, int, int);
-  using CombineMask = void (*)(Display*, Window, int, int, int, unsigned long, int);
-  CombineRects combineRects = nullptr;
-  CombineMask combineMask = nullptr;
-  XShape() {
-    void* lib = dlopen("libXext.so.6", RTLD_NOW | RTLD_LOCAL);
-    if (!lib) return;
-    combineRects = reinterpret_cast<CombineRects>(dlsym(lib, "XShapeCombineRectangles"));
-    combineMask = reinterpret_cast<CombineMask>(dlsym(lib, "XShapeCombineMask"));
-  }
-};
-const XShape& Shape() {
-  static XShape shape;
-  return shape;
-}
-
-// Where the X server itself has a window, for checking the moves SDL reports:
-// while a window manager adopts a new window SDL may report its origin counted
-// twice, a move that never happened. Looked up at run time like the shapes.
-struct XOrigin {
-  using Translate = int (*)(Display*, Window, Window, int, int, int*, int*, Window*);
-  using RootOf = Window (*)(Display*);
-  Translate translate = nullptr;
-  RootOf root = nullptr;
-  XOrigin() {
-    void* lib = dlopen("libX11.so.6", RTLD_NOW | RTLD_LOCAL);
-    if (!lib) return;
-    translate = reinterpret_cast<Translate>(dlsym(lib, "XTranslateCoordinates"));
-    root = reinterpret_cast<RootOf>(dlsym(lib, "XDefaultRootWindow"));
-  }
-};
-const XOrigin& Origin() {
-  static XOrigin origin;
-  return origin;
-}
 
 // 32-bit ARGB pixels of an icon or cursor (alpha from the image when it has
 // one, else from its mask).
@@ -152,6 +117,7 @@ class SdlBackend : public Backend {
  public:
   explicit SdlBackend(int scale) : scale_(scale) {
     wakeEvent_ = SDL_RegisterEvents(1);
+    wakeFd_ = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
     SDL_DisplayMode mode;
     SDL_Rect bounds{0, 0, 1024, 768};
     if (SDL_GetDisplayBounds(0, &bounds) != 0 && SDL_GetDesktopDisplayMode(0, &mode) == 0)
@@ -165,23 +131,39 @@ class SdlBackend : public Backend {
     for (auto& [id, c] : cursors_) SDL_FreeCursor(c);
     if (customCursor_) SDL_FreeCursor(customCursor_);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    if (wakeFd_ >= 0) close(wakeFd_);
   }
 
   // ---- time and waiting
   DWORD Now() override { return GetTickCount(); }
 
+  // Waiting. SDL's own wait wakes itself with an X event sent, over a second
+  // connection, to one of the windows; that request may reach the server
+  // after the window is gone, and the error ends the process. So on X11 the
+  // wait is ours: the display's connection and an event counter that Wake()
+  // bumps, polled together; SDL never waits and so never sends a wake-up.
+  // Before the first window (no display known yet) and on Wayland, SDL waits.
   void Wait(DWORD deadline) override {
-    SDL_Event ev;
-    int got;
-    if (deadline == INFINITE) {
-      got = SDL_WaitEvent(&ev);
-    } else {
+    int timeout = -1;
+    if (deadline != INFINITE) {
       DWORD now = Now();
-      int timeout = static_cast<int>(deadline - now);
-      if (static_cast<LONG>(deadline - now) <= 0) timeout = 0;
-      got = timeout > 0 ? SDL_WaitEventTimeout(&ev, timeout) : SDL_PollEvent(&ev);
+      timeout = static_cast<LONG>(deadline - now) <= 0 ? 0 : static_cast<int>(deadline - now);
     }
-    if (got) Handle(ev);
+    if (xFd_ < 0) {
+      SDL_Event ev;
+      int got = timeout < 0 ? SDL_WaitEvent(&ev) : timeout > 0 ? SDL_WaitEventTimeout(&ev, timeout) : SDL_PollEvent(&ev);
+      if (got) Handle(ev);
+      Poll();
+      return;
+    }
+    // Reading the connection empties Xlib's queue too, so nothing that has
+    // already arrived is left waiting behind the poll.
+    SDL_PumpEvents();
+    if (!SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) && pendingText_.empty() && timeout != 0) {
+      pollfd fds[2] = {{xFd_, POLLIN, 0}, {wakeFd_, POLLIN, 0}};
+      poll(fds, 2, timeout);
+    }
+    DrainWake();
     Poll();
   }
 
@@ -192,9 +174,16 @@ class SdlBackend : public Backend {
   }
 
   void Wake() override {
-    SDL_Event ev{};
-    ev.type = wakeEvent_;
-    SDL_PushEvent(&ev);
+    if (wakeFd_ >= 0) {
+      std::uint64_t one = 1;
+      ssize_t n = write(wakeFd_, &one, sizeof one);
+      (void)n;  // a full counter already wakes the wait
+    }
+    if (!ownWait_.load()) {
+      SDL_Event ev{};
+      ev.type = wakeEvent_;
+      SDL_PushEvent(&ev);
+    }
   }
 
   // ---- windows
@@ -211,6 +200,10 @@ class SdlBackend : public Backend {
     win.rect = rect;
     win.exStyle = exStyle;
     byId_[SDL_GetWindowID(sdl)] = hwnd;
+    if (xFd_ < 0 && wakeFd_ >= 0) {
+      xFd_ = XConnectionFd(XTargetOf(sdl).display);
+      if (xFd_ >= 0) ownWait_ = true;
+    }
     SDL_SetWindowData(sdl, "backend", this);
     SDL_SetWindowHitTest(sdl, &SdlBackend::HitTest, this);
     char title[512];
@@ -296,6 +289,11 @@ class SdlBackend : public Backend {
     if (!w) return;
     w->shape = shape;
     ApplyShape(*w);
+  }
+
+  bool StartWindowMove(HWND hwnd, POINT pressAt) override {
+    Win* w = Find(hwnd);
+    return w && XStartWindowManagerMove(XTargetOf(w->sdl), pressAt.x * scale_, pressAt.y * scale_);
   }
 
   void Present(HWND hwnd, const Surface& surface, const RECT& dirty) override {
@@ -529,42 +527,7 @@ class SdlBackend : public Backend {
 
   static void GdiFlushPixels(HDC dc) { gdi_internal::CommitDCView(dc); }
 
-  // The window's origin on the screen as the X server has it; x and y stay as
-  // they are when it cannot be asked.
-  static void TrueOrigin(const Win& w, int* x, int* y) {
-    const XOrigin& xo = Origin();
-    if (!xo.translate || !xo.root) return;
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (!SDL_GetWindowWMInfo(w.sdl, &info) || info.subsystem != SDL_SYSWM_X11) return;
-    Display* display = info.info.x11.display;
-    int rx = 0, ry = 0;
-    Window child = 0;
-    if (xo.translate(display, info.info.x11.window, xo.root(display), 0, 0, &rx, &ry, &child)) {
-      *x = rx;
-      *y = ry;
-    }
-  }
-
-  void ApplyShape(Win& w) {
-    const XShape& xs = Shape();
-    if (!xs.combineRects || !xs.combineMask) return;
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (!SDL_GetWindowWMInfo(w.sdl, &info) || info.subsystem != SDL_SYSWM_X11) return;
-    constexpr int kShapeBounding = 0, kShapeSet = 0, kUnsorted = 0;
-    if (w.shape.empty()) {
-      xs.combineMask(info.info.x11.display, info.info.x11.window, kShapeBounding, 0, 0, 0, kShapeSet);
-      return;
-    }
-    std::vector<XRectangle> rects;
-    for (const RECT& r : w.shape)
-      rects.push_back(XRectangle{static_cast<short>(r.left * scale_), static_cast<short>(r.top * scale_),
-                                 static_cast<unsigned short>((r.right - r.left) * scale_),
-                                 static_cast<unsigned short>((r.bottom - r.top) * scale_)});
-    xs.combineRects(info.info.x11.display, info.info.x11.window, kShapeBounding, 0, 0, rects.data(),
-                    static_cast<int>(rects.size()), kShapeSet, kUnsorted);
-  }
+  void ApplyShape(Win& w) { XSetShape(XTargetOf(w.sdl), w.shape, scale_); }
 
   // ---- input
 
@@ -580,8 +543,10 @@ class SdlBackend : public Backend {
     POINT p = self->ScreenPoint(*w, area->x, area->y);
     LRESULT hit = SendMessageA(w->hwnd, WM_NCHITTEST, 0,
                                MAKELPARAM(static_cast<WORD>(p.x), static_cast<WORD>(p.y)));
+    // The caption is not handed over here: the press goes to the window,
+    // which may refuse to move (SC_MOVE), and the move starts only once the
+    // pointer is dragged (StartWindowMove).
     switch (hit) {
-      case HTCAPTION: return SDL_HITTEST_DRAGGABLE;
       case HTLEFT: return SDL_HITTEST_RESIZE_LEFT;
       case HTRIGHT: return SDL_HITTEST_RESIZE_RIGHT;
       case HTTOP: return SDL_HITTEST_RESIZE_TOP;
@@ -707,7 +672,7 @@ class SdlBackend : public Backend {
       case SDL_WINDOWEVENT_CLOSE: NotifyCloseRequest(hwnd); break;
       case SDL_WINDOWEVENT_MOVED: {
         int x = e.data1, y = e.data2;
-        TrueOrigin(*w, &x, &y);
+        XTrueOrigin(XTargetOf(w->sdl), &x, &y);
         POINT p{FloorDiv(x, scale_), FloorDiv(y, scale_)};
         if (p.x != w->rect.left || p.y != w->rect.top) {
           OffsetRect(&w->rect, p.x - w->rect.left, p.y - w->rect.top);
@@ -735,8 +700,17 @@ class SdlBackend : public Backend {
     }
   }
 
+  void DrainWake() {
+    std::uint64_t count;
+    while (read(wakeFd_, &count, sizeof count) > 0) {
+    }
+  }
+
   int scale_ = 1;
   Uint32 wakeEvent_ = 0;
+  int wakeFd_ = -1;
+  int xFd_ = -1;                       // the X connection, once a window shows it
+  std::atomic<bool> ownWait_{false};  // Wait polls xFd_ itself (see Wait)
   SIZE screen_{1024, 768};
   std::map<HWND, Win> windows_;
   std::map<Uint32, HWND> byId_;
@@ -795,6 +769,7 @@ bool UseSdlBackend(std::string* error) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return false;
   }
+  if (std::strcmp(driver, "x11") == 0) sdl::InstallXErrorHandler();
   // SDL starts with text input on; it stays off until an edit box has the focus.
   SDL_StopTextInput();
   SetClock(nullptr);
