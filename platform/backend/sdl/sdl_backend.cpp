@@ -206,6 +206,12 @@ class SdlBackend : public Backend {
     }
     SDL_SetWindowData(sdl, "backend", this);
     SDL_SetWindowHitTest(sdl, &SdlBackend::HitTest, this);
+    // A modal-frame popup (a message box) is its owner's dialog, so that task
+    // bars and window switchers do not list it as a window of its own.
+    if ((style & WS_POPUP) && (exStyle & WS_EX_DLGMODALFRAME)) {
+      Win* owner = Find(GetWindow(hwnd, GW_OWNER));
+      XMarkDialog(XTargetOf(sdl), owner && owner->shown ? XTargetOf(owner->sdl) : XTarget{}, true);
+    }
     char title[512];
     int n = GetWindowTextA(hwnd, title, sizeof title);
     if (n > 0) SDL_SetWindowTitle(sdl, Utf8FromGbk(std::string_view(title, static_cast<std::size_t>(n))).c_str());
