@@ -168,6 +168,13 @@ class SdlBackend : public Backend {
   }
 
   void Poll() override {
+    std::vector<std::pair<HWND, POINT>> placed;
+    for (auto& [hwnd, w] : windows_)
+      if (w.placed) {
+        w.placed = false;
+        placed.emplace_back(hwnd, POINT{w.rect.left, w.rect.top});
+      }
+    for (auto& [hwnd, at] : placed) NotifyWindowMoved(hwnd, at);
     SDL_Event ev;
     while (SDL_PollEvent(&ev)) Handle(ev);
     FlushText();
@@ -192,12 +199,17 @@ class SdlBackend : public Backend {
     if (exStyle & WS_EX_TOOLWINDOW) flags |= SDL_WINDOW_SKIP_TASKBAR;
     if (exStyle & WS_EX_TOPMOST) flags |= SDL_WINDOW_ALWAYS_ON_TOP;
     int w = std::max<int>(1, rect.right - rect.left), h = std::max<int>(1, rect.bottom - rect.top);
-    SDL_Window* sdl = SDL_CreateWindow("", rect.left * scale_, rect.top * scale_, w * scale_, h * scale_, flags);
+    POINT at = PlaceOnWorkArea(POINT{rect.left, rect.top}, SIZE{w, h});
+    SDL_Window* sdl = SDL_CreateWindow("", at.x * scale_, at.y * scale_, w * scale_, h * scale_, flags);
     if (!sdl) return;
     Win& win = windows_[hwnd];
     win.hwnd = hwnd;
     win.sdl = sdl;
     win.rect = rect;
+    if (at.x != rect.left || at.y != rect.top) {
+      OffsetRect(&win.rect, at.x - rect.left, at.y - rect.top);
+      win.placed = true;  // the core learns of it outside this call (Poll)
+    }
     win.exStyle = exStyle;
     byId_[SDL_GetWindowID(sdl)] = hwnd;
     if (xFd_ < 0 && wakeFd_ >= 0) {
@@ -380,7 +392,22 @@ class SdlBackend : public Backend {
     bool shown = false;
     std::vector<RECT> shape;
     HICON icon = nullptr;  // the icon the SDL window shows
+    bool placed = false;   // moved onto the work area at creation, not yet told
   };
+
+  // A new window keeps its top-left corner on the work area, and all of it
+  // when it fits (in core coordinates): a window larger than the screen, as a
+  // magnified one may be, would otherwise be centred with its title bar off
+  // the top.
+  POINT PlaceOnWorkArea(POINT at, SIZE size) const {
+    SDL_Rect area;
+    if (SDL_GetDisplayUsableBounds(0, &area) != 0) return at;
+    RECT work{FloorDiv(area.x, scale_), FloorDiv(area.y, scale_), (area.x + area.w) / scale_,
+              (area.y + area.h) / scale_};
+    at.x = std::max<LONG>(work.left, std::min<LONG>(at.x, work.right - size.cx));
+    at.y = std::max<LONG>(work.top, std::min<LONG>(at.y, work.bottom - size.cy));
+    return at;
+  }
 
   Win* Find(HWND hwnd) {
     auto it = windows_.find(hwnd);
