@@ -38,6 +38,7 @@ struct HeadlessBackend::State {
   bool wake = false;
   BlockHandler handler;
   std::string clipboard;
+  std::string primary;
   std::map<HWND, ShowState> shown;
   std::map<HWND, std::string> titles;
 };
@@ -203,6 +204,14 @@ std::string HeadlessBackend::ClipboardText() {
 void HeadlessBackend::SetClipboardText(const std::string& gbk) {
   std::lock_guard<std::mutex> g(state_->m);
   state_->clipboard = gbk;
+}
+std::string HeadlessBackend::PrimarySelectionText() {
+  std::lock_guard<std::mutex> g(state_->m);
+  return state_->primary;
+}
+void HeadlessBackend::SetPrimarySelectionText(const std::string& gbk) {
+  std::lock_guard<std::mutex> g(state_->m);
+  state_->primary = gbk;
 }
 SIZE HeadlessBackend::ScreenSize() { return SIZE{options_.screenWidth, options_.screenHeight}; }
 

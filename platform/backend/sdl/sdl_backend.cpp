@@ -381,6 +381,19 @@ class SdlBackend : public Backend {
 
   void SetClipboardText(const std::string& gbk) override { SDL_SetClipboardText(Utf8FromGbk(gbk).c_str()); }
 
+  std::string PrimarySelectionText() override {
+    if (!SDL_HasPrimarySelectionText()) return {};
+    char* text = SDL_GetPrimarySelectionText();
+    if (!text) return {};
+    std::string gbk = GbkFromUtf8(text);
+    SDL_free(text);
+    return gbk;
+  }
+
+  void SetPrimarySelectionText(const std::string& gbk) override {
+    SDL_SetPrimarySelectionText(Utf8FromGbk(gbk).c_str());
+  }
+
   SIZE ScreenSize() override { return screen_; }
 
  private:

@@ -61,6 +61,10 @@ class Backend {
   virtual void SetTextInput(bool on, const RECT& caret) {}
   virtual std::string ClipboardText() = 0;  // GBK
   virtual void SetClipboardText(const std::string& gbk) = 0;
+  // The X primary selection (what was last selected anywhere; a middle click
+  // pastes it), GBK. Backends without one keep nothing.
+  virtual std::string PrimarySelectionText() { return {}; }
+  virtual void SetPrimarySelectionText(const std::string& gbk) {}
   virtual SIZE ScreenSize() = 0;
 };
 

@@ -100,6 +100,8 @@ class HeadlessBackend : public Backend {
   void SetTextInput(bool on, const RECT& caret) override;
   std::string ClipboardText() override;
   void SetClipboardText(const std::string& gbk) override;
+  std::string PrimarySelectionText() override;
+  void SetPrimarySelectionText(const std::string& gbk) override;
   SIZE ScreenSize() override;
 
  private:
