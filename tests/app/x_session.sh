@@ -39,7 +39,7 @@ start_app() {
   [ -n "$window" ] || return 0
   # The window manager adopts the window a moment after it shows.
   i=0
-  while ! wmctrl -l | grep -q "^0x0*$(printf %x "$window") " && [ $i -lt 50 ]; do
+  while ! wmctrl -l 2>/dev/null | grep -q "^0x0*$(printf %x "$window") " && [ $i -lt 50 ]; do
     sleep 0.05
     i=$((i + 1))
   done

@@ -36,7 +36,11 @@
 #include "platform/sdl.h"
 #include "platform/sound.h"
 #include "platform/user.h"
+#include "sdl_icons.h"
+#include "sdl_input.h"
 #include "sdl_keys.h"
+#include "sdl_present.h"
+#include "sdl_session.h"
 #include "x11_calls.h"
 
 namespace platform::sdl {
@@ -52,67 +56,6 @@ int ScaleFromEnvironment() {
   return 1;
 }
 
-int FloorDiv(int a, int b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
-
-// 32-bit ARGB pixels of an icon or cursor (alpha from the image when it has
-// one, else from its mask).
-struct IconPixels {
-  int width = 0, height = 0;
-  POINT hotspot{};
-  std::vector<std::uint32_t> argb;
-};
-
-bool ReadBitmap(HBITMAP bitmap, int* w, int* h, std::vector<std::uint32_t>* out) {
-  BITMAP bm{};
-  if (!bitmap || !GetObjectA(bitmap, sizeof bm, &bm) || bm.bmWidth <= 0 || bm.bmHeight == 0) return false;
-  *w = bm.bmWidth;
-  *h = bm.bmHeight < 0 ? -bm.bmHeight : bm.bmHeight;
-  BITMAPINFO info{};
-  info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-  info.bmiHeader.biWidth = *w;
-  info.bmiHeader.biHeight = -*h;
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
-  info.bmiHeader.biCompression = BI_RGB;
-  out->assign(static_cast<std::size_t>(*w) * static_cast<std::size_t>(*h), 0);
-  HDC dc = CreateCompatibleDC(nullptr);
-  int lines = GetDIBits(dc, bitmap, 0, static_cast<UINT>(*h), out->data(), &info, DIB_RGB_COLORS);
-  DeleteDC(dc);
-  return lines > 0;
-}
-
-bool ReadIcon(HICON icon, IconPixels* px) {
-  ICONINFO ii{};
-  if (!icon || !GetIconInfo(icon, &ii)) return false;
-  std::vector<std::uint32_t> color, mask;
-  int cw = 0, ch = 0, mw = 0, mh = 0;
-  bool haveColor = ReadBitmap(ii.hbmColor, &cw, &ch, &color);
-  bool haveMask = ReadBitmap(ii.hbmMask, &mw, &mh, &mask);
-  if (ii.hbmColor) DeleteObject(ii.hbmColor);
-  if (ii.hbmMask) DeleteObject(ii.hbmMask);
-  if (!haveColor) return false;
-  px->width = cw;
-  px->height = ch;
-  px->hotspot = POINT{static_cast<LONG>(ii.xHotspot), static_cast<LONG>(ii.yHotspot)};
-  bool hasAlpha = std::any_of(color.begin(), color.end(), [](std::uint32_t p) { return (p >> 24) != 0; });
-  px->argb.resize(color.size());
-  for (int y = 0; y < ch; ++y)
-    for (int x = 0; x < cw; ++x) {
-      std::size_t i = static_cast<std::size_t>(y) * cw + x;
-      std::uint32_t p = color[i];
-      std::uint32_t alpha = 0xFF;
-      if (hasAlpha) alpha = p >> 24;
-      else if (haveMask && x < mw && y < mh) alpha = (mask[static_cast<std::size_t>(y) * mw + x] & 0xFFFFFF) ? 0 : 0xFF;
-      px->argb[i] = (alpha << 24) | (p & 0xFFFFFF);
-    }
-  return true;
-}
-
-SDL_Surface* SurfaceOf(IconPixels& px) {
-  return SDL_CreateRGBSurfaceWithFormatFrom(px.argb.data(), px.width, px.height, 32, px.width * 4,
-                                            SDL_PIXELFORMAT_ARGB8888);
-}
-
 class SdlBackend : public Backend {
  public:
   explicit SdlBackend(int scale) : scale_(scale) {
@@ -123,13 +66,14 @@ class SdlBackend : public Backend {
     if (SDL_GetDisplayBounds(0, &bounds) != 0 && SDL_GetDesktopDisplayMode(0, &mode) == 0)
       bounds = SDL_Rect{0, 0, mode.w, mode.h};
     screen_ = SIZE{bounds.w / scale_, bounds.h / scale_};
+    input_.scale = scale_;
+    recorder_.Scale(scale_);
   }
 
   ~SdlBackend() override {
     for (auto& [hwnd, w] : windows_)
       if (w.sdl) SDL_DestroyWindow(w.sdl);
-    for (auto& [id, c] : cursors_) SDL_FreeCursor(c);
-    if (customCursor_) SDL_FreeCursor(customCursor_);
+    cursors_.reset();
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     if (wakeFd_ >= 0) close(wakeFd_);
   }
@@ -159,7 +103,7 @@ class SdlBackend : public Backend {
     // Reading the connection empties Xlib's queue too, so nothing that has
     // already arrived is left waiting behind the poll.
     SDL_PumpEvents();
-    if (!SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) && pendingText_.empty() && timeout != 0) {
+    if (!SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) && input_.pendingText.empty() && timeout != 0) {
       pollfd fds[2] = {{xFd_, POLLIN, 0}, {wakeFd_, POLLIN, 0}};
       poll(fds, 2, timeout);
     }
@@ -210,6 +154,8 @@ class SdlBackend : public Backend {
       OffsetRect(&win.rect, at.x - rect.left, at.y - rect.top);
       win.placed = true;  // the core learns of it outside this call (Poll)
     }
+    input_.windows[SDL_GetWindowID(sdl)] = win.rect;
+    recorder_.Window(SDL_GetWindowID(sdl), win.rect);
     win.exStyle = exStyle;
     byId_[SDL_GetWindowID(sdl)] = hwnd;
     if (xFd_ < 0 && wakeFd_ >= 0) {
@@ -259,6 +205,9 @@ class SdlBackend : public Backend {
     bool resized = rect.right - rect.left != w->rect.right - w->rect.left ||
                    rect.bottom - rect.top != w->rect.bottom - w->rect.top;
     w->rect = rect;
+    Uint32 id = SDL_GetWindowID(w->sdl);
+    if (!EqualRect(&input_.windows[id], &rect)) recorder_.Window(id, rect);
+    input_.windows[id] = rect;
     SDL_SetWindowPosition(w->sdl, rect.left * scale_, rect.top * scale_);
     if (resized) {
       SDL_SetWindowSize(w->sdl, std::max<int>(1, rect.right - rect.left) * scale_,
@@ -295,7 +244,10 @@ class SdlBackend : public Backend {
   void WindowDestroyed(HWND hwnd) override {
     auto it = windows_.find(hwnd);
     if (it == windows_.end()) return;
-    byId_.erase(SDL_GetWindowID(it->second.sdl));
+    Uint32 id = SDL_GetWindowID(it->second.sdl);
+    byId_.erase(id);
+    input_.windows.erase(id);
+    recorder_.Gone(id);
     SDL_DestroyWindow(it->second.sdl);
     windows_.erase(it);
     if (imeWindow_ == hwnd) imeWindow_ = nullptr;
@@ -321,41 +273,17 @@ class SdlBackend : public Backend {
   }
 
   // ---- cursor, text input, clipboard, screen
-  void SetCursorShape(HCURSOR cursor, int standardId) override {
-    if (!cursor) {
-      SDL_ShowCursor(SDL_DISABLE);
-      return;
-    }
-    SDL_ShowCursor(SDL_ENABLE);
-    if (standardId) {
-      SDL_SetCursor(SystemCursor(standardId));
-      return;
-    }
-    if (cursor == customHandle_ && customCursor_) {
-      SDL_SetCursor(customCursor_);
-      return;
-    }
-    IconPixels px;
-    if (!ReadIcon(reinterpret_cast<HICON>(cursor), &px)) {
-      SDL_SetCursor(SystemCursor(32512));
-      return;
-    }
-    if (SDL_Surface* s = SurfaceOf(px)) {
-      SDL_Cursor* c = SDL_CreateColorCursor(s, px.hotspot.x, px.hotspot.y);
-      SDL_FreeSurface(s);
-      if (c) {
-        SDL_SetCursor(c);
-        if (customCursor_) SDL_FreeCursor(customCursor_);
-        customCursor_ = c;
-        customHandle_ = cursor;
-      }
-    }
-  }
+  void SetCursorShape(HCURSOR cursor, int standardId) override { cursors_->Show(cursor, standardId); }
 
   void SetTextInput(bool on, const RECT& caret) override {
+    if (on != input_.textInput) recorder_.TextInput(on);
+    input_.textInput = on;
     if (!on) {
       SDL_StopTextInput();
-      ClearComposition();
+      if (!input_.composition.empty()) {
+        input_.composition.clear();
+        ShowComposition();
+      }
       imeWindow_ = nullptr;
       return;
     }
@@ -443,29 +371,6 @@ class SdlBackend : public Backend {
     return active_;
   }
 
-  SDL_Cursor* SystemCursor(int id) {
-    SDL_SystemCursor which = SDL_SYSTEM_CURSOR_ARROW;
-    switch (id) {
-      case 32513: which = SDL_SYSTEM_CURSOR_IBEAM; break;
-      case 32514: which = SDL_SYSTEM_CURSOR_WAIT; break;
-      case 32515: which = SDL_SYSTEM_CURSOR_CROSSHAIR; break;
-      case 32642: which = SDL_SYSTEM_CURSOR_SIZENWSE; break;
-      case 32643: which = SDL_SYSTEM_CURSOR_SIZENESW; break;
-      case 32644: which = SDL_SYSTEM_CURSOR_SIZEWE; break;
-      case 32645: which = SDL_SYSTEM_CURSOR_SIZENS; break;
-      case 32646: which = SDL_SYSTEM_CURSOR_SIZEALL; break;
-      case 32648: which = SDL_SYSTEM_CURSOR_NO; break;
-      case 32649: which = SDL_SYSTEM_CURSOR_HAND; break;
-      case 32650: which = SDL_SYSTEM_CURSOR_WAITARROW; break;
-      default: break;
-    }
-    auto it = cursors_.find(which);
-    if (it != cursors_.end()) return it->second;
-    SDL_Cursor* c = SDL_CreateSystemCursor(which);
-    cursors_[which] = c;
-    return c;
-  }
-
   // ---- presenting
 
   void PresentAll(Win& w) {
@@ -486,263 +391,105 @@ class SdlBackend : public Backend {
     r.bottom = std::min<LONG>(r.bottom, std::min(src.height, dst->h / scale_));
     if (r.right <= r.left || r.bottom <= r.top) return;
     if (SDL_MUSTLOCK(dst)) SDL_LockSurface(dst);
-    const SDL_PixelFormat* f = dst->format;
-    bool direct = f->BytesPerPixel == 4 && f->Rmask == 0xFF0000 && f->Gmask == 0xFF00 && f->Bmask == 0xFF;
-    const int k = scale_;
-    for (int y = r.top; y < r.bottom; ++y) {
-      const std::uint32_t* in = src.Row(y);
-      auto* first = reinterpret_cast<std::uint32_t*>(static_cast<Uint8*>(dst->pixels) +
-                                                     static_cast<std::size_t>(y) * k * dst->pitch);
-      if (direct && k == 1) {
-        std::memcpy(first + r.left, in + r.left, static_cast<std::size_t>(r.right - r.left) * 4);
-      } else if (direct) {
-        for (int x = r.left; x < r.right; ++x)
-          for (int i = 0; i < k; ++i) first[x * k + i] = in[x];
-      } else {
-        for (int x = r.left; x < r.right; ++x) {
-          Uint32 p = SDL_MapRGB(f, (in[x] >> 16) & 0xFF, (in[x] >> 8) & 0xFF, in[x] & 0xFF);
-          for (int i = 0; i < k; ++i) {
-            Uint8* at = reinterpret_cast<Uint8*>(first) + static_cast<std::size_t>(x * k + i) * f->BytesPerPixel;
-            std::memcpy(at, &p, f->BytesPerPixel);
-          }
-        }
-      }
-      for (int i = 1; i < k; ++i)
-        std::memcpy(static_cast<Uint8*>(dst->pixels) + (static_cast<std::size_t>(y) * k + i) * dst->pitch +
-                        static_cast<std::size_t>(r.left) * k * f->BytesPerPixel,
-                    reinterpret_cast<Uint8*>(first) + static_cast<std::size_t>(r.left) * k * f->BytesPerPixel,
-                    static_cast<std::size_t>(r.right - r.left) * k * f->BytesPerPixel);
-    }
-    if (w.hwnd == imeWindow_ && !composition_.empty()) DrawComposition(w, dst);
+    ScalePixels(dst, src, r, scale_);
+    if (w.hwnd == imeWindow_ && !input_.composition.empty())
+      overlay_ =
+          DrawComposition(dst, input_.composition, POINT{caret_.left - w.rect.left, caret_.top - w.rect.top}, scale_);
     if (SDL_MUSTLOCK(dst)) SDL_UnlockSurface(dst);
+    const int k = scale_;
     SDL_Rect rect{r.left * k, r.top * k, (r.right - r.left) * k, (r.bottom - r.top) * k};
     SDL_UpdateWindowSurfaceRects(w.sdl, &rect, 1);
   }
 
-  // The text being composed, at the caret, underlined, on a white field.
-  void DrawComposition(Win& w, SDL_Surface* dst) {
-    std::string gbk = GbkFromUtf8(composition_);
-    HDC dc = CreateCompatibleDC(nullptr);
-    HGDIOBJ oldFont = SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
-    SIZE ext{0, 0};
-    GetTextExtentPoint32A(dc, gbk.data(), static_cast<int>(gbk.size()), &ext);
-    int width = ext.cx + 2, height = std::max<int>(ext.cy, 12) + 3;
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
-    void* bits = nullptr;
-    HBITMAP bm = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    if (bm && bits) {
-      HGDIOBJ oldBm = SelectObject(dc, bm);
-      RECT all{0, 0, width, height};
-      FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
-      SetBkMode(dc, TRANSPARENT);
-      SetTextColor(dc, RGB(0, 0, 0));
-      TextOutA(dc, 1, 1, gbk.data(), static_cast<int>(gbk.size()));
-      RECT line{0, height - 1, width, height};
-      FillRect(dc, &line, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
-      GdiFlushPixels(dc);
-      // Window coordinates of the field, kept so that the next present clears it.
-      int x0 = caret_.left - w.rect.left, y0 = caret_.top - w.rect.top;
-      overlay_ = RECT{x0, y0, x0 + width, y0 + height};
-      const auto* px = static_cast<const std::uint32_t*>(bits);
-      const SDL_PixelFormat* f = dst->format;
-      for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) {
-          std::uint32_t p = px[static_cast<std::size_t>(y) * width + x];
-          Uint32 mapped = SDL_MapRGB(f, (p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF);
-          for (int sy = 0; sy < scale_; ++sy)
-            for (int sx = 0; sx < scale_; ++sx) {
-              int dx = (x0 + x) * scale_ + sx, dy = (y0 + y) * scale_ + sy;
-              if (dx < 0 || dy < 0 || dx >= dst->w || dy >= dst->h) continue;
-              std::memcpy(static_cast<Uint8*>(dst->pixels) + static_cast<std::size_t>(dy) * dst->pitch +
-                              static_cast<std::size_t>(dx) * f->BytesPerPixel,
-                          &mapped, f->BytesPerPixel);
-            }
-        }
-      SelectObject(dc, oldBm);
-      DeleteObject(bm);
-    }
-    SelectObject(dc, oldFont);
-    DeleteDC(dc);
-  }
-
-  static void GdiFlushPixels(HDC dc) { gdi_internal::CommitDCView(dc); }
-
   void ApplyShape(Win& w) { XSetShape(XTargetOf(w.sdl), w.shape, scale_); }
 
   // ---- input
-
-  POINT ScreenPoint(const Win& w, int x, int y) const {
-    return POINT{w.rect.left + FloorDiv(x, scale_), w.rect.top + FloorDiv(y, scale_)};
-  }
+  //
+  // Events become input through the pure translation of sdl_input.h; what is
+  // left here is what needs the display: the X server's word on where a
+  // window is, the composition overlay, repaints and focus.
 
   static SDL_HitTestResult HitTest(SDL_Window* win, const SDL_Point* area, void* data) {
     auto* self = static_cast<SdlBackend*>(data);
     Win* w = self->FindById(SDL_GetWindowID(win));
     if (!w || !IsWindowEnabled(w->hwnd) || GetWindowThreadProcessId(w->hwnd, nullptr) != GetCurrentThreadId())
       return SDL_HITTEST_NORMAL;
-    POINT p = self->ScreenPoint(*w, area->x, area->y);
-    LRESULT hit = SendMessageA(w->hwnd, WM_NCHITTEST, 0,
-                               MAKELPARAM(static_cast<WORD>(p.x), static_cast<WORD>(p.y)));
-    // The caption is not handed over here: the press goes to the window,
-    // which may refuse to move (SC_MOVE), and the move starts only once the
-    // pointer is dragged (StartWindowMove).
-    switch (hit) {
-      case HTLEFT: return SDL_HITTEST_RESIZE_LEFT;
-      case HTRIGHT: return SDL_HITTEST_RESIZE_RIGHT;
-      case HTTOP: return SDL_HITTEST_RESIZE_TOP;
-      case HTBOTTOM: return SDL_HITTEST_RESIZE_BOTTOM;
-      case HTTOPLEFT: return SDL_HITTEST_RESIZE_TOPLEFT;
-      case HTTOPRIGHT: return SDL_HITTEST_RESIZE_TOPRIGHT;
-      case HTBOTTOMLEFT: return SDL_HITTEST_RESIZE_BOTTOMLEFT;
-      case HTBOTTOMRIGHT: return SDL_HITTEST_RESIZE_BOTTOMRIGHT;
-      default: return SDL_HITTEST_NORMAL;
-    }
-  }
-
-  static bool ComposingKey(SDL_Keycode s) {
-    switch (s) {
-      case SDLK_RETURN:
-      case SDLK_KP_ENTER:
-      case SDLK_BACKSPACE:
-      case SDLK_ESCAPE:
-      case SDLK_DELETE:
-      case SDLK_LEFT:
-      case SDLK_RIGHT:
-      case SDLK_UP:
-      case SDLK_DOWN:
-      case SDLK_HOME:
-      case SDLK_END:
-      case SDLK_TAB: return true;
-      default: return false;
-    }
+    POINT p = CorePoint(w->rect, area->x, area->y, self->scale_);
+    return HitTestResultOf(
+        SendMessageA(w->hwnd, WM_NCHITTEST, 0, MAKELPARAM(static_cast<WORD>(p.x), static_cast<WORD>(p.y))));
   }
 
   void Handle(const SDL_Event& ev) {
     if (ev.type == wakeEvent_) return;
-    switch (ev.type) {
-      case SDL_MOUSEMOTION:
-        if (Win* w = FindById(ev.motion.windowID)) {
-          pointer_ = ScreenPoint(*w, ev.motion.x, ev.motion.y);
-          InjectPointerMove(pointer_);
-        }
-        break;
-      case SDL_MOUSEBUTTONDOWN:
-      case SDL_MOUSEBUTTONUP:
-        if (Win* w = FindById(ev.button.windowID)) {
-          MouseButton b = ev.button.button == SDL_BUTTON_RIGHT    ? MouseButton::Right
-                          : ev.button.button == SDL_BUTTON_MIDDLE ? MouseButton::Middle
-                                                                  : MouseButton::Left;
-          if (ev.button.button > SDL_BUTTON_RIGHT) break;  // side buttons have no message
-          pointer_ = ScreenPoint(*w, ev.button.x, ev.button.y);
-          InjectButton(b, ev.type == SDL_MOUSEBUTTONDOWN, pointer_);
-        }
-        break;
-      case SDL_MOUSEWHEEL: {
-        int steps = ev.wheel.y;
-        if (ev.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) steps = -steps;
-        if (Win* w = FindById(ev.wheel.windowID)) pointer_ = ScreenPoint(*w, ev.wheel.mouseX, ev.wheel.mouseY);
-        if (steps) InjectWheel(steps * WHEEL_DELTA, pointer_);
-        break;
+    SDL_Event e = ev;
+    if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_MOVED) {
+      // While a window manager adopts a new window SDL may report its origin
+      // counted twice, a move that never happened: the X server says where it is.
+      if (Win* w = FindById(e.window.windowID)) {
+        int x = e.window.data1, y = e.window.data2;
+        XTrueOrigin(XTargetOf(w->sdl), &x, &y);
+        e.window.data1 = x;
+        e.window.data2 = y;
       }
-      case SDL_KEYDOWN:
-      case SDL_KEYUP: {
-        if (!composition_.empty() && ComposingKey(ev.key.keysym.sym)) break;
-        UINT vk = VirtualKeyOf(ev.key.keysym);
-        if (!vk) break;
-        FlushText();
-        bool separate = SDL_IsTextInputActive() && ProducesText(ev.key.keysym);
-        InjectKey(vk, ev.type == SDL_KEYDOWN, separate ? KeyText::Separate : KeyText::Translate);
-        break;
+    }
+    recorder_.Event(e);
+    Apply(TranslateEvent(e, input_));
+    if (e.type == SDL_TEXTEDITING_EXT) SDL_free(e.editExt.text);
+  }
+
+  void Apply(const std::vector<InputAction>& actions) {
+    using K = InputAction::Kind;
+    for (const InputAction& a : actions) {
+      Win* w = FindById(a.window);
+      switch (a.kind) {
+        case K::Composition: ShowComposition(); break;
+        case K::Moved:
+          if (w) {
+            OffsetRect(&w->rect, a.at.x - w->rect.left, a.at.y - w->rect.top);
+            recorder_.Window(a.window, w->rect);
+            NotifyWindowMoved(w->hwnd, a.at);
+          }
+          break;
+        case K::Repaint:
+          if (w) PresentAll(*w);
+          break;
+        case K::FocusGained:
+          if (!w) break;
+          if (!IsWindowEnabled(w->hwnd)) {
+            // A disabled window (under a message box) hands the focus on.
+            if (Win* active = Find(active_); active && active->hwnd != w->hwnd) SDL_RaiseWindow(active->sdl);
+          } else if (GetActiveWindow() != w->hwnd) {
+            SetActiveWindow(w->hwnd);
+          }
+          break;
+        case K::Minimized:
+          if (w && !IsIconic(w->hwnd)) ShowWindow(w->hwnd, SW_MINIMIZE);
+          break;
+        case K::Restored:
+          if (w && IsIconic(w->hwnd)) ShowWindow(w->hwnd, SW_RESTORE);
+          break;
+        default: InjectAction(a, byId_); break;
       }
-      case SDL_TEXTINPUT:
-        // Long commits arrive in pieces; they are joined and handed on whole.
-        pendingText_ += ev.text.text;
-        break;
-      case SDL_TEXTEDITING: SetComposition(ev.edit.text); break;
-      case SDL_TEXTEDITING_EXT:
-        SetComposition(ev.editExt.text ? ev.editExt.text : "");
-        SDL_free(ev.editExt.text);
-        break;
-      case SDL_WINDOWEVENT: WindowEvent(ev.window); break;
-      default: break;
     }
   }
 
   void FlushText() {
-    if (pendingText_.empty()) return;
-    // Keep back an incomplete UTF-8 sequence at the end for the next piece.
-    std::size_t end = pendingText_.size(), i = end;
-    while (i > 0 && (static_cast<unsigned char>(pendingText_[i - 1]) & 0xC0) == 0x80 && end - i < 3) --i;
-    if (i > 0) {
-      unsigned char lead = static_cast<unsigned char>(pendingText_[i - 1]);
-      std::size_t need = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
-      if (need > 1 && end - (i - 1) < need) end = i - 1;
-    }
-    std::string ready = pendingText_.substr(0, end);
-    pendingText_.erase(0, end);
-    if (!ready.empty()) InjectText(ready.c_str());
+    if (input_.pendingText.empty()) return;
+    recorder_.Flush();
+    Apply(sdl::FlushText(input_));
   }
 
-  void SetComposition(const char* text) {
-    std::string next = text ? text : "";
-    if (next == composition_) return;
-    composition_ = next;
+  // The composition changed: the field at the caret is drawn anew (or cleared).
+  void ShowComposition() {
     Win* w = Find(imeWindow_);
     if (!w || !w->shown) return;
     RECT old = overlay_;
-    if (composition_.empty()) overlay_ = RECT{};
+    if (input_.composition.empty()) overlay_ = RECT{};
     if (const Surface* s = WindowSurface(w->hwnd)) {
       RECT r = old;
       if (IsRectEmpty(&r)) r = RECT{caret_.left - w->rect.left, caret_.top - w->rect.top,
                                     caret_.left - w->rect.left + 1, caret_.top - w->rect.top + 1};
       Blit(*w, *s, r);
-    }
-  }
-
-  void ClearComposition() {
-    if (composition_.empty()) return;
-    SetComposition("");
-  }
-
-  void WindowEvent(const SDL_WindowEvent& e) {
-    Win* w = FindById(e.windowID);
-    if (!w) return;
-    HWND hwnd = w->hwnd;
-    switch (e.event) {
-      case SDL_WINDOWEVENT_CLOSE: NotifyCloseRequest(hwnd); break;
-      case SDL_WINDOWEVENT_MOVED: {
-        int x = e.data1, y = e.data2;
-        XTrueOrigin(XTargetOf(w->sdl), &x, &y);
-        POINT p{FloorDiv(x, scale_), FloorDiv(y, scale_)};
-        if (p.x != w->rect.left || p.y != w->rect.top) {
-          OffsetRect(&w->rect, p.x - w->rect.left, p.y - w->rect.top);
-          NotifyWindowMoved(hwnd, p);
-        }
-        break;
-      }
-      case SDL_WINDOWEVENT_EXPOSED:
-      case SDL_WINDOWEVENT_SIZE_CHANGED: PresentAll(*w); break;
-      case SDL_WINDOWEVENT_FOCUS_GAINED:
-        if (!IsWindowEnabled(hwnd)) {
-          // A disabled window (under a message box) hands the focus on.
-          if (Win* a = Find(active_); a && a->hwnd != hwnd) SDL_RaiseWindow(a->sdl);
-        } else if (GetActiveWindow() != hwnd) {
-          SetActiveWindow(hwnd);
-        }
-        break;
-      case SDL_WINDOWEVENT_MINIMIZED:
-        if (!IsIconic(hwnd)) ShowWindow(hwnd, SW_MINIMIZE);
-        break;
-      case SDL_WINDOWEVENT_RESTORED:
-        if (IsIconic(hwnd)) ShowWindow(hwnd, SW_RESTORE);
-        break;
-      default: break;
     }
   }
 
@@ -760,17 +507,14 @@ class SdlBackend : public Backend {
   SIZE screen_{1024, 768};
   std::map<HWND, Win> windows_;
   std::map<Uint32, HWND> byId_;
-  std::map<SDL_SystemCursor, SDL_Cursor*> cursors_;
-  SDL_Cursor* customCursor_ = nullptr;
-  HCURSOR customHandle_ = nullptr;
+  std::unique_ptr<Cursors> cursors_ = std::make_unique<Cursors>();
   HWND active_ = nullptr;
-  POINT pointer_{};
   // input method
   HWND imeWindow_ = nullptr;
   RECT caret_{};
   RECT overlay_{};
-  std::string composition_;
-  std::string pendingText_;
+  InputState input_;
+  SessionWriter recorder_{std::getenv("ONDRA_RECORD_SDL")};
 };
 
 void SetUtf8Locale() {
