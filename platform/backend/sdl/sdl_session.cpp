@@ -208,7 +208,7 @@ bool InjectAction(const InputAction& a, const std::map<Uint32, HWND>& windows) {
 }
 
 std::vector<InputAction> ReplaySession(const std::string& text, const std::map<Uint32, HWND>& windows,
-                                       std::string* error) {
+                                       const std::function<void()>& settle, std::string* error) {
   std::vector<InputAction> all;
   InputState state;
   std::istringstream in(text);
@@ -229,11 +229,13 @@ std::vector<InputAction> ReplaySession(const std::string& text, const std::map<U
       InjectAction(a, windows);
       all.push_back(a);
     }
+    if (!actions.empty() && settle) settle();
   }
   for (const InputAction& a : FlushText(state)) {
     InjectAction(a, windows);
     all.push_back(a);
   }
+  if (settle) settle();
   if (error) error->clear();
   return all;
 }

@@ -22,6 +22,7 @@
 #include <SDL.h>
 
 #include <cstdio>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -61,10 +62,12 @@ bool ParseSessionLine(const std::string& line, InputState& state, SessionLine* o
 // a real display acts on (composition, repaint, focus, minimise, restore).
 bool InjectAction(const InputAction& action, const std::map<Uint32, HWND>& windows);
 
-// Replays a whole session into the windowing core (on the window thread).
-// Returns the actions it produced, in order; on a malformed line stops there
-// and sets *error ("line N: reason").
+// Replays a whole session into the windowing core (on the window thread),
+// calling settle after each line that produced input (a headless driver pumps
+// there, as time passes between a person's actions). Returns the actions it
+// produced, in order; on a malformed line stops there and sets *error
+// ("line N: reason").
 std::vector<InputAction> ReplaySession(const std::string& text, const std::map<Uint32, HWND>& windows,
-                                       std::string* error);
+                                       const std::function<void()>& settle, std::string* error);
 
 }  // namespace platform::sdl
