@@ -107,7 +107,7 @@ class SdlBackend : public Backend {
       pollfd fds[2] = {{xFd_, POLLIN, 0}, {wakeFd_, POLLIN, 0}};
       poll(fds, 2, timeout);
     }
-    DrainWake();
+    if (woken_.exchange(false)) DrainWake();
     Poll();
   }
 
@@ -129,6 +129,9 @@ class SdlBackend : public Backend {
       std::uint64_t one = 1;
       ssize_t n = write(wakeFd_, &one, sizeof one);
       (void)n;  // a full counter already wakes the wait
+      // After the write: the wait drains the counter whenever this is set,
+      // so a count never stays behind unseen.
+      woken_ = true;
     }
     if (!ownWait_.load()) {
       SDL_Event ev{};
@@ -504,6 +507,7 @@ class SdlBackend : public Backend {
   int wakeFd_ = -1;
   int xFd_ = -1;                       // the X connection, once a window shows it
   std::atomic<bool> ownWait_{false};  // Wait polls xFd_ itself (see Wait)
+  std::atomic<bool> woken_{false};    // the counter may be non-zero
   SIZE screen_{1024, 768};
   std::map<HWND, Win> windows_;
   std::map<Uint32, HWND> byId_;
