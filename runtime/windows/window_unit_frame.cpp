@@ -381,23 +381,6 @@ void WTWindow::OnDestroy() {
   StopSound();
 }
 
-// The mouse cursor of the unit under the pointer (common property 7): the
-// nearest unit at or above the window the pointer is over, the window unit
-// itself included. False when that unit has none, so the class cursor shows.
-bool WTWindow::ShowUnitCursor(HWND under) {
-  WindowForm* form = FormManager::Instance().FindFormOf(this);
-  if (!form) return false;
-  for (HWND h = under; h; h = h == hwnd_ ? nullptr : ::GetParent(h)) {
-    for (const UnitRecord& unit : form->units) {
-      if (unit.IsMenuItem() || FormManager::UnitWindow(unit) != h) continue;
-      if (!unit.cursor) return false;
-      SetCursor(unit.cursor);
-      return true;
-    }
-  }
-  return false;
-}
-
 // ---------------------------------------------------------------- the window procedure
 
 LRESULT WTWindow::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
@@ -458,9 +441,6 @@ LRESULT WTWindow::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
       break;
     case WM_SYSCOMMAND:
       if ((wParam & 0xFFF0) == SC_MOVE && !props_.movable) return 0;
-      break;
-    case WM_SETCURSOR:
-      if (LOWORD(lParam) == HTCLIENT && ShowUnitCursor(reinterpret_cast<HWND>(wParam))) return TRUE;
       break;
     case WM_COMMAND:
       if (lParam == 0 && LOWORD(wParam) >= 20000 && LOWORD(wParam) < 57600) {

@@ -169,35 +169,5 @@ TEST_F(Keyboard, MouseEventsCarryClientPointAndKeysAndDragAnywhereMovesTheWindow
   EXPECT_EQ(moved.top, r.top + 25);
 }
 
-TEST_F(Keyboard, EachUnitShowsItsOwnMouseCursorAndOthersTheirClassCursor) {
-  auto cursorData = [](std::uint32_t id) {
-    return std::vector<std::uint8_t>{static_cast<std::uint8_t>(id), static_cast<std::uint8_t>(id >> 8), 0, 0};
-  };
-  UnitDescription window = MakeWindow({{wp::kPosition, std::int64_t{0}}});
-  window.cursorData = cursorData(32515);  // IDC_CROSS over the window itself
-  UnitDescription hand = MakeUnit(0x16010001, kPlain, "hand");
-  hand.cursorData = cursorData(32649);  // IDC_HAND
-  UnitDescription plain = MakeUnit(0x16010002, kPlain, "plain");
-  Load({window, hand, plain});
-  auto cursorOver = [&](HWND h) {
-    POINT at{5, 5};
-    ClientToScreen(h, &at);
-    hl->MoveMouse(at.x, at.y);
-    Pump();
-    return hl->StandardCursor();
-  };
-  HWND classCursorWindow = UnitWindow(0x16010002);
-  HCURSOR classCursor = reinterpret_cast<HCURSOR>(GetClassLongPtrA(classCursorWindow, GCLP_HCURSOR));
-  EXPECT_EQ(cursorOver(UnitWindow(0x16010001)), 32649);
-  EXPECT_EQ(hl->Cursor(), LoadCursorA(nullptr, IDC_HAND));
-  EXPECT_NE(cursorOver(classCursorWindow), 32649);
-  EXPECT_EQ(hl->Cursor(), classCursor);
-  POINT inside{200, 150};
-  ClientToScreen(WindowHandle(), &inside);
-  hl->MoveMouse(inside.x, inside.y);
-  Pump();
-  EXPECT_EQ(hl->StandardCursor(), 32515);
-}
-
 }  // namespace
 }  // namespace wutest

@@ -176,7 +176,6 @@ class WTWindow : public platform::Wnd {
   void OnActivate(bool active);
   void OnSetFocus();
   void OnCommand(WPARAM wParam);
-  bool ShowUnitCursor(HWND under);
   void OnTrayMessage(LPARAM lParam);
   void OnDestroy();
   // Keyboard and mouse handling of PreTranslateMessage.
