@@ -288,17 +288,44 @@ LRESULT CALLBACK EditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       NotifyParent(hwnd, EN_KILLFOCUS);
       return 0;
 
-    case WM_KEYDOWN: OnKeyDown(hwnd, *s, static_cast<UINT>(wParam)); return 0;
+    case WM_KEYDOWN:
+      if (wParam == VK_APPS) return SendMessageA(hwnd, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(hwnd), -1);
+      OnKeyDown(hwnd, *s, static_cast<UINT>(wParam));
+      OfferSelection(hwnd);
+      return 0;
     case WM_CHAR: OnChar(hwnd, *s, static_cast<unsigned char>(wParam & 0xFF)); return 0;
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:
       OnMouseDown(hwnd, *s, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}, msg == WM_LBUTTONDBLCLK);
+      if (msg == WM_LBUTTONDBLCLK) OfferSelection(hwnd);
       return 0;
+    case WM_MBUTTONDOWN: PastePrimary(hwnd, *s, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}); return 0;
+    case WM_RBUTTONUP: {
+      if (!s->focused) {
+        SetFocus(hwnd);
+        if (!EditStateOf(hwnd)) return 0;
+      }
+      POINT at{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+      ClientToScreen(hwnd, &at);
+      return SendMessageA(hwnd, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(hwnd),
+                          MAKELPARAM(static_cast<WORD>(at.x), static_cast<WORD>(at.y)));
+    }
+    case WM_CONTEXTMENU: {
+      POINT at{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+      if (lParam == -1) {  // from the keyboard: at the caret
+        at = PointOf(hwnd, *s, s->buffer.Caret());
+        at.y += s->lineHeight;
+        ClientToScreen(hwnd, &at);
+      }
+      ShowEditMenu(hwnd, at);
+      return 0;
+    }
     case WM_MOUSEMOVE: OnMouseMove(hwnd, *s, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}); return 0;
     case WM_LBUTTONUP:
       if (s->dragging) {
         s->dragging = false;
         ReleaseCapture();
+        OfferSelection(hwnd);
       }
       return 0;
     case WM_CAPTURECHANGED: s->dragging = false; return 0;

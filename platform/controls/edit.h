@@ -68,6 +68,12 @@ void OnKeyDown(HWND hwnd, EditState& s, UINT vk);
 void OnChar(HWND hwnd, EditState& s, unsigned char c);
 void OnMouseDown(HWND hwnd, EditState& s, POINT p, bool doubleClick);
 void OnMouseMove(HWND hwnd, EditState& s, POINT p);
+// Linux conventions: what the user selects becomes the primary selection (a
+// password never does), and a middle click pastes it at the pointer.
+void OfferSelection(HWND hwnd);
+void PastePrimary(HWND hwnd, EditState& s, POINT p);
+// The context menu at a screen point, open until a choice or a cancel.
+void ShowEditMenu(HWND hwnd, POINT screen);
 
 void PaintEdit(HWND hwnd, HDC dc, EditState& s);
 

@@ -280,6 +280,23 @@ void OnMouseDown(HWND hwnd, EditState& s, POINT p, bool doubleClick) {
   s.dragging = true;
 }
 
+void OfferSelection(HWND hwnd) {
+  EditState* s = EditStateOf(hwnd);
+  if (!s || !s->buffer.HasSelection() || IsPassword(hwnd, *s)) return;
+  SetPrimarySelectionText(s->buffer.Selected());
+}
+
+void PastePrimary(HWND hwnd, EditState& s, POINT p) {
+  if (!s.focused) {
+    SetFocus(hwnd);
+    if (!EditStateOf(hwnd)) return;  // destroyed by a focus handler
+  }
+  std::string text = ShapeInput(hwnd, GetPrimarySelectionText());
+  if (text.empty() || ReadOnly(hwnd)) return;
+  s.buffer.MoveCaret(PosFromPoint(hwnd, s, p), false);
+  UserReplace(hwnd, text, EditBuffer::Undo::Snapshot);
+}
+
 void OnMouseMove(HWND hwnd, EditState& s, POINT p) {
   if (!s.dragging) return;
   const std::size_t pos = PosFromPoint(hwnd, s, p);

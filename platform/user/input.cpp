@@ -41,6 +41,7 @@ struct InputState {
   HWND dragWindow = nullptr;
   POINT dragStart{};
   POINT dragOrigin{};
+  bool dragArmed = false;  // pressed, not yet moved past the drag threshold
   // cursor shape
   HCURSOR shape = nullptr;
   int cursorShown = 0;
@@ -187,6 +188,7 @@ void BeginMoveDrag(HWND hwnd, POINT screen) {
   s.dragWindow = hwnd;
   s.dragStart = screen;
   s.dragOrigin = POINT{w->rect.left, w->rect.top};
+  s.dragArmed = true;
   Send(hwnd, WM_ENTERSIZEMOVE);
 }
 
@@ -205,14 +207,37 @@ using namespace platform::user;
 void InjectPointerMove(POINT screen) {
   auto& s = In();
   s.cursor = screen;
+  // A caption drag: the press arms it; the window moves only once the pointer
+  // has gone past the drag threshold with the left button still down (a
+  // quick click moves nothing). A backend with a window manager then hands
+  // the move to it; otherwise the window follows the pointer from here.
+  //
+  //   state   event                                       result
+  //   armed   move within the threshold                   nothing
+  //   armed   move past it, button down, backend takes it  WM_EXITSIZEMOVE, drag over
+  //   armed   move past it, button down, otherwise        moving, window follows
+  //   moving  move                                        window follows
+  //   any     left button up                              WM_EXITSIZEMOVE, drag over
   if (s.dragWindow) {
-    if (Window* w = Find(s.dragWindow)) {
-      SetWindowPos(s.dragWindow, nullptr, s.dragOrigin.x + screen.x - s.dragStart.x,
-                   s.dragOrigin.y + screen.y - s.dragStart.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-      (void)w;
+    HWND h = s.dragWindow;
+    if (!Find(h)) {
+      s.dragWindow = nullptr;
+    } else {
+      if (s.dragArmed) {
+        bool past = std::abs(screen.x - s.dragStart.x) > GetSystemMetrics(SM_CXDRAG) ||
+                    std::abs(screen.y - s.dragStart.y) > GetSystemMetrics(SM_CYDRAG);
+        if (!past || !(s.keys[VK_LBUTTON] & 0x80)) return;
+        s.dragArmed = false;
+        if (CurrentBackend().StartWindowMove(h, s.dragStart)) {
+          s.dragWindow = nullptr;
+          Send(h, WM_EXITSIZEMOVE);
+          return;
+        }
+      }
+      SetWindowPos(h, nullptr, s.dragOrigin.x + screen.x - s.dragStart.x, s.dragOrigin.y + screen.y - s.dragStart.y,
+                   0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
       return;
     }
-    s.dragWindow = nullptr;
   }
   LRESULT hit = HTNOWHERE;
   HWND target = Target(screen, &hit);

@@ -125,6 +125,9 @@ bool SetClipboardText(const std::string& gbk) {
   return true;
 }
 
+std::string GetPrimarySelectionText() { return CurrentBackend().PrimarySelectionText(); }
+void SetPrimarySelectionText(const std::string& gbk) { CurrentBackend().SetPrimarySelectionText(gbk); }
+
 Surface* WindowSurface(HWND topLevel) {
   Window* w = Find(topLevel);
   return w && w->surface ? w->surface.get() : nullptr;

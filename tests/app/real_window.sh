@@ -15,7 +15,9 @@ export DISPLAY=:$n
 unset ONDRA_SCALE GDK_SCALE
 xvfb=""; wm=""; app=""
 cleanup() {
-  for p in $app $wm $xvfb; do kill -9 "$p" 2>/dev/null; done
+  # SIGTERM lets the server remove its lock file; wait until it has.
+  for p in $app $wm $xvfb; do kill "$p" 2>/dev/null; done
+  for p in $app $wm $xvfb; do wait "$p" 2>/dev/null; done
 }
 trap cleanup EXIT
 Xvfb "$DISPLAY" -screen 0 1024x768x24 -nolisten tcp 2>/dev/null &
@@ -23,7 +25,7 @@ xvfb=$!
 i=0
 while [ ! -e /tmp/.X11-unix/X$n ] && [ $i -lt 100 ]; do sleep 0.05; i=$((i + 1)); done
 if command -v openbox >/dev/null 2>&1; then
-  openbox 2>/dev/null &
+  openbox >/dev/null 2>&1 &
   wm=$!
   sleep 0.5
 fi

@@ -54,6 +54,17 @@ std::string Shell(const std::string& command) {
   return out;
 }
 
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> out;
+  std::size_t start = 0, nl;
+  while ((nl = text.find('\n', start)) != std::string::npos) {
+    out.push_back(text.substr(start, nl - start));
+    start = nl + 1;
+  }
+  if (start < text.size()) out.push_back(text.substr(start));
+  return out;
+}
+
 class SdlWindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -75,9 +86,10 @@ class SdlWindowTest : public ::testing::Test {
     ASSERT_FALSE(window_.empty());
   }
   void TearDown() override {
+    // SIGTERM, so that the server removes its lock file before it goes.
     for (pid_t p : {demo_, wm_, xvfb_})
       if (p > 0) {
-        kill(p, SIGKILL);
+        kill(p, SIGTERM);
         waitpid(p, nullptr, 0);
       }
     if (out_ >= 0) close(out_);
@@ -121,6 +133,23 @@ TEST_F(SdlWindowTest, WindowSizeTitleClickAndChineseTyping) {
   X("mousemove --window " + window_ + " 60 150 click 1");
   ASSERT_TRUE(WaitFor("click"));
   ASSERT_TRUE(WaitFor("box "));
+  // The box is the main window's modal dialog for the window manager.
+  if (Exists("/usr/bin/xprop")) {
+    std::string box;
+    for (int i = 0; i < 50 && box.empty(); ++i) {
+      for (const std::string& id : Lines(X("search --onlyvisible --pid " + std::to_string(demo_))))
+        if (id != window_) box = id;
+      if (box.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    ASSERT_FALSE(box.empty());
+    std::string props =
+        Shell("DISPLAY=" + display_ + " xprop -id " + box + " WM_TRANSIENT_FOR _NET_WM_WINDOW_TYPE _NET_WM_STATE");
+    char main[32];
+    std::snprintf(main, sizeof main, "0x%lx", std::stoul(window_));
+    EXPECT_NE(props.find(std::string("window id # ") + main), std::string::npos) << props;
+    EXPECT_NE(props.find("_NET_WM_WINDOW_TYPE_DIALOG"), std::string::npos) << props;
+    EXPECT_NE(props.find("_NET_WM_STATE_MODAL"), std::string::npos) << props;
+  }
   X("key Return");  // answers the box
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
 

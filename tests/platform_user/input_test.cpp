@@ -177,3 +177,66 @@ TEST_F(Input, MouseLeaveWhenThePointerGoesElsewhereAndHoverWhenItRests) {
   EXPECT_EQ(g_mouse, (Log{"right:MOUSELEAVE", "left:MOUSEMOVE 151,10"}));
 }
 }  // namespace
+
+// Caption drags: a press on the caption arms the move; it starts only once the
+// pointer has gone past the drag threshold (4 px) with the button still down,
+// either handed to the window manager or done by the layer itself.
+namespace {
+struct DragCase {
+  const char* name;
+  bool windowManager;
+  bool refuseMove;  // the window answers SC_MOVE itself, without moving
+  int dx, dy;       // where the pointer goes with the button down
+  POINT expectOrigin;
+  std::size_t expectManagerMoves;
+};
+
+TEST_F(UserTest, CaptionDragStartsPastTheThresholdAndOnlyIfTheWindowAllowsIt) {
+  const DragCase cases[] = {
+      {"quick click, layer", false, false, 0, 0, {100, 100}, 0},
+      {"quick click, window manager", true, false, 0, 0, {100, 100}, 0},
+      {"within the threshold", true, false, 4, -4, {100, 100}, 0},
+      {"past it, window manager", true, false, 5, 0, {100, 100}, 1},
+      {"past it, layer", false, false, 40, 25, {140, 125}, 0},
+      {"refused, window manager", true, true, 40, 25, {100, 100}, 0},
+      {"refused, layer", false, true, 40, 25, {100, 100}, 0},
+  };
+  for (const DragCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    platform::HeadlessOptions options;
+    options.windowManagerMoves = c.windowManager;
+    platform::HeadlessBackend& backend = platform::UseHeadlessBackend(options);
+    HWND w = Make("framed", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 100, 100, 200, 120);
+    if (c.refuseMove)
+      g_handlers[w] = [](HWND, UINT m, WPARAM wp, LPARAM, LRESULT* r) {
+        if (m != WM_SYSCOMMAND || (wp & 0xFFF0) != SC_MOVE) return false;
+        *r = 0;
+        return true;
+      };
+    backend.RunUntilIdle();
+    ASSERT_EQ(SendMessageA(w, WM_NCHITTEST, 0, MAKELPARAM(160, 110)), HTCAPTION);
+    backend.MoveMouse(160, 110);
+    backend.Press(160, 110);
+    backend.RunUntilIdle();
+    backend.MoveMouse(160 + c.dx, 110 + c.dy);
+    backend.RunUntilIdle();
+    backend.Release(160 + c.dx, 110 + c.dy);
+    backend.RunUntilIdle();
+    // Moving on after the release moves nothing and starts nothing.
+    backend.MoveMouse(300, 300);
+    backend.RunUntilIdle();
+    RECT r;
+    GetWindowRect(w, &r);
+    EXPECT_EQ(r.left, c.expectOrigin.x);
+    EXPECT_EQ(r.top, c.expectOrigin.y);
+    ASSERT_EQ(backend.WindowManagerMoves().size(), c.expectManagerMoves);
+    // The window manager is told where the drag began, so the way the
+    // pointer went before the threshold counts.
+    if (c.expectManagerMoves) {
+      EXPECT_EQ(backend.WindowManagerMoves()[0].x, 160);
+    }
+    DestroyWindow(w);
+    g_handlers.clear();
+  }
+}
+}  // namespace

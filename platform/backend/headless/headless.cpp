@@ -38,6 +38,7 @@ struct HeadlessBackend::State {
   bool wake = false;
   BlockHandler handler;
   std::string clipboard;
+  std::string primary;
   std::map<HWND, ShowState> shown;
   std::map<HWND, std::string> titles;
 };
@@ -183,7 +184,15 @@ void HeadlessBackend::WindowDestroyed(HWND hwnd) {
   state_->titles.erase(hwnd);
 }
 void HeadlessBackend::Present(HWND, const Surface&, const RECT&) { ++presents_; }
-void HeadlessBackend::SetCursorShape(HCURSOR, int standardId) { cursorId_ = standardId; }
+void HeadlessBackend::SetCursorShape(HCURSOR cursor, int standardId) {
+  cursor_ = cursor;
+  cursorId_ = standardId;
+}
+bool HeadlessBackend::StartWindowMove(HWND, POINT pressAt) {
+  if (!options_.windowManagerMoves) return false;
+  wmMoves_.push_back(pressAt);
+  return true;
+}
 void HeadlessBackend::SetTextInput(bool on, const RECT& caret) {
   textInput_ = on;
   caret_ = caret;
@@ -195,6 +204,14 @@ std::string HeadlessBackend::ClipboardText() {
 void HeadlessBackend::SetClipboardText(const std::string& gbk) {
   std::lock_guard<std::mutex> g(state_->m);
   state_->clipboard = gbk;
+}
+std::string HeadlessBackend::PrimarySelectionText() {
+  std::lock_guard<std::mutex> g(state_->m);
+  return state_->primary;
+}
+void HeadlessBackend::SetPrimarySelectionText(const std::string& gbk) {
+  std::lock_guard<std::mutex> g(state_->m);
+  state_->primary = gbk;
 }
 SIZE HeadlessBackend::ScreenSize() { return SIZE{options_.screenWidth, options_.screenHeight}; }
 

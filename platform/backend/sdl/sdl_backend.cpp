@@ -11,10 +11,13 @@
 // and it only pushes an event.
 #include <SDL.h>
 #include <SDL_syswm.h>
-#include <dlfcn.h>
 #include <langinfo.h>
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <clocale>
 #include <cstdlib>
 #include <cstring>
@@ -33,7 +36,12 @@
 #include "platform/sdl.h"
 #include "platform/sound.h"
 #include "platform/user.h"
+#include "sdl_icons.h"
+#include "sdl_input.h"
 #include "sdl_keys.h"
+#include "sdl_present.h"
+#include "sdl_session.h"
+#include "x11_calls.h"
 
 namespace platform::sdl {
 namespace {
@@ -48,153 +56,88 @@ int ScaleFromEnvironment() {
   return 1;
 }
 
-int FloorDiv(int a, int b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
-
-// Window shapes through the X Shape extension, looked up at run time so that
-// the program does not link against it.
-struct XShape {
-  using CombineRects = void (*)(Display*, Window, int, int, int, XRectangle*, int, int, int);
-  using CombineMask = void (*)(Display*, Window, int, int, int, unsigned long, int);
-  CombineRects combineRects = nullptr;
-  CombineMask combineMask = nullptr;
-  XShape() {
-    void* lib = dlopen("libXext.so.6", RTLD_NOW | RTLD_LOCAL);
-    if (!lib) return;
-    combineRects = reinterpret_cast<CombineRects>(dlsym(lib, "XShapeCombineRectangles"));
-    combineMask = reinterpret_cast<CombineMask>(dlsym(lib, "XShapeCombineMask"));
-  }
-};
-const XShape& Shape() {
-  static XShape shape;
-  return shape;
-}
-
-// Where the X server itself has a window, for checking the moves SDL reports:
-// while a window manager adopts a new window SDL may report its origin counted
-// twice, a move that never happened. Looked up at run time like the shapes.
-struct XOrigin {
-  using Translate = int (*)(Display*, Window, Window, int, int, int*, int*, Window*);
-  using RootOf = Window (*)(Display*);
-  Translate translate = nullptr;
-  RootOf root = nullptr;
-  XOrigin() {
-    void* lib = dlopen("libX11.so.6", RTLD_NOW | RTLD_LOCAL);
-    if (!lib) return;
-    translate = reinterpret_cast<Translate>(dlsym(lib, "XTranslateCoordinates"));
-    root = reinterpret_cast<RootOf>(dlsym(lib, "XDefaultRootWindow"));
-  }
-};
-const XOrigin& Origin() {
-  static XOrigin origin;
-  return origin;
-}
-
-// 32-bit ARGB pixels of an icon or cursor (alpha from the image when it has
-// one, else from its mask).
-struct IconPixels {
-  int width = 0, height = 0;
-  POINT hotspot{};
-  std::vector<std::uint32_t> argb;
-};
-
-bool ReadBitmap(HBITMAP bitmap, int* w, int* h, std::vector<std::uint32_t>* out) {
-  BITMAP bm{};
-  if (!bitmap || !GetObjectA(bitmap, sizeof bm, &bm) || bm.bmWidth <= 0 || bm.bmHeight == 0) return false;
-  *w = bm.bmWidth;
-  *h = bm.bmHeight < 0 ? -bm.bmHeight : bm.bmHeight;
-  BITMAPINFO info{};
-  info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-  info.bmiHeader.biWidth = *w;
-  info.bmiHeader.biHeight = -*h;
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
-  info.bmiHeader.biCompression = BI_RGB;
-  out->assign(static_cast<std::size_t>(*w) * static_cast<std::size_t>(*h), 0);
-  HDC dc = CreateCompatibleDC(nullptr);
-  int lines = GetDIBits(dc, bitmap, 0, static_cast<UINT>(*h), out->data(), &info, DIB_RGB_COLORS);
-  DeleteDC(dc);
-  return lines > 0;
-}
-
-bool ReadIcon(HICON icon, IconPixels* px) {
-  ICONINFO ii{};
-  if (!icon || !GetIconInfo(icon, &ii)) return false;
-  std::vector<std::uint32_t> color, mask;
-  int cw = 0, ch = 0, mw = 0, mh = 0;
-  bool haveColor = ReadBitmap(ii.hbmColor, &cw, &ch, &color);
-  bool haveMask = ReadBitmap(ii.hbmMask, &mw, &mh, &mask);
-  if (ii.hbmColor) DeleteObject(ii.hbmColor);
-  if (ii.hbmMask) DeleteObject(ii.hbmMask);
-  if (!haveColor) return false;
-  px->width = cw;
-  px->height = ch;
-  px->hotspot = POINT{static_cast<LONG>(ii.xHotspot), static_cast<LONG>(ii.yHotspot)};
-  bool hasAlpha = std::any_of(color.begin(), color.end(), [](std::uint32_t p) { return (p >> 24) != 0; });
-  px->argb.resize(color.size());
-  for (int y = 0; y < ch; ++y)
-    for (int x = 0; x < cw; ++x) {
-      std::size_t i = static_cast<std::size_t>(y) * cw + x;
-      std::uint32_t p = color[i];
-      std::uint32_t alpha = 0xFF;
-      if (hasAlpha) alpha = p >> 24;
-      else if (haveMask && x < mw && y < mh) alpha = (mask[static_cast<std::size_t>(y) * mw + x] & 0xFFFFFF) ? 0 : 0xFF;
-      px->argb[i] = (alpha << 24) | (p & 0xFFFFFF);
-    }
-  return true;
-}
-
-SDL_Surface* SurfaceOf(IconPixels& px) {
-  return SDL_CreateRGBSurfaceWithFormatFrom(px.argb.data(), px.width, px.height, 32, px.width * 4,
-                                            SDL_PIXELFORMAT_ARGB8888);
-}
-
 class SdlBackend : public Backend {
  public:
   explicit SdlBackend(int scale) : scale_(scale) {
     wakeEvent_ = SDL_RegisterEvents(1);
+    wakeFd_ = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
     SDL_DisplayMode mode;
     SDL_Rect bounds{0, 0, 1024, 768};
     if (SDL_GetDisplayBounds(0, &bounds) != 0 && SDL_GetDesktopDisplayMode(0, &mode) == 0)
       bounds = SDL_Rect{0, 0, mode.w, mode.h};
     screen_ = SIZE{bounds.w / scale_, bounds.h / scale_};
+    input_.scale = scale_;
+    recorder_.Scale(scale_);
   }
 
   ~SdlBackend() override {
     for (auto& [hwnd, w] : windows_)
       if (w.sdl) SDL_DestroyWindow(w.sdl);
-    for (auto& [id, c] : cursors_) SDL_FreeCursor(c);
-    if (customCursor_) SDL_FreeCursor(customCursor_);
+    cursors_.reset();
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    if (wakeFd_ >= 0) close(wakeFd_);
   }
 
   // ---- time and waiting
   DWORD Now() override { return GetTickCount(); }
 
+  // Waiting. SDL's own wait wakes itself with an X event sent, over a second
+  // connection, to one of the windows; that request may reach the server
+  // after the window is gone, and the error ends the process. So on X11 the
+  // wait is ours: the display's connection and an event counter that Wake()
+  // bumps, polled together; SDL never waits and so never sends a wake-up.
+  // Before the first window (no display known yet) and on Wayland, SDL waits.
   void Wait(DWORD deadline) override {
-    SDL_Event ev;
-    int got;
-    if (deadline == INFINITE) {
-      got = SDL_WaitEvent(&ev);
-    } else {
+    int timeout = -1;
+    if (deadline != INFINITE) {
       DWORD now = Now();
-      int timeout = static_cast<int>(deadline - now);
-      if (static_cast<LONG>(deadline - now) <= 0) timeout = 0;
-      got = timeout > 0 ? SDL_WaitEventTimeout(&ev, timeout) : SDL_PollEvent(&ev);
+      timeout = static_cast<LONG>(deadline - now) <= 0 ? 0 : static_cast<int>(deadline - now);
     }
-    if (got) Handle(ev);
+    if (xFd_ < 0) {
+      SDL_Event ev;
+      int got = timeout < 0 ? SDL_WaitEvent(&ev) : timeout > 0 ? SDL_WaitEventTimeout(&ev, timeout) : SDL_PollEvent(&ev);
+      if (got) Handle(ev);
+      Poll();
+      return;
+    }
+    // Reading the connection empties Xlib's queue too, so nothing that has
+    // already arrived is left waiting behind the poll.
+    SDL_PumpEvents();
+    if (!SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) && input_.pendingText.empty() && timeout != 0) {
+      pollfd fds[2] = {{xFd_, POLLIN, 0}, {wakeFd_, POLLIN, 0}};
+      poll(fds, 2, timeout);
+    }
+    if (woken_.exchange(false)) DrainWake();
     Poll();
   }
 
   void Poll() override {
+    std::vector<std::pair<HWND, POINT>> placed;
+    for (auto& [hwnd, w] : windows_)
+      if (w.placed) {
+        w.placed = false;
+        placed.emplace_back(hwnd, POINT{w.rect.left, w.rect.top});
+      }
+    for (auto& [hwnd, at] : placed) NotifyWindowMoved(hwnd, at);
     SDL_Event ev;
     while (SDL_PollEvent(&ev)) Handle(ev);
     FlushText();
   }
 
   void Wake() override {
-    SDL_Event ev{};
-    ev.type = wakeEvent_;
-    SDL_PushEvent(&ev);
+    if (wakeFd_ >= 0) {
+      std::uint64_t one = 1;
+      ssize_t n = write(wakeFd_, &one, sizeof one);
+      (void)n;  // a full counter already wakes the wait
+      // After the write: the wait drains the counter whenever this is set,
+      // so a count never stays behind unseen.
+      woken_ = true;
+    }
+    if (!ownWait_.load()) {
+      SDL_Event ev{};
+      ev.type = wakeEvent_;
+      SDL_PushEvent(&ev);
+    }
   }
 
   // ---- windows
@@ -203,16 +146,33 @@ class SdlBackend : public Backend {
     if (exStyle & WS_EX_TOOLWINDOW) flags |= SDL_WINDOW_SKIP_TASKBAR;
     if (exStyle & WS_EX_TOPMOST) flags |= SDL_WINDOW_ALWAYS_ON_TOP;
     int w = std::max<int>(1, rect.right - rect.left), h = std::max<int>(1, rect.bottom - rect.top);
-    SDL_Window* sdl = SDL_CreateWindow("", rect.left * scale_, rect.top * scale_, w * scale_, h * scale_, flags);
+    POINT at = PlaceOnWorkArea(POINT{rect.left, rect.top}, SIZE{w, h});
+    SDL_Window* sdl = SDL_CreateWindow("", at.x * scale_, at.y * scale_, w * scale_, h * scale_, flags);
     if (!sdl) return;
     Win& win = windows_[hwnd];
     win.hwnd = hwnd;
     win.sdl = sdl;
     win.rect = rect;
+    if (at.x != rect.left || at.y != rect.top) {
+      OffsetRect(&win.rect, at.x - rect.left, at.y - rect.top);
+      win.placed = true;  // the core learns of it outside this call (Poll)
+    }
+    input_.windows[SDL_GetWindowID(sdl)] = win.rect;
+    recorder_.Window(SDL_GetWindowID(sdl), win.rect);
     win.exStyle = exStyle;
     byId_[SDL_GetWindowID(sdl)] = hwnd;
+    if (xFd_ < 0 && wakeFd_ >= 0) {
+      xFd_ = XConnectionFd(XTargetOf(sdl).display);
+      if (xFd_ >= 0) ownWait_ = true;
+    }
     SDL_SetWindowData(sdl, "backend", this);
     SDL_SetWindowHitTest(sdl, &SdlBackend::HitTest, this);
+    // A modal-frame popup (a message box) is its owner's dialog, so that task
+    // bars and window switchers do not list it as a window of its own.
+    if ((style & WS_POPUP) && (exStyle & WS_EX_DLGMODALFRAME)) {
+      Win* owner = Find(GetWindow(hwnd, GW_OWNER));
+      XMarkDialog(XTargetOf(sdl), owner && owner->shown ? XTargetOf(owner->sdl) : XTarget{}, true);
+    }
     char title[512];
     int n = GetWindowTextA(hwnd, title, sizeof title);
     if (n > 0) SDL_SetWindowTitle(sdl, Utf8FromGbk(std::string_view(title, static_cast<std::size_t>(n))).c_str());
@@ -248,6 +208,9 @@ class SdlBackend : public Backend {
     bool resized = rect.right - rect.left != w->rect.right - w->rect.left ||
                    rect.bottom - rect.top != w->rect.bottom - w->rect.top;
     w->rect = rect;
+    Uint32 id = SDL_GetWindowID(w->sdl);
+    if (!EqualRect(&input_.windows[id], &rect)) recorder_.Window(id, rect);
+    input_.windows[id] = rect;
     SDL_SetWindowPosition(w->sdl, rect.left * scale_, rect.top * scale_);
     if (resized) {
       SDL_SetWindowSize(w->sdl, std::max<int>(1, rect.right - rect.left) * scale_,
@@ -284,7 +247,10 @@ class SdlBackend : public Backend {
   void WindowDestroyed(HWND hwnd) override {
     auto it = windows_.find(hwnd);
     if (it == windows_.end()) return;
-    byId_.erase(SDL_GetWindowID(it->second.sdl));
+    Uint32 id = SDL_GetWindowID(it->second.sdl);
+    byId_.erase(id);
+    input_.windows.erase(id);
+    recorder_.Gone(id);
     SDL_DestroyWindow(it->second.sdl);
     windows_.erase(it);
     if (imeWindow_ == hwnd) imeWindow_ = nullptr;
@@ -298,6 +264,11 @@ class SdlBackend : public Backend {
     ApplyShape(*w);
   }
 
+  bool StartWindowMove(HWND hwnd, POINT pressAt) override {
+    Win* w = Find(hwnd);
+    return w && XStartWindowManagerMove(XTargetOf(w->sdl), pressAt.x * scale_, pressAt.y * scale_);
+  }
+
   void Present(HWND hwnd, const Surface& surface, const RECT& dirty) override {
     Win* w = Find(hwnd);
     if (!w || !w->shown) return;
@@ -305,41 +276,17 @@ class SdlBackend : public Backend {
   }
 
   // ---- cursor, text input, clipboard, screen
-  void SetCursorShape(HCURSOR cursor, int standardId) override {
-    if (!cursor) {
-      SDL_ShowCursor(SDL_DISABLE);
-      return;
-    }
-    SDL_ShowCursor(SDL_ENABLE);
-    if (standardId) {
-      SDL_SetCursor(SystemCursor(standardId));
-      return;
-    }
-    if (cursor == customHandle_ && customCursor_) {
-      SDL_SetCursor(customCursor_);
-      return;
-    }
-    IconPixels px;
-    if (!ReadIcon(reinterpret_cast<HICON>(cursor), &px)) {
-      SDL_SetCursor(SystemCursor(32512));
-      return;
-    }
-    if (SDL_Surface* s = SurfaceOf(px)) {
-      SDL_Cursor* c = SDL_CreateColorCursor(s, px.hotspot.x, px.hotspot.y);
-      SDL_FreeSurface(s);
-      if (c) {
-        SDL_SetCursor(c);
-        if (customCursor_) SDL_FreeCursor(customCursor_);
-        customCursor_ = c;
-        customHandle_ = cursor;
-      }
-    }
-  }
+  void SetCursorShape(HCURSOR cursor, int standardId) override { cursors_->Show(cursor, standardId); }
 
   void SetTextInput(bool on, const RECT& caret) override {
+    if (on != input_.textInput) recorder_.TextInput(on);
+    input_.textInput = on;
     if (!on) {
       SDL_StopTextInput();
-      ClearComposition();
+      if (!input_.composition.empty()) {
+        input_.composition.clear();
+        ShowComposition();
+      }
       imeWindow_ = nullptr;
       return;
     }
@@ -365,6 +312,19 @@ class SdlBackend : public Backend {
 
   void SetClipboardText(const std::string& gbk) override { SDL_SetClipboardText(Utf8FromGbk(gbk).c_str()); }
 
+  std::string PrimarySelectionText() override {
+    if (!SDL_HasPrimarySelectionText()) return {};
+    char* text = SDL_GetPrimarySelectionText();
+    if (!text) return {};
+    std::string gbk = GbkFromUtf8(text);
+    SDL_free(text);
+    return gbk;
+  }
+
+  void SetPrimarySelectionText(const std::string& gbk) override {
+    SDL_SetPrimarySelectionText(Utf8FromGbk(gbk).c_str());
+  }
+
   SIZE ScreenSize() override { return screen_; }
 
  private:
@@ -376,7 +336,22 @@ class SdlBackend : public Backend {
     bool shown = false;
     std::vector<RECT> shape;
     HICON icon = nullptr;  // the icon the SDL window shows
+    bool placed = false;   // moved onto the work area at creation, not yet told
   };
+
+  // A new window keeps its top-left corner on the work area, and all of it
+  // when it fits (in core coordinates): a window larger than the screen, as a
+  // magnified one may be, would otherwise be centred with its title bar off
+  // the top.
+  POINT PlaceOnWorkArea(POINT at, SIZE size) const {
+    SDL_Rect area;
+    if (SDL_GetDisplayUsableBounds(0, &area) != 0) return at;
+    RECT work{FloorDiv(area.x, scale_), FloorDiv(area.y, scale_), (area.x + area.w) / scale_,
+              (area.y + area.h) / scale_};
+    at.x = std::max<LONG>(work.left, std::min<LONG>(at.x, work.right - size.cx));
+    at.y = std::max<LONG>(work.top, std::min<LONG>(at.y, work.bottom - size.cy));
+    return at;
+  }
 
   Win* Find(HWND hwnd) {
     auto it = windows_.find(hwnd);
@@ -399,29 +374,6 @@ class SdlBackend : public Backend {
     return active_;
   }
 
-  SDL_Cursor* SystemCursor(int id) {
-    SDL_SystemCursor which = SDL_SYSTEM_CURSOR_ARROW;
-    switch (id) {
-      case 32513: which = SDL_SYSTEM_CURSOR_IBEAM; break;
-      case 32514: which = SDL_SYSTEM_CURSOR_WAIT; break;
-      case 32515: which = SDL_SYSTEM_CURSOR_CROSSHAIR; break;
-      case 32642: which = SDL_SYSTEM_CURSOR_SIZENWSE; break;
-      case 32643: which = SDL_SYSTEM_CURSOR_SIZENESW; break;
-      case 32644: which = SDL_SYSTEM_CURSOR_SIZEWE; break;
-      case 32645: which = SDL_SYSTEM_CURSOR_SIZENS; break;
-      case 32646: which = SDL_SYSTEM_CURSOR_SIZEALL; break;
-      case 32648: which = SDL_SYSTEM_CURSOR_NO; break;
-      case 32649: which = SDL_SYSTEM_CURSOR_HAND; break;
-      case 32650: which = SDL_SYSTEM_CURSOR_WAITARROW; break;
-      default: break;
-    }
-    auto it = cursors_.find(which);
-    if (it != cursors_.end()) return it->second;
-    SDL_Cursor* c = SDL_CreateSystemCursor(which);
-    cursors_[which] = c;
-    return c;
-  }
-
   // ---- presenting
 
   void PresentAll(Win& w) {
@@ -442,250 +394,100 @@ class SdlBackend : public Backend {
     r.bottom = std::min<LONG>(r.bottom, std::min(src.height, dst->h / scale_));
     if (r.right <= r.left || r.bottom <= r.top) return;
     if (SDL_MUSTLOCK(dst)) SDL_LockSurface(dst);
-    const SDL_PixelFormat* f = dst->format;
-    bool direct = f->BytesPerPixel == 4 && f->Rmask == 0xFF0000 && f->Gmask == 0xFF00 && f->Bmask == 0xFF;
-    const int k = scale_;
-    for (int y = r.top; y < r.bottom; ++y) {
-      const std::uint32_t* in = src.Row(y);
-      auto* first = reinterpret_cast<std::uint32_t*>(static_cast<Uint8*>(dst->pixels) +
-                                                     static_cast<std::size_t>(y) * k * dst->pitch);
-      if (direct && k == 1) {
-        std::memcpy(first + r.left, in + r.left, static_cast<std::size_t>(r.right - r.left) * 4);
-      } else if (direct) {
-        for (int x = r.left; x < r.right; ++x)
-          for (int i = 0; i < k; ++i) first[x * k + i] = in[x];
-      } else {
-        for (int x = r.left; x < r.right; ++x) {
-          Uint32 p = SDL_MapRGB(f, (in[x] >> 16) & 0xFF, (in[x] >> 8) & 0xFF, in[x] & 0xFF);
-          for (int i = 0; i < k; ++i) {
-            Uint8* at = reinterpret_cast<Uint8*>(first) + static_cast<std::size_t>(x * k + i) * f->BytesPerPixel;
-            std::memcpy(at, &p, f->BytesPerPixel);
-          }
-        }
-      }
-      for (int i = 1; i < k; ++i)
-        std::memcpy(static_cast<Uint8*>(dst->pixels) + (static_cast<std::size_t>(y) * k + i) * dst->pitch +
-                        static_cast<std::size_t>(r.left) * k * f->BytesPerPixel,
-                    reinterpret_cast<Uint8*>(first) + static_cast<std::size_t>(r.left) * k * f->BytesPerPixel,
-                    static_cast<std::size_t>(r.right - r.left) * k * f->BytesPerPixel);
-    }
-    if (w.hwnd == imeWindow_ && !composition_.empty()) DrawComposition(w, dst);
+    ScalePixels(dst, src, r, scale_);
+    if (w.hwnd == imeWindow_ && !input_.composition.empty())
+      overlay_ =
+          DrawComposition(dst, input_.composition, POINT{caret_.left - w.rect.left, caret_.top - w.rect.top}, scale_);
     if (SDL_MUSTLOCK(dst)) SDL_UnlockSurface(dst);
+    const int k = scale_;
     SDL_Rect rect{r.left * k, r.top * k, (r.right - r.left) * k, (r.bottom - r.top) * k};
     SDL_UpdateWindowSurfaceRects(w.sdl, &rect, 1);
   }
 
-  // The text being composed, at the caret, underlined, on a white field.
-  void DrawComposition(Win& w, SDL_Surface* dst) {
-    std::string gbk = GbkFromUtf8(composition_);
-    HDC dc = CreateCompatibleDC(nullptr);
-    HGDIOBJ oldFont = SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
-    SIZE ext{0, 0};
-    GetTextExtentPoint32A(dc, gbk.data(), static_cast<int>(gbk.size()), &ext);
-    int width = ext.cx + 2, height = std::max<int>(ext.cy, 12) + 3;
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
-    void* bits = nullptr;
-    HBITMAP bm = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    if (bm && bits) {
-      HGDIOBJ oldBm = SelectObject(dc, bm);
-      RECT all{0, 0, width, height};
-      FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
-      SetBkMode(dc, TRANSPARENT);
-      SetTextColor(dc, RGB(0, 0, 0));
-      TextOutA(dc, 1, 1, gbk.data(), static_cast<int>(gbk.size()));
-      RECT line{0, height - 1, width, height};
-      FillRect(dc, &line, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
-      GdiFlushPixels(dc);
-      // Window coordinates of the field, kept so that the next present clears it.
-      int x0 = caret_.left - w.rect.left, y0 = caret_.top - w.rect.top;
-      overlay_ = RECT{x0, y0, x0 + width, y0 + height};
-      const auto* px = static_cast<const std::uint32_t*>(bits);
-      const SDL_PixelFormat* f = dst->format;
-      for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) {
-          std::uint32_t p = px[static_cast<std::size_t>(y) * width + x];
-          Uint32 mapped = SDL_MapRGB(f, (p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF);
-          for (int sy = 0; sy < scale_; ++sy)
-            for (int sx = 0; sx < scale_; ++sx) {
-              int dx = (x0 + x) * scale_ + sx, dy = (y0 + y) * scale_ + sy;
-              if (dx < 0 || dy < 0 || dx >= dst->w || dy >= dst->h) continue;
-              std::memcpy(static_cast<Uint8*>(dst->pixels) + static_cast<std::size_t>(dy) * dst->pitch +
-                              static_cast<std::size_t>(dx) * f->BytesPerPixel,
-                          &mapped, f->BytesPerPixel);
-            }
-        }
-      SelectObject(dc, oldBm);
-      DeleteObject(bm);
-    }
-    SelectObject(dc, oldFont);
-    DeleteDC(dc);
-  }
-
-  static void GdiFlushPixels(HDC dc) { gdi_internal::CommitDCView(dc); }
-
-  // The window's origin on the screen as the X server has it; x and y stay as
-  // they are when it cannot be asked.
-  static void TrueOrigin(const Win& w, int* x, int* y) {
-    const XOrigin& xo = Origin();
-    if (!xo.translate || !xo.root) return;
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (!SDL_GetWindowWMInfo(w.sdl, &info) || info.subsystem != SDL_SYSWM_X11) return;
-    Display* display = info.info.x11.display;
-    int rx = 0, ry = 0;
-    Window child = 0;
-    if (xo.translate(display, info.info.x11.window, xo.root(display), 0, 0, &rx, &ry, &child)) {
-      *x = rx;
-      *y = ry;
-    }
-  }
-
-  void ApplyShape(Win& w) {
-    const XShape& xs = Shape();
-    if (!xs.combineRects || !xs.combineMask) return;
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (!SDL_GetWindowWMInfo(w.sdl, &info) || info.subsystem != SDL_SYSWM_X11) return;
-    constexpr int kShapeBounding = 0, kShapeSet = 0, kUnsorted = 0;
-    if (w.shape.empty()) {
-      xs.combineMask(info.info.x11.display, info.info.x11.window, kShapeBounding, 0, 0, 0, kShapeSet);
-      return;
-    }
-    std::vector<XRectangle> rects;
-    for (const RECT& r : w.shape)
-      rects.push_back(XRectangle{static_cast<short>(r.left * scale_), static_cast<short>(r.top * scale_),
-                                 static_cast<unsigned short>((r.right - r.left) * scale_),
-                                 static_cast<unsigned short>((r.bottom - r.top) * scale_)});
-    xs.combineRects(info.info.x11.display, info.info.x11.window, kShapeBounding, 0, 0, rects.data(),
-                    static_cast<int>(rects.size()), kShapeSet, kUnsorted);
-  }
+  void ApplyShape(Win& w) { XSetShape(XTargetOf(w.sdl), w.shape, scale_); }
 
   // ---- input
-
-  POINT ScreenPoint(const Win& w, int x, int y) const {
-    return POINT{w.rect.left + FloorDiv(x, scale_), w.rect.top + FloorDiv(y, scale_)};
-  }
+  //
+  // Events become input through the pure translation of sdl_input.h; what is
+  // left here is what needs the display: the X server's word on where a
+  // window is, the composition overlay, repaints and focus.
 
   static SDL_HitTestResult HitTest(SDL_Window* win, const SDL_Point* area, void* data) {
     auto* self = static_cast<SdlBackend*>(data);
     Win* w = self->FindById(SDL_GetWindowID(win));
     if (!w || !IsWindowEnabled(w->hwnd) || GetWindowThreadProcessId(w->hwnd, nullptr) != GetCurrentThreadId())
       return SDL_HITTEST_NORMAL;
-    POINT p = self->ScreenPoint(*w, area->x, area->y);
-    LRESULT hit = SendMessageA(w->hwnd, WM_NCHITTEST, 0,
-                               MAKELPARAM(static_cast<WORD>(p.x), static_cast<WORD>(p.y)));
-    switch (hit) {
-      case HTCAPTION: return SDL_HITTEST_DRAGGABLE;
-      case HTLEFT: return SDL_HITTEST_RESIZE_LEFT;
-      case HTRIGHT: return SDL_HITTEST_RESIZE_RIGHT;
-      case HTTOP: return SDL_HITTEST_RESIZE_TOP;
-      case HTBOTTOM: return SDL_HITTEST_RESIZE_BOTTOM;
-      case HTTOPLEFT: return SDL_HITTEST_RESIZE_TOPLEFT;
-      case HTTOPRIGHT: return SDL_HITTEST_RESIZE_TOPRIGHT;
-      case HTBOTTOMLEFT: return SDL_HITTEST_RESIZE_BOTTOMLEFT;
-      case HTBOTTOMRIGHT: return SDL_HITTEST_RESIZE_BOTTOMRIGHT;
-      default: return SDL_HITTEST_NORMAL;
-    }
-  }
-
-  static bool ComposingKey(SDL_Keycode s) {
-    switch (s) {
-      case SDLK_RETURN:
-      case SDLK_KP_ENTER:
-      case SDLK_BACKSPACE:
-      case SDLK_ESCAPE:
-      case SDLK_DELETE:
-      case SDLK_LEFT:
-      case SDLK_RIGHT:
-      case SDLK_UP:
-      case SDLK_DOWN:
-      case SDLK_HOME:
-      case SDLK_END:
-      case SDLK_TAB: return true;
-      default: return false;
-    }
+    POINT p = CorePoint(w->rect, area->x, area->y, self->scale_);
+    return HitTestResultOf(
+        SendMessageA(w->hwnd, WM_NCHITTEST, 0, MAKELPARAM(static_cast<WORD>(p.x), static_cast<WORD>(p.y))));
   }
 
   void Handle(const SDL_Event& ev) {
     if (ev.type == wakeEvent_) return;
-    switch (ev.type) {
-      case SDL_MOUSEMOTION:
-        if (Win* w = FindById(ev.motion.windowID)) {
-          pointer_ = ScreenPoint(*w, ev.motion.x, ev.motion.y);
-          InjectPointerMove(pointer_);
-        }
-        break;
-      case SDL_MOUSEBUTTONDOWN:
-      case SDL_MOUSEBUTTONUP:
-        if (Win* w = FindById(ev.button.windowID)) {
-          MouseButton b = ev.button.button == SDL_BUTTON_RIGHT    ? MouseButton::Right
-                          : ev.button.button == SDL_BUTTON_MIDDLE ? MouseButton::Middle
-                                                                  : MouseButton::Left;
-          if (ev.button.button > SDL_BUTTON_RIGHT) break;  // side buttons have no message
-          pointer_ = ScreenPoint(*w, ev.button.x, ev.button.y);
-          InjectButton(b, ev.type == SDL_MOUSEBUTTONDOWN, pointer_);
-        }
-        break;
-      case SDL_MOUSEWHEEL: {
-        int steps = ev.wheel.y;
-        if (ev.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) steps = -steps;
-        if (Win* w = FindById(ev.wheel.windowID)) pointer_ = ScreenPoint(*w, ev.wheel.mouseX, ev.wheel.mouseY);
-        if (steps) InjectWheel(steps * WHEEL_DELTA, pointer_);
-        break;
+    SDL_Event e = ev;
+    if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_MOVED) {
+      // While a window manager adopts a new window SDL may report its origin
+      // counted twice, a move that never happened: the X server says where it is.
+      if (Win* w = FindById(e.window.windowID)) {
+        int x = e.window.data1, y = e.window.data2;
+        XTrueOrigin(XTargetOf(w->sdl), &x, &y);
+        e.window.data1 = x;
+        e.window.data2 = y;
       }
-      case SDL_KEYDOWN:
-      case SDL_KEYUP: {
-        if (!composition_.empty() && ComposingKey(ev.key.keysym.sym)) break;
-        UINT vk = VirtualKeyOf(ev.key.keysym);
-        if (!vk) break;
-        FlushText();
-        bool separate = SDL_IsTextInputActive() && ProducesText(ev.key.keysym);
-        InjectKey(vk, ev.type == SDL_KEYDOWN, separate ? KeyText::Separate : KeyText::Translate);
-        break;
+    }
+    recorder_.Event(e);
+    Apply(TranslateEvent(e, input_));
+    if (e.type == SDL_TEXTEDITING_EXT) SDL_free(e.editExt.text);
+  }
+
+  void Apply(const std::vector<InputAction>& actions) {
+    using K = InputAction::Kind;
+    for (const InputAction& a : actions) {
+      Win* w = FindById(a.window);
+      switch (a.kind) {
+        case K::Composition: ShowComposition(); break;
+        case K::Moved:
+          if (w) {
+            OffsetRect(&w->rect, a.at.x - w->rect.left, a.at.y - w->rect.top);
+            recorder_.Window(a.window, w->rect);
+            NotifyWindowMoved(w->hwnd, a.at);
+          }
+          break;
+        case K::Repaint:
+          if (w) PresentAll(*w);
+          break;
+        case K::FocusGained:
+          if (!w) break;
+          if (!IsWindowEnabled(w->hwnd)) {
+            // A disabled window (under a message box) hands the focus on.
+            if (Win* active = Find(active_); active && active->hwnd != w->hwnd) SDL_RaiseWindow(active->sdl);
+          } else if (GetActiveWindow() != w->hwnd) {
+            SetActiveWindow(w->hwnd);
+          }
+          break;
+        case K::Minimized:
+          if (w && !IsIconic(w->hwnd)) ShowWindow(w->hwnd, SW_MINIMIZE);
+          break;
+        case K::Restored:
+          if (w && IsIconic(w->hwnd)) ShowWindow(w->hwnd, SW_RESTORE);
+          break;
+        default: InjectAction(a, byId_); break;
       }
-      case SDL_TEXTINPUT:
-        // Long commits arrive in pieces; they are joined and handed on whole.
-        pendingText_ += ev.text.text;
-        break;
-      case SDL_TEXTEDITING: SetComposition(ev.edit.text); break;
-      case SDL_TEXTEDITING_EXT:
-        SetComposition(ev.editExt.text ? ev.editExt.text : "");
-        SDL_free(ev.editExt.text);
-        break;
-      case SDL_WINDOWEVENT: WindowEvent(ev.window); break;
-      default: break;
     }
   }
 
   void FlushText() {
-    if (pendingText_.empty()) return;
-    // Keep back an incomplete UTF-8 sequence at the end for the next piece.
-    std::size_t end = pendingText_.size(), i = end;
-    while (i > 0 && (static_cast<unsigned char>(pendingText_[i - 1]) & 0xC0) == 0x80 && end - i < 3) --i;
-    if (i > 0) {
-      unsigned char lead = static_cast<unsigned char>(pendingText_[i - 1]);
-      std::size_t need = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
-      if (need > 1 && end - (i - 1) < need) end = i - 1;
-    }
-    std::string ready = pendingText_.substr(0, end);
-    pendingText_.erase(0, end);
-    if (!ready.empty()) InjectText(ready.c_str());
+    if (input_.pendingText.empty()) return;
+    recorder_.Flush();
+    Apply(sdl::FlushText(input_));
   }
 
-  void SetComposition(const char* text) {
-    std::string next = text ? text : "";
-    if (next == composition_) return;
-    composition_ = next;
+  // The composition changed: the field at the caret is drawn anew (or cleared).
+  void ShowComposition() {
     Win* w = Find(imeWindow_);
     if (!w || !w->shown) return;
     RECT old = overlay_;
-    if (composition_.empty()) overlay_ = RECT{};
+    if (input_.composition.empty()) overlay_ = RECT{};
     if (const Surface* s = WindowSurface(w->hwnd)) {
       RECT r = old;
       if (IsRectEmpty(&r)) r = RECT{caret_.left - w->rect.left, caret_.top - w->rect.top,
@@ -694,63 +496,29 @@ class SdlBackend : public Backend {
     }
   }
 
-  void ClearComposition() {
-    if (composition_.empty()) return;
-    SetComposition("");
-  }
-
-  void WindowEvent(const SDL_WindowEvent& e) {
-    Win* w = FindById(e.windowID);
-    if (!w) return;
-    HWND hwnd = w->hwnd;
-    switch (e.event) {
-      case SDL_WINDOWEVENT_CLOSE: NotifyCloseRequest(hwnd); break;
-      case SDL_WINDOWEVENT_MOVED: {
-        int x = e.data1, y = e.data2;
-        TrueOrigin(*w, &x, &y);
-        POINT p{FloorDiv(x, scale_), FloorDiv(y, scale_)};
-        if (p.x != w->rect.left || p.y != w->rect.top) {
-          OffsetRect(&w->rect, p.x - w->rect.left, p.y - w->rect.top);
-          NotifyWindowMoved(hwnd, p);
-        }
-        break;
-      }
-      case SDL_WINDOWEVENT_EXPOSED:
-      case SDL_WINDOWEVENT_SIZE_CHANGED: PresentAll(*w); break;
-      case SDL_WINDOWEVENT_FOCUS_GAINED:
-        if (!IsWindowEnabled(hwnd)) {
-          // A disabled window (under a message box) hands the focus on.
-          if (Win* a = Find(active_); a && a->hwnd != hwnd) SDL_RaiseWindow(a->sdl);
-        } else if (GetActiveWindow() != hwnd) {
-          SetActiveWindow(hwnd);
-        }
-        break;
-      case SDL_WINDOWEVENT_MINIMIZED:
-        if (!IsIconic(hwnd)) ShowWindow(hwnd, SW_MINIMIZE);
-        break;
-      case SDL_WINDOWEVENT_RESTORED:
-        if (IsIconic(hwnd)) ShowWindow(hwnd, SW_RESTORE);
-        break;
-      default: break;
+  void DrainWake() {
+    std::uint64_t count;
+    while (read(wakeFd_, &count, sizeof count) > 0) {
     }
   }
 
   int scale_ = 1;
   Uint32 wakeEvent_ = 0;
+  int wakeFd_ = -1;
+  int xFd_ = -1;                       // the X connection, once a window shows it
+  std::atomic<bool> ownWait_{false};  // Wait polls xFd_ itself (see Wait)
+  std::atomic<bool> woken_{false};    // the counter may be non-zero
   SIZE screen_{1024, 768};
   std::map<HWND, Win> windows_;
   std::map<Uint32, HWND> byId_;
-  std::map<SDL_SystemCursor, SDL_Cursor*> cursors_;
-  SDL_Cursor* customCursor_ = nullptr;
-  HCURSOR customHandle_ = nullptr;
+  std::unique_ptr<Cursors> cursors_ = std::make_unique<Cursors>();
   HWND active_ = nullptr;
-  POINT pointer_{};
   // input method
   HWND imeWindow_ = nullptr;
   RECT caret_{};
   RECT overlay_{};
-  std::string composition_;
-  std::string pendingText_;
+  InputState input_;
+  SessionWriter recorder_{std::getenv("ONDRA_RECORD_SDL")};
 };
 
 void SetUtf8Locale() {
@@ -795,6 +563,7 @@ bool UseSdlBackend(std::string* error) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return false;
   }
+  if (std::strcmp(driver, "x11") == 0) sdl::InstallXErrorHandler();
   // SDL starts with text input on; it stays off until an edit box has the focus.
   SDL_StopTextInput();
   SetClock(nullptr);

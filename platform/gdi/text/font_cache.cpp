@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <map>
 #include <string_view>
@@ -292,9 +293,27 @@ void SetFile(FontRequest* request, const FcFace& face, FaceRole role) {
   request->role = face.file.empty() ? FaceRole::kNone : role;
 }
 
+// Without the Chinese faces every Chinese character shows as a box, which
+// says nothing about why; so the first time a face is chosen, one line on
+// stderr names the Debian packages of the faces that were not found.
+void WarnOfMissingFaces() {
+  static const bool warned = [] {
+    std::string missing;
+    if (SongStrikes().empty()) missing += " xfonts-wqy";
+    if (UMing().file.empty()) missing += " fonts-arphic-uming";
+    if (ZenHei().file.empty()) missing += " fonts-wqy-zenhei";
+    if (!missing.empty())
+      std::fprintf(stderr, "Chinese fonts are missing and Chinese text will show as boxes; install:%s\n",
+                   missing.c_str());
+    return true;
+  }();
+  (void)warned;
+}
+
 // The Song rule: bitmap strikes where they exist and the text is upright or
 // turned by a right angle, UMing outlines otherwise.
 void ApplySong(FontRequest* request) {
+  WarnOfMissingFaces();
   const auto& strikes = SongStrikes();
   auto strike = strikes.find(request->pixels);
   if (strike != strikes.end() && request->escapement % 900 == 0) {
@@ -311,6 +330,7 @@ void ApplySong(FontRequest* request) {
 }
 
 void ApplyZenHei(FontRequest* request) {
+  WarnOfMissingFaces();
   request->bitmap = false;
   if (!ZenHei().file.empty()) return SetFile(request, ZenHei(), FaceRole::kZenHei);
   ApplySong(request);

@@ -45,6 +45,11 @@ class Backend {
   virtual void WindowDestroyed(HWND hwnd) {}
   // Window shape in window coordinates; empty for a plain rectangle.
   virtual void WindowRegion(HWND hwnd, const std::vector<RECT>& shape) {}
+  // A caption drag of the window has gone past the drag threshold with the
+  // left button down (pressAt: where the button went down). True when the
+  // backend hands the move to a window manager, which moves the window by the
+  // pointer's way from pressAt; false leaves the layer to move the window.
+  virtual bool StartWindowMove(HWND hwnd, POINT pressAt) { return false; }
   // The window's surface changed inside dirty (window coordinates).
   virtual void Present(HWND hwnd, const Surface& surface, const RECT& dirty) {}
 
@@ -56,6 +61,10 @@ class Backend {
   virtual void SetTextInput(bool on, const RECT& caret) {}
   virtual std::string ClipboardText() = 0;  // GBK
   virtual void SetClipboardText(const std::string& gbk) = 0;
+  // The X primary selection (what was last selected anywhere; a middle click
+  // pastes it), GBK. Backends without one keep nothing.
+  virtual std::string PrimarySelectionText() { return {}; }
+  virtual void SetPrimarySelectionText(const std::string& gbk) {}
   virtual SIZE ScreenSize() = 0;
 };
 

@@ -18,6 +18,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/backend.h"
 
@@ -27,6 +28,9 @@ struct HeadlessOptions {
   int screenWidth = 1024;
   int screenHeight = 768;
   DWORD startTime = 1000;  // GetTickCount at start
+  // Act as if a window manager took caption drags over once they start (the
+  // drag is recorded, the window does not move); otherwise the layer moves it.
+  bool windowManagerMoves = false;
 };
 
 class HeadlessBackend;
@@ -70,6 +74,10 @@ class HeadlessBackend : public Backend {
   ShowState ShowStateOf(HWND topLevel) const;
   std::string TitleOf(HWND topLevel) const;
   int StandardCursor() const { return cursorId_; }
+  HCURSOR Cursor() const { return cursor_; }  // null while hidden
+  // Where the button went down, each time a caption drag was handed to the window
+  // manager (with windowManagerMoves).
+  const std::vector<POINT>& WindowManagerMoves() const { return wmMoves_; }
   bool TextInputOn() const { return textInput_; }
   RECT TextInputCaret() const { return caret_; }
   int PresentCount() const { return presents_; }
@@ -88,9 +96,12 @@ class HeadlessBackend : public Backend {
   void WindowDestroyed(HWND hwnd) override;
   void Present(HWND hwnd, const Surface& surface, const RECT& dirty) override;
   void SetCursorShape(HCURSOR cursor, int standardId) override;
+  bool StartWindowMove(HWND hwnd, POINT pressAt) override;
   void SetTextInput(bool on, const RECT& caret) override;
   std::string ClipboardText() override;
   void SetClipboardText(const std::string& gbk) override;
+  std::string PrimarySelectionText() override;
+  void SetPrimarySelectionText(const std::string& gbk) override;
   SIZE ScreenSize() override;
 
  private:
@@ -98,6 +109,8 @@ class HeadlessBackend : public Backend {
   State* state_;
   HeadlessOptions options_;
   int cursorId_ = 0;
+  HCURSOR cursor_ = nullptr;
+  std::vector<POINT> wmMoves_;
   bool textInput_ = false;
   RECT caret_{};
   int presents_ = 0;

@@ -258,6 +258,9 @@ constexpr int kCaptionHeight = 18;
 // Clipboard text, GBK bytes; empty when there is none.
 std::string GetClipboardText();
 bool SetClipboardText(const std::string& gbk);
+// The primary selection, GBK bytes: set by selecting text, pasted by a middle click.
+std::string GetPrimarySelectionText();
+void SetPrimarySelectionText(const std::string& gbk);
 
 // The surface a top-level window draws into (null for child or stale windows).
 struct Surface;

@@ -1,0 +1,53 @@
+# Sourced by the real-window scripts: starts a private Xvfb server (1024 x 768)
+# with openbox on a free display and ends both with SIGTERM when the script
+# exits, waiting for them so that no lock file is left behind. Exits 77
+# (skipped) when a tool in $tools is missing. Real time is used only to wait
+# for the server.
+for tool in Xvfb openbox xdotool wmctrl $tools; do
+  command -v $tool >/dev/null 2>&1 || { echo "$tool is missing"; exit 77; }
+done
+n=91
+while [ -e /tmp/.X11-unix/X$n ] || [ -e /tmp/.X$n-lock ]; do n=$((n + 1)); done
+export DISPLAY=:$n
+unset ONDRA_SCALE GDK_SCALE
+work=$(mktemp -d)
+xvfb=""; wm=""; app=""
+stop_session() {
+  for p in $app $wm $xvfb; do kill "$p" 2>/dev/null; done
+  for p in $app $wm $xvfb; do wait "$p" 2>/dev/null; done
+  rm -rf "$work"
+}
+trap stop_session EXIT
+Xvfb "$DISPLAY" -screen 0 ${screen:-1024x768x24} -nolisten tcp 2>/dev/null &
+xvfb=$!
+i=0
+while [ ! -e /tmp/.X11-unix/X$n ] && [ $i -lt 100 ]; do sleep 0.05; i=$((i + 1)); done
+openbox >/dev/null 2>&1 &
+wm=$!
+i=0
+while ! wmctrl -m >/dev/null 2>&1 && [ $i -lt 100 ]; do
+  sleep 0.05
+  i=$((i + 1))
+done
+
+# start_app: starts "$veldrin" with stderr in $work/stderr and sets $app and
+# $window (empty when no window appeared within 10 s).
+start_app() {
+  "$veldrin" 2>"$work/stderr" &
+  app=$!
+  window=$(timeout 10 xdotool search --sync --onlyvisible --pid "$app" 2>/dev/null | head -n 1)
+  [ -n "$window" ] || return 0
+  # The window manager adopts the window a moment after it shows.
+  i=0
+  while ! wmctrl -l 2>/dev/null | grep -q "^0x0*$(printf %x "$window") " && [ $i -lt 50 ]; do
+    sleep 0.05
+    i=$((i + 1))
+  done
+  xdotool windowactivate --sync "$window" >/dev/null 2>&1
+  sleep 0.2
+}
+
+# position: the window's "x,y" on the screen.
+position() {
+  xdotool getwindowgeometry "$window" | sed -n 's/.*Position: \([0-9-]*,[0-9-]*\).*/\1/p'
+}
