@@ -282,7 +282,7 @@ void OnMouseDown(HWND hwnd, EditState& s, POINT p, bool doubleClick) {
 
 void OfferSelection(HWND hwnd) {
   EditState* s = EditStateOf(hwnd);
-  if (!s || !s->buffer.HasSelection() || IsPassword(hwnd, *s)) return;
+  if (!s || !s->buffer.HasSelection() || KeepsTextInside(hwnd)) return;
   SetPrimarySelectionText(s->buffer.Selected());
 }
 
