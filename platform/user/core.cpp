@@ -2,6 +2,7 @@
 // calling of window procedures.
 #include <algorithm>
 #include <atomic>
+#include <cstdio>
 
 #include "platform/headless.h"
 #include "platform/kernel.h"
@@ -256,8 +257,17 @@ void HandleSentMessages(Queue& q) {
 LRESULT CallProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   Window* w = Find(hwnd);
   if (!w || !w->proc) return 0;
-  WNDPROC proc = w->proc;
-  return proc(hwnd, msg, wParam, lParam);
+  return CallGuarded(w->proc, hwnd, msg, wParam, lParam);
+}
+
+std::atomic<CallbackFailureHandler> g_failureHandler{nullptr};
+
+void ReportCallbackFailure(CallbackFailure kind, const char* what) {
+  if (CallbackFailureHandler handler = g_failureHandler.load()) {
+    handler(kind, what);
+    return;
+  }
+  std::fprintf(stderr, "ondra: a window procedure failed: %s\n", what ? what : "");
 }
 
 LRESULT Send(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) { return SendMessageA(hwnd, msg, wParam, lParam); }
@@ -349,3 +359,9 @@ DWORD GetWindowThreadProcessId(HWND hWnd, DWORD* lpdwProcessId) {
 }
 
 BOOL InSendMessage() { return CurrentQueue()->inSend > 0; }
+
+namespace platform {
+
+void SetCallbackFailureHandler(CallbackFailureHandler handler) { user::g_failureHandler.store(handler); }
+
+}  // namespace platform

@@ -9,12 +9,16 @@
 // call out, including its own handler.
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <new>
+#include <exception>
+#include <type_traits>
 #include <string>
 #include <vector>
 
@@ -160,6 +164,12 @@ DWORD Now();
 
 // ---- calling window procedures
 LRESULT CallProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+// Calls a window, timer or hook procedure; an exception that leaves it goes
+// to the installed failure handler and the call answers 0.
+template <typename Proc, typename... Args>
+LRESULT CallGuarded(Proc proc, Args... args);
+void ReportCallbackFailure(CallbackFailure kind, const char* what);
+extern std::atomic<CallbackFailureHandler> g_failureHandler;
 LRESULT Send(HWND hwnd, UINT msg, WPARAM wParam = 0, LPARAM lParam = 0);
 
 // ---- geometry helpers
@@ -210,5 +220,24 @@ void BeginMoveDrag(HWND hwnd, POINT screen);
 HDC MakeDC(HWND hwnd, bool windowDC, const RECT* extraClipClient);
 void CloseWindowDCs(HWND hwnd);
 LPCSTR ClassNameOf(const Window* w);
+
+template <typename Proc, typename... Args>
+LRESULT CallGuarded(Proc proc, Args... args) {
+  try {
+    if constexpr (std::is_void_v<decltype(proc(args...))>) {
+      proc(args...);
+      return 0;
+    } else {
+      return static_cast<LRESULT>(proc(args...));
+    }
+  } catch (const std::bad_alloc& e) {
+    ReportCallbackFailure(CallbackFailure::kOutOfMemory, e.what());
+  } catch (const std::exception& e) {
+    ReportCallbackFailure(CallbackFailure::kOther, e.what());
+  } catch (...) {
+    ReportCallbackFailure(CallbackFailure::kOther, "unknown exception");
+  }
+  return 0;
+}
 
 }  // namespace platform::user

@@ -1,5 +1,6 @@
 // The message queue: send versus post, re-entrancy, timers in virtual time,
 // sends across threads and the get-message hook.
+#include <stdexcept>
 #include <thread>
 
 #include "fixture.h"
@@ -222,3 +223,33 @@ TEST_F(Messages, TranslateMessageMakesCharactersFromKeysAndKeyState) {
   EXPECT_EQ(typed, std::string("a!\r\xD6\xD0"));
 }
 }  // namespace
+
+namespace {
+std::vector<std::pair<platform::CallbackFailure, std::string>> g_failures;
+void RecordFailure(platform::CallbackFailure kind, const char* what) { g_failures.emplace_back(kind, what); }
+}  // namespace
+
+// An exception never unwinds through the message loop: a send, a dispatched
+// post and a timer procedure each answer 0 and tell the failure handler.
+TEST_F(Messages, ExceptionsStopAtTheWindowProcedure) {
+  g_failures.clear();
+  platform::SetCallbackFailureHandler(&RecordFailure);
+  HWND a = Make("a", WS_POPUP, 0, 0, 10, 10);
+  g_handlers[a] = [](HWND, UINT m, WPARAM, LPARAM, LRESULT*) -> bool {
+    if (m == WM_USER) throw std::bad_alloc();
+    if (m == WM_USER + 1) throw std::runtime_error("broken");
+    return false;
+  };
+  EXPECT_EQ(SendMessageA(a, WM_USER, 0, 0), 0);
+  PostMessageA(a, WM_USER + 1, 0, 0);
+  hl->RunUntilIdle();
+  SetTimer(a, 5, 10, [](HWND, UINT, UINT_PTR, DWORD) { throw std::bad_alloc(); });
+  hl->AdvanceTime(10);
+  KillTimer(a, 5);
+  platform::SetCallbackFailureHandler(nullptr);
+  ASSERT_EQ(g_failures.size(), 3u);
+  EXPECT_EQ(g_failures[0].first, platform::CallbackFailure::kOutOfMemory);
+  EXPECT_EQ(g_failures[1].first, platform::CallbackFailure::kOther);
+  EXPECT_EQ(g_failures[1].second, "broken");
+  EXPECT_EQ(g_failures[2].first, platform::CallbackFailure::kOutOfMemory);
+}
