@@ -53,6 +53,9 @@ int GetSystemMetrics(int i) {
     case SM_CXSCREEN: case SM_CXFULLSCREEN: return s.cx;
     case SM_CYSCREEN: return s.cy;
     case SM_CYFULLSCREEN: return s.cy - platform::kCaptionHeight;
+    // A top-level window is never larger than this; its surface stays near the screen's size.
+    case SM_CXMAXTRACK: return s.cx + 12;
+    case SM_CYMAXTRACK: return s.cy + 12;
     case SM_CXMAXIMIZED: return s.cx + 8;
     case SM_CYMAXIMIZED: return s.cy + 8;
     case SM_CXVSCROLL: case SM_CYHSCROLL: case SM_CYVSCROLL: case SM_CXHSCROLL: return 16;
