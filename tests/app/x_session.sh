@@ -21,6 +21,8 @@ stop_session() {
   rm -rf "$work"
 }
 trap stop_session EXIT
+# A timeout's SIGTERM ends the script through its exit trap as well.
+trap 'exit 1' INT TERM HUP
 Xvfb "$DISPLAY" -screen 0 ${screen:-1024x768x24} -nolisten tcp 2>/dev/null &
 xvfb=$!
 i=0
