@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <thread>
 #include <vector>
 
@@ -27,6 +28,9 @@ std::condition_variable& WaitCondition() {
 }
 
 namespace {
+
+// Moves of a virtual clock so far; WaitMutex() held.
+std::uint64_t g_clockMoves = 0;
 
 constexpr DWORD kMainThreadId = 1;
 std::atomic<DWORD> g_nextThreadId{kMainThreadId + 1};
@@ -66,6 +70,14 @@ DWORD GetCurrentThreadId() {
 DWORD GetCurrentProcessId() { return static_cast<DWORD>(getpid()); }
 
 DWORD platform::MainThreadId() { return kMainThreadId; }
+
+void platform::ClockMoved() {
+  {
+    std::lock_guard<std::mutex> g(WaitMutex());
+    ++g_clockMoves;
+  }
+  WaitCondition().notify_all();
+}
 
 HANDLE CreateThread(LPSECURITY_ATTRIBUTES, SIZE_T, LPTHREAD_START_ROUTINE lpStartAddress, LPVOID lpParameter,
                     DWORD dwCreationFlags, DWORD* lpThreadId) {
@@ -192,9 +204,11 @@ DWORD WaitForMultipleObjects(DWORD nCount, const HANDLE* lpHandles, BOOL bWaitAl
     return -1;
   };
 
-  platform::Clock* clock = platform::GetClock();
-  const bool realClock = RealClockInstalled();
-  const DWORD start = dwMilliseconds == INFINITE || dwMilliseconds == 0 ? 0 : clock->Now();
+  // A timeout is measured on the installed clock. The clock may take locks of
+  // its own, so it is never read under ours; a virtual clock is not polled but
+  // waited for: ClockMoved() counts its moves under our lock and wakes us.
+  platform::Clock* clock = nullptr;
+  DWORD start = 0;
   std::unique_lock<std::mutex> lk(WaitMutex());
   for (;;) {
     int index = satisfied();
@@ -204,17 +218,24 @@ DWORD WaitForMultipleObjects(DWORD nCount, const HANDLE* lpHandles, BOOL bWaitAl
       WaitCondition().wait(lk);
       continue;
     }
-    // The clock may take locks of its own, so it is never read under ours.
+    const std::uint64_t moves = g_clockMoves;
     lk.unlock();
-    DWORD elapsed = clock->Now() - start;
+    platform::Clock* current = platform::GetClock();
+    const DWORD now = current->Now();
     lk.lock();
+    if (current != clock) {  // first pass, or a new clock was installed meanwhile
+      clock = current;
+      start = now;
+    }
+    const DWORD elapsed = now - start;
     if (elapsed >= dwMilliseconds) {
       index = satisfied();
       return index >= 0 ? WAIT_OBJECT_0 + static_cast<DWORD>(index) : WAIT_TIMEOUT;
     }
-    // A virtual clock only moves when its owner advances it, so it is polled.
-    auto slice = realClock ? std::chrono::milliseconds(dwMilliseconds - elapsed) : std::chrono::milliseconds(1);
-    WaitCondition().wait_for(lk, slice);
+    if (IsRealClock(clock))
+      WaitCondition().wait_for(lk, std::chrono::milliseconds(dwMilliseconds - elapsed));
+    else if (g_clockMoves == moves)
+      WaitCondition().wait(lk);
   }
 }
 
