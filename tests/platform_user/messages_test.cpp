@@ -194,8 +194,10 @@ TEST_F(Messages, PostFromAnotherThreadWhileThePointerMoves) {
     bool last = done.load();
     hl->MoveMouse(i % 2 ? 10 : 70000, i % 2 ? 20 : -70000);
     MSG m;
-    while (PeekMessageA(&m, a, WM_USER, WM_USER, PM_REMOVE)) stamped.push_back(m.pt);
-    hl->RunUntilIdle();
+    while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) {
+      if (m.message == WM_USER) stamped.push_back(m.pt);
+      else DispatchMessageA(&m);
+    }
     if (last) break;
   }
   poster.join();
