@@ -17,14 +17,17 @@
 
 namespace platform::kernel {
 
+// Both live as long as the process: a thread that has just signalled its end
+// may still be notifying while the main thread returns from main, and must not
+// find them destroyed.
 std::mutex& WaitMutex() {
-  static std::mutex m;
-  return m;
+  static auto* m = new std::mutex;
+  return *m;
 }
 
 std::condition_variable& WaitCondition() {
-  static std::condition_variable cv;
-  return cv;
+  static auto* cv = new std::condition_variable;
+  return *cv;
 }
 
 namespace {
@@ -223,15 +226,15 @@ DWORD WaitForMultipleObjects(DWORD nCount, const HANDLE* lpHandles, BOOL bWaitAl
     platform::Clock* current = platform::GetClock();
     const DWORD now = current->Now();
     lk.lock();
+    // Signals that came while the lock was let go have notified no one.
+    index = satisfied();
+    if (index >= 0) return WAIT_OBJECT_0 + static_cast<DWORD>(index);
     if (current != clock) {  // first pass, or a new clock was installed meanwhile
       clock = current;
       start = now;
     }
     const DWORD elapsed = now - start;
-    if (elapsed >= dwMilliseconds) {
-      index = satisfied();
-      return index >= 0 ? WAIT_OBJECT_0 + static_cast<DWORD>(index) : WAIT_TIMEOUT;
-    }
+    if (elapsed >= dwMilliseconds) return WAIT_TIMEOUT;
     if (IsRealClock(clock))
       WaitCondition().wait_for(lk, std::chrono::milliseconds(dwMilliseconds - elapsed));
     else if (g_clockMoves == moves)
