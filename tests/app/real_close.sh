@@ -23,7 +23,8 @@ run() {
   else
     $2 "$window"
     i=0
-    while kill -0 "$app" 2>/dev/null && [ $i -lt 100 ]; do sleep 0.05; i=$((i + 1)); done
+    # Ten seconds: a sanitizer build on a loaded machine ends slowly.
+    while kill -0 "$app" 2>/dev/null && [ $i -lt 200 ]; do sleep 0.05; i=$((i + 1)); done
     kill -0 "$app" 2>/dev/null && problem="the program did not end"
   fi
   if [ -n "$problem" ]; then

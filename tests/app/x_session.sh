@@ -6,9 +6,6 @@
 for tool in Xvfb openbox xdotool wmctrl $tools; do
   command -v $tool >/dev/null 2>&1 || { echo "$tool is missing"; exit 77; }
 done
-n=91
-while [ -e /tmp/.X11-unix/X$n ] || [ -e /tmp/.X$n-lock ]; do n=$((n + 1)); done
-export DISPLAY=:$n
 unset ONDRA_SCALE GDK_SCALE
 # Under the leak checker the program's stderr must stay as silent as without
 # it: suppressed leaks are not listed.
@@ -23,10 +20,14 @@ stop_session() {
 trap stop_session EXIT
 # A timeout's SIGTERM ends the script through its exit trap as well.
 trap 'exit 1' INT TERM HUP
-Xvfb "$DISPLAY" -screen 0 ${screen:-1024x768x24} -nolisten tcp 2>/dev/null &
+# The server picks a free display itself and names it when it is ready, so two
+# sessions started at once never share one.
+Xvfb -displayfd 3 -screen 0 ${screen:-1024x768x24} -nolisten tcp 3>"$work/display" 2>/dev/null &
 xvfb=$!
 i=0
-while [ ! -e /tmp/.X11-unix/X$n ] && [ $i -lt 100 ]; do sleep 0.05; i=$((i + 1)); done
+while ! grep -q '[0-9]' "$work/display" 2>/dev/null && [ $i -lt 200 ]; do sleep 0.05; i=$((i + 1)); done
+grep -q '[0-9]' "$work/display" || { echo "Xvfb did not start"; exit 1; }
+export DISPLAY=:$(tr -dc '0-9' <"$work/display")
 openbox >/dev/null 2>&1 &
 wm=$!
 i=0
