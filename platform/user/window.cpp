@@ -5,6 +5,7 @@
 #include "platform/controls.h"
 #include "platform/gdi.h"
 #include "platform/kernel.h"
+#include "platform/accessible.h"
 #include "user_internal.h"
 
 namespace platform::user {
@@ -105,6 +106,7 @@ void FinishDestroy(HWND hwnd) {
   w->region = nullptr;
   if (region) DeleteObject(region);
   if (top) CurrentBackend().WindowDestroyed(hwnd);
+  platform::a11y::Notify(hwnd, platform::a11y::Event::Destroyed);
   FreeWindow(hwnd);
 }
 
@@ -365,6 +367,7 @@ HWND CreateWindowExA(DWORD dwExStyle, LPCSTR lpClassName, LPCSTR lpWindowName, D
     Send(hWndParent, WM_PARENTNOTIFY, MAKEWPARAM(static_cast<WORD>(WM_CREATE), static_cast<WORD>(cw->id)),
          reinterpret_cast<LPARAM>(h));
   if (!Find(h)) return nullptr;
+  platform::a11y::Notify(h, platform::a11y::Event::Created);
   if (dwStyle & WS_MAXIMIZE) ShowWindow(h, SW_SHOWMAXIMIZED);
   else if (dwStyle & WS_MINIMIZE) ShowWindow(h, SW_SHOWMINIMIZED);
   else if (dwStyle & WS_VISIBLE) ShowWindow(h, SW_SHOW);

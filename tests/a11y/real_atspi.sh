@@ -1,0 +1,45 @@
+#!/bin/sh
+# The wizard through a real AT-SPI client: an Xvfb server, a private D-Bus
+# session in which the accessibility bus starts on demand, and walk_wizard.py
+# (pyatspi) walking the whole wizard. Also checks that without a session bus
+# the program starts as always, with nothing on standard error. Exits 77
+# (skipped) when a tool is missing.
+#
+#   real_atspi.sh VELDRIN
+veldrin=$1
+here=$(cd "$(dirname "$0")" && pwd)
+for tool in Xvfb dbus-run-session xdotool python3; do
+  command -v $tool >/dev/null 2>&1 || { echo "$tool is missing"; exit 77; }
+done
+python3 -c "import pyatspi" 2>/dev/null || { echo "python3-pyatspi is missing"; exit 77; }
+[ -x /usr/libexec/at-spi-bus-launcher ] || { echo "at-spi2-core is missing"; exit 77; }
+
+n=390
+while [ -e /tmp/.X11-unix/X$n ] || [ -e /tmp/.X$n-lock ]; do n=$((n + 1)); done
+export DISPLAY=:$n
+unset ONDRA_SCALE GDK_SCALE AT_SPI_BUS_ADDRESS NO_AT_BRIDGE
+xvfb=""; app=""
+work=$(mktemp -d)
+cleanup() {
+  for p in $app $xvfb; do kill "$p" 2>/dev/null; done
+  for p in $app $xvfb; do wait "$p" 2>/dev/null; done
+  rm -rf "$work"
+}
+trap cleanup EXIT
+Xvfb "$DISPLAY" -screen 0 1024x768x24 -nolisten tcp 2>/dev/null &
+xvfb=$!
+i=0
+while [ ! -e /tmp/.X11-unix/X$n ] && [ $i -lt 100 ]; do sleep 0.05; i=$((i + 1)); done
+
+fail=0
+# Without any bus: starts, shows its window, no word on standard error.
+(unset DBUS_SESSION_BUS_ADDRESS; XDG_RUNTIME_DIR=$work exec "$veldrin" 2>"$work/stderr") &
+app=$!
+window=$(timeout 10 xdotool search --sync --onlyvisible --pid "$app" 2>/dev/null | head -n 1)
+[ -n "$window" ] || { echo "no window without a bus"; fail=1; }
+kill "$app" 2>/dev/null; wait "$app" 2>/dev/null; app=""
+if [ -s "$work/stderr" ]; then echo "standard error without a bus:"; cat "$work/stderr"; fail=1; fi
+
+# With one: the whole walk.
+dbus-run-session -- python3 "$here/walk_wizard.py" "$veldrin" || fail=1
+exit $fail
