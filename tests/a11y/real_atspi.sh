@@ -8,10 +8,13 @@
 #   real_atspi.sh VELDRIN
 veldrin=$1
 here=$(cd "$(dirname "$0")" && pwd)
-for tool in Xvfb dbus-run-session xdotool python3; do
+for tool in Xvfb dbus-run-session xdotool; do
   command -v $tool >/dev/null 2>&1 || { echo "$tool is missing"; exit 77; }
 done
-python3 -c "import pyatspi" 2>/dev/null || { echo "python3-pyatspi is missing"; exit 77; }
+# Debian's python3-pyatspi belongs to Debian's own Python.
+python=/usr/bin/python3
+[ -x $python ] || python=python3
+$python -c "import pyatspi" 2>/dev/null || { echo "python3-pyatspi is missing"; exit 77; }
 [ -x /usr/libexec/at-spi-bus-launcher ] || { echo "at-spi2-core is missing"; exit 77; }
 
 n=390
@@ -41,5 +44,5 @@ kill "$app" 2>/dev/null; wait "$app" 2>/dev/null; app=""
 if [ -s "$work/stderr" ]; then echo "standard error without a bus:"; cat "$work/stderr"; fail=1; fi
 
 # With one: the whole walk.
-dbus-run-session -- python3 "$here/walk_wizard.py" "$veldrin" || fail=1
+dbus-run-session -- $python "$here/walk_wizard.py" "$veldrin" || fail=1
 exit $fail

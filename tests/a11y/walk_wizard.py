@@ -75,9 +75,10 @@ def one(root, role, name):
 
 
 def press(obj):
+    name = obj.name  # the object may be gone once pressed
     action = obj.queryAction()
-    check(action.nActions >= 1 and action.getName(0) == "click", "%s offers click" % obj.name)
-    check(action.doAction(0), "pressing %s" % obj.name)
+    check(action.nActions >= 1 and action.getName(0) == "click", "%s offers click" % name)
+    check(action.doAction(0), "pressing %s" % name)
 
 
 def text_of(obj):
@@ -147,7 +148,7 @@ try:
 
     # The rest of step 1, then on.
     entries[1].queryEditableText().setTextContents("banana")
-    entries[2].queryEditableText().insertText(0, "橙子", len("橙子"))
+    entries[2].queryEditableText().insertText(0, "橙子", len("橙子".encode()))  # the length in bytes
     check(text_of(entries[2]) == "橙子", "inserted into the third entry")
     press(nxt)
 
@@ -173,8 +174,10 @@ try:
 
     # Step 4: choose the second one.
     heading(frame, "第四步：尝试选择一下")
-    tiles = shown(frame, pyatspi.ROLE_CHECK_BOX)
-    check(len(tiles) == 3, "three tiles on step 4: %r" % [t.name for t in tiles])
+    # The tiles are push-like check boxes: toggle buttons named by the choices.
+    tiles = shown(frame, pyatspi.ROLE_TOGGLE_BUTTON)
+    check([t.name for t in tiles] == ["选择1：苹果", "选择2：banana", "选择3：橙子"],
+          "three tiles on step 4: %r" % [t.name for t in tiles])
     press(tiles[1])
 
     # Step 5: no doubts.
