@@ -229,6 +229,7 @@ void Raise(HWND hwnd, Event e) {
   // top-level window or alert, which readers learn of only this way.
   AtkObject* obj = ExistingObject(hwnd);
   if (!obj && e != Event::Focus && !(top && (e == Event::Shown || e == Event::Alert))) return;
+  const bool fresh = !obj;
   if (!obj) obj = ObjectFor(hwnd);
   if (!obj) return;
   switch (e) {
@@ -241,6 +242,8 @@ void Raise(HWND hwnd, Event e) {
     case Event::Focus:
       WindowStates();
       StateChanges(obj);
+      // A new object starts out knowing its focus; readers still hear of it.
+      if (fresh && GetFocus() == hwnd) atk_object_notify_state_change(obj, ATK_STATE_FOCUSED, TRUE);
       G_GNUC_BEGIN_IGNORE_DEPRECATIONS
       atk_focus_tracker_notify(obj);
       G_GNUC_END_IGNORE_DEPRECATIONS
@@ -269,7 +272,7 @@ void Raise(HWND hwnd, Event e) {
       break;
     }
     case Event::Alert:
-      ChildrenChanged(hwnd, true);
+      // (Its showing already told the application it has a new window.)
       WindowStates();
       StateChanges(obj);
       atk_object_notify_state_change(obj, ATK_STATE_SHOWING, TRUE);

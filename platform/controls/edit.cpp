@@ -57,6 +57,7 @@ LRESULT SetSelection(HWND hwnd, EditState& s, WPARAM w, LPARAM l) {
   s.preferredX = -1;
   UpdateCaret(hwnd, s);
   InvalidateRect(hwnd, nullptr, FALSE);
+  platform::a11y::Notify(hwnd, platform::a11y::Event::CaretMoved);
   return 0;
 }
 

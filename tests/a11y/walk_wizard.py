@@ -11,8 +11,31 @@ import sys
 import time
 
 import pyatspi
+from gi.repository import GLib
 
 failures = []
+events = []  # (type, role, name, detail1, any_data) of every event heard
+
+
+def on_event(e):
+    try:
+        src = e.source
+        events.append((e.type, src.getRole() if src else None, src.name if src else None, e.detail1, e.any_data))
+    except Exception:
+        events.append((e.type, None, None, e.detail1, None))
+
+
+def pump():
+    context = GLib.MainContext.default()
+    while context.iteration(False):
+        pass
+
+
+def heard(kind, name=None, detail1=None, data=None, role=None):
+    pump()
+    return [ev for ev in events if ev[0].startswith(kind) and (name is None or ev[2] == name) and
+            (detail1 is None or ev[3] == detail1) and (data is None or ev[4] == data) and
+            (role is None or ev[1] == role)]
 
 
 def check(ok, what):
@@ -31,8 +54,11 @@ def wait_for(probe, what, seconds=10.0):
             got = None
         if got:
             return got
+        pump()
         time.sleep(0.05)
     failures.append("timed out waiting for " + what)
+    for ev in events[-int(os.environ.get("WALK_SHOW_EVENTS", "0")):]:
+        print("  heard", ev)
     print("FAIL: timed out waiting for " + what, flush=True)
     sys.exit(finish())
 
@@ -91,6 +117,9 @@ def heading(frame, text):
 
 
 veldrin = sys.argv[1]
+pyatspi.Registry.registerEventListener(
+    on_event, "object:state-changed", "object:text-changed", "object:text-caret-moved",
+    "object:property-change:accessible-name", "object:children-changed", "window:activate")
 app_proc = subprocess.Popen([veldrin], stderr=subprocess.PIPE)
 desktop = pyatspi.Registry.getDesktop(0)
 
@@ -130,6 +159,10 @@ try:
     check(nxt is not None, "one 进行下一步 button showing")
     entries[0].queryEditableText().setTextContents("苹果")
     check(text_of(entries[0]) == "苹果", "typed into the first entry")
+    wait_for(lambda: heard("object:text-changed:insert", "第一个选择", data="苹果"), "the text-changed event")
+    entries[0].queryText().setCaretOffset(1)
+    wait_for(lambda: heard("object:text-caret-moved", "第一个选择", detail1=1), "the caret-moved event")
+    check(entries[0].queryText().caretOffset == 1, "the caret after the first character")
     press(nxt)
 
     def alert():
@@ -138,11 +171,14 @@ try:
                 return c
         return None
     box = wait_for(alert, "the alert")
+    wait_for(lambda: heard("object:state-changed:showing", detail1=1, role=pyatspi.ROLE_ALERT), "the alert's event")
     texts = [o.name for o in descendants(box) if o.getRole() == pyatspi.ROLE_LABEL]
     check("请填写完整！" in texts, "the alert says 请填写完整！: %r" % texts)
     check(states(box).contains(pyatspi.STATE_MODAL), "the alert is modal")
     ok = [o for o in descendants(box) if o.getRole() == pyatspi.ROLE_PUSH_BUTTON]
     check(len(ok) == 1, "the alert has one button")
+    wait_for(lambda: heard("object:state-changed:focused", ok[0].name, detail1=1, role=pyatspi.ROLE_PUSH_BUTTON),
+             "the focus event of the alert's button")
     press(ok[0])
     wait_for(lambda: alert() is None, "the alert to close")
 
@@ -154,6 +190,8 @@ try:
 
     # Step 2: a score for each choice through radio buttons.
     heading(frame, "第二步：给三个选择评分")
+    # The page change: step 2's heading (met on step 1) starts showing.
+    wait_for(lambda: heard("object:state-changed:showing", "第二步：给三个选择评分", detail1=1), "the page change")
     check(one(frame, pyatspi.ROLE_LABEL, "选择1：苹果") is not None, "step 2 names the first choice")
     rows = [o for o in shown(frame, pyatspi.ROLE_PANEL) if any(
         c.getRole() == pyatspi.ROLE_RADIO_BUTTON for c in o)]
@@ -162,6 +200,8 @@ try:
         radio = next(c for c in row if c.name == score)
         press(radio)
         wait_for(lambda: states(radio).contains(pyatspi.STATE_CHECKED), "%s checked" % score)
+    wait_for(lambda: len(heard("object:state-changed:checked", detail1=1, role=pyatspi.ROLE_RADIO_BUTTON)) == 3,
+             "three checked events")
     press(one(frame, pyatspi.ROLE_PUSH_BUTTON, "进行下一步"))
 
     # Step 3: views, labelled by 看法：.
@@ -196,6 +236,8 @@ try:
     print("decoy page:", labels, flush=True)
     decoy = [n for n in labels if n in ("苹果", "banana", "橙子", "这个选择。。。很难说！")]
     check(len(decoy) == 1, "the decoy is shown: %r" % labels)
+    if decoy:
+        wait_for(lambda: heard("object:property-change:accessible-name", decoy[0]), "the decoy's name change")
     press(one(frame, pyatspi.ROLE_PUSH_BUTTON, "OK"))
     heading(frame, "其实这才是答案")
     labels = [o.name for o in shown(frame, pyatspi.ROLE_LABEL)]
