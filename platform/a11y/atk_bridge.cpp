@@ -260,7 +260,15 @@ void Raise(HWND hwnd, Event e) {
     case Event::CaretMoved:
       if (ATK_IS_TEXT(obj)) CaretChanges(obj);
       break;
-    case Event::StateChanged: StateChanges(obj); break;
+    case Event::StateChanged: {
+      StateChanges(obj);
+      // Its parts too (the marked item of a menu).
+      AccessibleInfo info;
+      if (Describe(hwnd, &info))
+        for (std::size_t i = 1; i <= info.items.size(); ++i)
+          if (AtkObject* part = ExistingObject(hwnd, static_cast<int>(i))) StateChanges(part);
+      break;
+    }
     case Event::ValueChanged: g_object_notify(G_OBJECT(obj), "accessible-value"); break;
     case Event::PageChanged: {
       g_object_notify(G_OBJECT(obj), "accessible-name");

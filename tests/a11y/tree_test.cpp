@@ -314,6 +314,47 @@ TEST_F(TreeTest, WindowsRaiseEventsAsTheyChange) {
   EXPECT_TRUE(events_.empty());
 }
 
+TEST_F(TreeTest, AnEditBoxMenuIsAMenuOfItemsChosenThroughTheirActions) {
+  HWND e = Child(WC_EDITA, "hello", 0, 10, 10, 120, 24);
+  std::vector<std::string> names;
+  std::vector<bool> enabled;
+  int opened = 0;
+  hl->SetBlockHandler([&](DWORD, DWORD) {
+    for (HWND h : TopLevelWindows()) {
+      AccessibleInfo info = Info(h);
+      if (info.role != Role::Menu) continue;
+      if (opened++) break;  // the action did not close it: leave by Esc below
+      for (const AccessibleItem& item : info.items) {
+        names.push_back(item.name);
+        enabled.push_back((item.states & kEnabled) != 0);
+        EXPECT_EQ(item.role, Role::MenuItem);
+      }
+      EXPECT_FALSE(DoAction(h, 3, 0));  // 复制 with nothing selected
+      EXPECT_TRUE(DoAction(h, 6, 0));   // 全选
+      return;
+    }
+    hl->KeyDown(VK_ESCAPE);
+    hl->KeyUp(VK_ESCAPE);
+  });
+  POINT s = Screen(e, 20, 10);
+  hl->MoveMouse(s.x, s.y);
+  hl->Press(s.x, s.y, platform::MouseButton::Right);
+  hl->Release(s.x, s.y, platform::MouseButton::Right);
+  hl->RunUntilIdle();
+  hl->SetBlockHandler(nullptr);
+  EXPECT_EQ(opened, 1);
+  // 撤消, 剪切, 复制, 粘贴, 删除, 全选 without their mnemonics.
+  ASSERT_EQ(names.size(), 6u);
+  EXPECT_EQ(names[5].substr(0, 4), "\xC8\xAB\xD1\xA1");  // 全选
+  EXPECT_EQ(names[5].find('&'), std::string::npos);
+  EXPECT_TRUE(enabled[5]);
+  EXPECT_FALSE(enabled[2]);
+  DWORD a = 0, b = 0;
+  SendMessageA(e, EM_GETSEL, reinterpret_cast<WPARAM>(&a), reinterpret_cast<LPARAM>(&b));
+  EXPECT_EQ(a, 0u);
+  EXPECT_EQ(b, 5u);
+}
+
 TEST(TextOffsets, DoubleByteCharactersCountOnce) {
   const std::string s = "a\xC4\xE3" "b";  // a你b
   EXPECT_EQ(CharCount(s), 3);
