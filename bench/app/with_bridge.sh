@@ -51,3 +51,14 @@ after=$(awk '{ print $14 + $15 }' /proc/$app/stat)
 kill $app 2>/dev/null
 wait $app 2>/dev/null
 echo "veldrin idle with the accessibility bridge: $(( (after - before) * 1000 / hz )) ms CPU in 10 s"
+
+# The same without the bridge, for comparison.
+NO_AT_BRIDGE=1 "$VELDRIN" >/dev/null 2>&1 &
+app=$!
+sleep 1
+before=$(awk '{ print $14 + $15 }' /proc/$app/stat)
+sleep 10
+after=$(awk '{ print $14 + $15 }' /proc/$app/stat)
+kill $app 2>/dev/null
+wait $app 2>/dev/null
+echo "veldrin idle without the bridge: $(( (after - before) * 1000 / hz )) ms CPU in 10 s"
