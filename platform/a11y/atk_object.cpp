@@ -72,10 +72,23 @@ const gchar* GetDescription(AtkObject* obj) {
   return self->seen->description.c_str();
 }
 
+// The items whose parent is `parent` (0: the window), as item numbers.
+std::vector<int> ItemsUnder(const AccessibleInfo& info, int parent) {
+  std::vector<int> out;
+  for (std::size_t i = 0; i < info.items.size(); ++i)
+    if (info.items[i].parent == parent) out.push_back(static_cast<int>(i) + 1);
+  return out;
+}
+
 AtkObject* GetParent(AtkObject* obj) {
   OndraAccessible* self = Self(obj);
   if (!IsWindow(self->hwnd)) return nullptr;
-  if (self->item) return ObjectFor(self->hwnd);
+  if (self->item) {
+    AccessibleInfo info;
+    AccessibleItem item;
+    if (Query(self, &info, &item) && item.parent > 0 && item.parent < self->item) return ObjectFor(self->hwnd, item.parent);
+    return ObjectFor(self->hwnd);
+  }
   if (GetWindowLongA(self->hwnd, GWL_STYLE) & WS_CHILD) {
     HWND parent = GetParent(self->hwnd);
     if (parent) return ObjectFor(parent);
@@ -86,20 +99,23 @@ AtkObject* GetParent(AtkObject* obj) {
 gint GetNChildren(AtkObject* obj) {
   OndraAccessible* self = Self(obj);
   AccessibleInfo info;
-  if (self->item || !Query(self, &info)) return 0;
-  return static_cast<gint>(Children(self->hwnd).size() + info.items.size());
+  if (!Query(self, &info)) return 0;
+  if (self->item) return static_cast<gint>(ItemsUnder(info, self->item).size());
+  return static_cast<gint>(Children(self->hwnd).size() + ItemsUnder(info, 0).size());
 }
 
 AtkObject* RefChild(AtkObject* obj, gint i) {
   OndraAccessible* self = Self(obj);
   AccessibleInfo info;
-  if (self->item || i < 0 || !Query(self, &info)) return nullptr;
-  std::vector<HWND> kids = Children(self->hwnd);
+  if (i < 0 || !Query(self, &info)) return nullptr;
+  std::vector<HWND> kids;
+  if (!self->item) kids = Children(self->hwnd);
+  const std::vector<int> items = ItemsUnder(info, self->item);
   AtkObject* child = nullptr;
   if (static_cast<std::size_t>(i) < kids.size()) {
     child = ObjectFor(kids[static_cast<std::size_t>(i)]);
-  } else if (static_cast<std::size_t>(i) - kids.size() < info.items.size()) {
-    child = ObjectFor(self->hwnd, i - static_cast<int>(kids.size()) + 1);
+  } else if (static_cast<std::size_t>(i) - kids.size() < items.size()) {
+    child = ObjectFor(self->hwnd, items[static_cast<std::size_t>(i) - kids.size()]);
   }
   return child ? ATK_OBJECT(g_object_ref(child)) : nullptr;
 }
@@ -107,7 +123,16 @@ AtkObject* RefChild(AtkObject* obj, gint i) {
 gint GetIndexInParent(AtkObject* obj) {
   OndraAccessible* self = Self(obj);
   if (!IsWindow(self->hwnd)) return -1;
-  if (self->item) return static_cast<gint>(Children(self->hwnd).size()) + self->item - 1;
+  if (self->item) {
+    AccessibleInfo info;
+    AccessibleItem item;
+    if (!Query(self, &info, &item)) return -1;
+    const std::vector<int> siblings = ItemsUnder(info, item.parent);
+    const gint before = item.parent ? 0 : static_cast<gint>(Children(self->hwnd).size());
+    for (std::size_t i = 0; i < siblings.size(); ++i)
+      if (siblings[i] == self->item) return before + static_cast<gint>(i);
+    return -1;
+  }
   std::vector<HWND> siblings;
   if (GetWindowLongA(self->hwnd, GWL_STYLE) & WS_CHILD) siblings = Children(GetParent(self->hwnd));
   else siblings = TopLevelWindows();

@@ -416,8 +416,11 @@ LRESULT WTWindow::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
       char caption[512];
       const int n = GetWindowTextA(hwnd_, caption, sizeof caption);
       info->name.assign(caption, n > 0 ? static_cast<std::size_t>(n) : 0);
+      DescribeMenuBar(hwnd_, info);
       return 1;
     }
+    case WM_ACCESSIBLEACTION:
+      return lParam == 0 && MenuBarAction(hwnd_, static_cast<int>(wParam));
     case WM_CLOSE:
       Close();
       return 0;

@@ -78,6 +78,9 @@ enum State : std::uint32_t {
 
 // A part of a window that is no window of its own (a page tab, a menu item).
 struct AccessibleItem {
+  // Whose child it is: 0 the window, n the n-th item (from 1, an earlier
+  // one), as a menu bar holds its menus.
+  int parent = 0;
   Role role = Role::Unknown;
   std::string name;
   std::uint32_t states = 0;  // all of them: the layer adds nothing to items
