@@ -126,17 +126,40 @@ void InstallToolkit() {
 
 // ---------------------------------------------------------------- is the bus there
 
+// The session bus can start the accessibility bus when the desktop has one
+// installed (its D-Bus service file), so that a desktop without one hears
+// no complaint from the bridge.
+bool AccessibilityBusInstalled() {
+  const char* dirs = std::getenv("XDG_DATA_DIRS");
+  std::string list = dirs && *dirs ? dirs : "/usr/local/share:/usr/share";
+  const char* home = std::getenv("XDG_DATA_HOME");
+  if (home && *home) list = std::string(home) + ":" + list;
+  std::size_t from = 0;
+  while (from <= list.size()) {
+    std::size_t to = list.find(':', from);
+    if (to == std::string::npos) to = list.size();
+    struct stat st;
+    const std::string file = list.substr(from, to - from) + "/dbus-1/services/org.a11y.Bus.service";
+    if (to > from && stat(file.c_str(), &st) == 0) return true;
+    from = to + 1;
+  }
+  return false;
+}
+
 bool BusThere() {
   const char* off = std::getenv("NO_AT_BRIDGE");
   if (off && std::strcmp(off, "1") == 0) return false;
-  for (const char* name : {"AT_SPI_BUS_ADDRESS", "DBUS_SESSION_BUS_ADDRESS"}) {
-    const char* v = std::getenv(name);
-    if (v && *v) return true;
+  const char* direct = std::getenv("AT_SPI_BUS_ADDRESS");
+  if (direct && *direct) return true;
+  const char* session = std::getenv("DBUS_SESSION_BUS_ADDRESS");
+  bool sessionBus = session && *session;
+  if (!sessionBus) {
+    // A session bus at its usual place (a systemd user session).
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    struct stat st;
+    sessionBus = runtime && *runtime && stat((std::string(runtime) + "/bus").c_str(), &st) == 0 && S_ISSOCK(st.st_mode);
   }
-  // A session bus at its usual place (a systemd user session).
-  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-  struct stat st;
-  return runtime && *runtime && stat((std::string(runtime) + "/bus").c_str(), &st) == 0 && S_ISSOCK(st.st_mode);
+  return sessionBus && AccessibilityBusInstalled();
 }
 
 // ---------------------------------------------------------------- raising events

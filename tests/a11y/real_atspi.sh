@@ -35,13 +35,23 @@ i=0
 while [ ! -e /tmp/.X11-unix/X$n ] && [ $i -lt 100 ]; do sleep 0.05; i=$((i + 1)); done
 
 fail=0
-# Without any bus: starts, shows its window, no word on standard error.
+# Without any bus, and with a session bus that has no accessibility bus to
+# start: the program starts, shows its window, and says nothing.
+without() {  # WHAT
+  window=$(timeout 10 xdotool search --sync --onlyvisible --pid "$app" 2>/dev/null | head -n 1)
+  [ -n "$window" ] || { echo "no window $1"; fail=1; }
+  kill "$app" 2>/dev/null; wait "$app" 2>/dev/null; app=""
+  if [ -s "$work/stderr" ]; then echo "standard error $1:"; cat "$work/stderr"; fail=1; fi
+}
 (unset DBUS_SESSION_BUS_ADDRESS; XDG_RUNTIME_DIR=$work exec "$veldrin" 2>"$work/stderr") &
 app=$!
-window=$(timeout 10 xdotool search --sync --onlyvisible --pid "$app" 2>/dev/null | head -n 1)
-[ -n "$window" ] || { echo "no window without a bus"; fail=1; }
-kill "$app" 2>/dev/null; wait "$app" 2>/dev/null; app=""
-if [ -s "$work/stderr" ]; then echo "standard error without a bus:"; cat "$work/stderr"; fail=1; fi
+without "without a bus"
+mkdir "$work/share"
+XDG_DATA_DIRS=$work/share dbus-run-session -- sh -c 'echo $$ >"$1/pid"; exec "$2" 2>"$1/stderr"' sh "$work" "$veldrin" 2>/dev/null &
+i=0
+while [ ! -s "$work/pid" ] && [ $i -lt 100 ]; do sleep 0.05; i=$((i + 1)); done
+app=$(cat "$work/pid")
+without "without an accessibility bus"
 
 # With one: the whole walk.
 dbus-run-session -- $python "$here/walk_wizard.py" "$veldrin" || fail=1
