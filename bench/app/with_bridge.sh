@@ -12,15 +12,21 @@ python=/usr/bin/python3
 [ -x $python ] || python=python3
 $python -c "import pyatspi; pyatspi.Registry.getDesktop(0).childCount" 2>/dev/null
 
-out=$WORK/bridge
-: >"$out"
+# Runs with and without the bridge alternate, so that both meet the same
+# machine.
+: >"$WORK/bridge"
+: >"$WORK/nobridge"
 for i in $(seq "$RUNS"); do
-  VELDRIN_BENCH_OUT=$out VELDRIN_BENCH_T0=$(date +%s%N) LD_PRELOAD="$SHIM" "$VELDRIN" >/dev/null 2>&1
+  VELDRIN_BENCH_OUT=$WORK/nobridge VELDRIN_BENCH_T0=$(date +%s%N) NO_AT_BRIDGE=1 LD_PRELOAD="$SHIM" "$VELDRIN" >/dev/null 2>&1
+  VELDRIN_BENCH_OUT=$WORK/bridge VELDRIN_BENCH_T0=$(date +%s%N) LD_PRELOAD="$SHIM" "$VELDRIN" >/dev/null 2>&1
 done
-ms=$(cut -d' ' -f1 "$out" | median)
-kb=$(cut -d' ' -f2 "$out" | median)
-cpu=$(cut -d' ' -f3 "$out" | median)
-echo "veldrin with the accessibility bridge: first frame after $ms ms ($cpu ms CPU), peak memory $((kb / 1024)) MB ($kb KB)"
+for run in nobridge bridge; do
+  ms=$(cut -d' ' -f1 "$WORK/$run" | median)
+  kb=$(cut -d' ' -f2 "$WORK/$run" | median)
+  cpu=$(cut -d' ' -f3 "$WORK/$run" | median)
+  if [ $run = bridge ]; then what="with the accessibility bridge"; else what="in the same session, bridge off"; fi
+  echo "veldrin $what: first frame after $ms ms ($cpu ms CPU), peak memory $((kb / 1024)) MB ($kb KB)"
+done
 
 # Idle with the bridge: a client walks the whole tree once, then the program
 # is left alone for ten seconds.
