@@ -26,6 +26,7 @@ namespace platform::a11y {
 namespace {
 
 bool running = false;
+int screenScale = 1;
 DWORD bridgeThread = 0;
 std::vector<std::pair<HWND, Event>>* pending = nullptr;
 AtkObject* root = nullptr;
@@ -357,6 +358,9 @@ void StartBridge() {
 }
 
 bool BridgeRunning() { return running; }
+
+void SetScreenScale(int scale) { screenScale = scale >= 1 ? scale : 1; }
+int ScreenScale() { return screenScale; }
 
 AtkObject* RootObject() { return GetRoot(); }
 

@@ -41,6 +41,8 @@ AtkObject* ObjectFor(HWND hwnd, int item = 0);
 AtkObject* ExistingObject(HWND hwnd, int item = 0);
 // Drops the objects of a destroyed window (they turn defunct).
 void ForgetObjects(HWND hwnd);
+// The backend's magnification (SetScreenScale).
+int ScreenScale();
 // The application object at the root of the tree.
 AtkObject* RootObject();
 

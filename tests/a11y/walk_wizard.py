@@ -138,6 +138,8 @@ try:
     frame = wait_for(lambda: next((c for c in app if c is not None and c.getRole() == pyatspi.ROLE_FRAME), None),
                      "the main window")
     check(frame.name == "Veldrin1.0版本", "the frame is named by its caption: %r" % frame.name)
+    box = frame.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    check((box.width, box.height) == (700, 450), "the frame is 700 x 450: %r" % ((box.width, box.height),))
 
     # Step 1: the heading, the three entries named by the labels beside them.
     heading(frame, "第一步：请给出三个选择")

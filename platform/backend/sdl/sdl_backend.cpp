@@ -574,6 +574,7 @@ bool UseSdlBackend(std::string* error) {
   SDL_StopTextInput();
   SetClock(nullptr);
   SetBackend(std::make_unique<sdl::SdlBackend>(sdl::ScaleFromEnvironment()));
+  a11y::SetScreenScale(sdl::ScaleFromEnvironment());
   InstallClassicFrames();
   // Screen readers reach the windows when the desktop's accessibility bus is there.
   a11y::StartBridge();

@@ -170,5 +170,8 @@ void RemoveListener(int id);
 // NO_AT_BRIDGE=1 keeps it off. Call on the window thread.
 void StartBridge();
 bool BridgeRunning();
+// The factor by which the backend magnifies every window on the screen: the
+// bridge gives readers (and magnifiers) real screen pixels.
+void SetScreenScale(int scale);
 
 }  // namespace platform::a11y
