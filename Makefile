@@ -10,7 +10,7 @@ export JOBS
 # builds) only the program; `make test` turns them on in the same folder.
 FIRST_RUN = $(if $(wildcard $(BUILD)/CMakeCache.txt),,-DBUILD_TESTING=OFF -DONDRA_BENCH=OFF)
 
-.PHONY: run test install deb bench sanitize fuzz clean
+.PHONY: run test install deb bench sanitize tsan fuzz clean
 
 run:
 	@scripts/install-deps.sh run
@@ -21,7 +21,7 @@ run:
 test:
 	@scripts/install-deps.sh run test
 	@scripts/build.sh $(BUILD) -DBUILD_TESTING=ON
-	@scripts/run-tests.sh $(BUILD)
+	@scripts/run-tests.sh $(BUILD) --timeout 300
 
 # `make install PREFIX=/usr DESTDIR=/tmp/root`; the default prefix is /usr/local.
 install:
@@ -44,7 +44,13 @@ bench:
 sanitize:
 	@scripts/install-deps.sh run test
 	@scripts/build.sh build-asan -DCMAKE_BUILD_TYPE=Debug -DONDRA_SANITIZE=ON -DONDRA_BENCH=OFF -DBUILD_TESTING=ON
-	@LSAN_OPTIONS=suppressions=$(CURDIR)/scripts/lsan.supp scripts/run-tests.sh build-asan
+	@LSAN_OPTIONS=suppressions=$(CURDIR)/scripts/lsan.supp scripts/run-tests.sh build-asan --timeout 600
+
+# The thread sanitizer over the whole test suite.
+tsan:
+	@scripts/install-deps.sh run test
+	@scripts/build.sh build-tsan -DCMAKE_BUILD_TYPE=Debug -DONDRA_TSAN=ON -DONDRA_BENCH=OFF -DBUILD_TESTING=ON
+	@TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$(CURDIR)/scripts/tsan.supp" scripts/run-tests.sh build-tsan --timeout 600
 
 # libFuzzer targets (clang); run them with scripts/run-fuzzers.sh SECONDS.
 fuzz:
@@ -52,4 +58,4 @@ fuzz:
 	@CC=clang CXX=clang++ scripts/build.sh build-fuzz -DCMAKE_BUILD_TYPE=Debug -DONDRA_FUZZ=ON -DONDRA_BENCH=OFF -DBUILD_TESTING=OFF
 
 clean:
-	rm -rf $(BUILD) build-asan build-fuzz
+	rm -rf $(BUILD) build-asan build-tsan build-fuzz

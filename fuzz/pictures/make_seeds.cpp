@@ -22,10 +22,12 @@ void Write(const std::string& target, const std::string& name, const Bytes& byte
   std::fclose(f);
 }
 
-// Each seed goes to its decoder's folder and to the recognition-and-decode one.
+// Each seed goes to its decoder's folder and to the recognition-and-decode
+// and deep ones.
 void Seed(const std::string& target, const std::string& name, const Bytes& bytes) {
   Write(target, name, bytes);
   Write("decode", target + "-" + name, bytes);
+  Write("deep", target + "-" + name, bytes);
 }
 
 Bytes Ramp(int n, int step) {

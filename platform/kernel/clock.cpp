@@ -34,10 +34,14 @@ std::atomic<Clock*> g_clock{&g_realClock};
 
 }  // namespace
 
-void SetClock(Clock* clock) { g_clock.store(clock ? clock : &g_realClock); }
+// Waits measuring on the old clock go over to the new one.
+void SetClock(Clock* clock) {
+  g_clock.store(clock ? clock : &g_realClock);
+  ClockMoved();
+}
 Clock* GetClock() { return g_clock.load(); }
 
-bool kernel::RealClockInstalled() { return g_clock.load() == &g_realClock; }
+bool kernel::IsRealClock(const Clock* clock) { return clock == &g_realClock; }
 
 }  // namespace platform
 

@@ -39,9 +39,9 @@ std::shared_ptr<T> LookupAs(HANDLE handle) {
   return std::dynamic_pointer_cast<T>(LookupHandle(handle));
 }
 
-// True while the real clock is installed, so waits may sleep until a deadline
-// instead of re-reading a virtual clock.
-bool RealClockInstalled();
+// True for the real clock, on which waits may sleep until a deadline; on any
+// other clock they wait for ClockMoved().
+bool IsRealClock(const Clock* clock);
 
 // Reads backslashes as slashes.
 std::string NormalisePath(const char* path);

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <thread>
 #include <vector>
 
@@ -16,17 +17,23 @@
 
 namespace platform::kernel {
 
+// Both live as long as the process: a thread that has just signalled its end
+// may still be notifying while the main thread returns from main, and must not
+// find them destroyed.
 std::mutex& WaitMutex() {
-  static std::mutex m;
-  return m;
+  static auto* m = new std::mutex;
+  return *m;
 }
 
 std::condition_variable& WaitCondition() {
-  static std::condition_variable cv;
-  return cv;
+  static auto* cv = new std::condition_variable;
+  return *cv;
 }
 
 namespace {
+
+// Moves of a virtual clock so far; WaitMutex() held.
+std::uint64_t g_clockMoves = 0;
 
 constexpr DWORD kMainThreadId = 1;
 std::atomic<DWORD> g_nextThreadId{kMainThreadId + 1};
@@ -66,6 +73,14 @@ DWORD GetCurrentThreadId() {
 DWORD GetCurrentProcessId() { return static_cast<DWORD>(getpid()); }
 
 DWORD platform::MainThreadId() { return kMainThreadId; }
+
+void platform::ClockMoved() {
+  {
+    std::lock_guard<std::mutex> g(WaitMutex());
+    ++g_clockMoves;
+  }
+  WaitCondition().notify_all();
+}
 
 HANDLE CreateThread(LPSECURITY_ATTRIBUTES, SIZE_T, LPTHREAD_START_ROUTINE lpStartAddress, LPVOID lpParameter,
                     DWORD dwCreationFlags, DWORD* lpThreadId) {
@@ -192,9 +207,11 @@ DWORD WaitForMultipleObjects(DWORD nCount, const HANDLE* lpHandles, BOOL bWaitAl
     return -1;
   };
 
-  platform::Clock* clock = platform::GetClock();
-  const bool realClock = RealClockInstalled();
-  const DWORD start = dwMilliseconds == INFINITE || dwMilliseconds == 0 ? 0 : clock->Now();
+  // A timeout is measured on the installed clock. The clock may take locks of
+  // its own, so it is never read under ours; a virtual clock is not polled but
+  // waited for: ClockMoved() counts its moves under our lock and wakes us.
+  platform::Clock* clock = nullptr;
+  DWORD start = 0;
   std::unique_lock<std::mutex> lk(WaitMutex());
   for (;;) {
     int index = satisfied();
@@ -204,17 +221,24 @@ DWORD WaitForMultipleObjects(DWORD nCount, const HANDLE* lpHandles, BOOL bWaitAl
       WaitCondition().wait(lk);
       continue;
     }
-    // The clock may take locks of its own, so it is never read under ours.
+    const std::uint64_t moves = g_clockMoves;
     lk.unlock();
-    DWORD elapsed = clock->Now() - start;
+    platform::Clock* current = platform::GetClock();
+    const DWORD now = current->Now();
     lk.lock();
-    if (elapsed >= dwMilliseconds) {
-      index = satisfied();
-      return index >= 0 ? WAIT_OBJECT_0 + static_cast<DWORD>(index) : WAIT_TIMEOUT;
+    // Signals that came while the lock was let go have notified no one.
+    index = satisfied();
+    if (index >= 0) return WAIT_OBJECT_0 + static_cast<DWORD>(index);
+    if (current != clock) {  // first pass, or a new clock was installed meanwhile
+      clock = current;
+      start = now;
     }
-    // A virtual clock only moves when its owner advances it, so it is polled.
-    auto slice = realClock ? std::chrono::milliseconds(dwMilliseconds - elapsed) : std::chrono::milliseconds(1);
-    WaitCondition().wait_for(lk, slice);
+    const DWORD elapsed = now - start;
+    if (elapsed >= dwMilliseconds) return WAIT_TIMEOUT;
+    if (IsRealClock(clock))
+      WaitCondition().wait_for(lk, std::chrono::milliseconds(dwMilliseconds - elapsed));
+    else if (g_clockMoves == moves)
+      WaitCondition().wait(lk);
   }
 }
 

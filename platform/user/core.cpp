@@ -2,6 +2,8 @@
 // calling of window procedures.
 #include <algorithm>
 #include <atomic>
+#include <cstdio>
+#include <cstdlib>
 
 #include "platform/headless.h"
 #include "platform/kernel.h"
@@ -83,7 +85,7 @@ std::vector<HWND>& TopLevels() {
   return tops;
 }
 
-Window* Find(HWND hwnd) {
+Window* FindAnyThread(HWND hwnd) {
   auto v = reinterpret_cast<std::uintptr_t>(hwnd);
   if (v > 0xFFFFFFFFu) return nullptr;
   std::uint32_t slot = v & 0xFFFF;
@@ -97,7 +99,36 @@ Window* Find(HWND hwnd) {
   return w;
 }
 
-Window* FindLocked(HWND hwnd) { return Find(hwnd); }
+Window* FindLocked(HWND hwnd) { return FindAnyThread(hwnd); }
+
+bool OnWindowThread(const Window* w) { return !w->queue || w->queue->threadId == GetCurrentThreadId(); }
+
+#if ONDRA_WINDOW_THREAD_CHECKS
+Window* Find(HWND hwnd, const char* caller) {
+  Window* w = FindAnyThread(hwnd);
+  if (w && !OnWindowThread(w)) {
+    std::fprintf(stderr, "window %p of thread %lu used by %s on thread %lu\n", static_cast<void*>(hwnd),
+                 static_cast<unsigned long>(w->queue->threadId), caller,
+                 static_cast<unsigned long>(GetCurrentThreadId()));
+    std::abort();
+  }
+  return w;
+}
+
+Window* FindOrFail(HWND hwnd, const char* caller) {
+  Window* w = Find(hwnd, caller);
+  if (!w) SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+  return w;
+}
+#else
+Window* Find(HWND hwnd) { return FindAnyThread(hwnd); }
+
+Window* FindOrFail(HWND hwnd) {
+  Window* w = Find(hwnd);
+  if (!w) SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+  return w;
+}
+#endif
 
 namespace {
 std::atomic<std::uint64_t> gLayout{1};  // 0 marks a cache never filled
@@ -105,12 +136,6 @@ std::atomic<std::uint64_t> gLayout{1};  // 0 marks a cache never filled
 
 void LayoutChanged() { gLayout.fetch_add(1, std::memory_order_acq_rel); }
 std::uint64_t LayoutGeneration() { return gLayout.load(std::memory_order_acquire); }
-
-Window* FindOrFail(HWND hwnd) {
-  Window* w = Find(hwnd);
-  if (!w) SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-  return w;
-}
 
 HWND AllocWindow(std::unique_ptr<Window> w) {
   std::lock_guard<std::recursive_mutex> g(Lock());
@@ -256,8 +281,17 @@ void HandleSentMessages(Queue& q) {
 LRESULT CallProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   Window* w = Find(hwnd);
   if (!w || !w->proc) return 0;
-  WNDPROC proc = w->proc;
-  return proc(hwnd, msg, wParam, lParam);
+  return CallGuarded(w->proc, hwnd, msg, wParam, lParam);
+}
+
+std::atomic<CallbackFailureHandler> g_failureHandler{nullptr};
+
+void ReportCallbackFailure(CallbackFailure kind, const char* what) {
+  if (CallbackFailureHandler handler = g_failureHandler.load()) {
+    handler(kind, what);
+    return;
+  }
+  std::fprintf(stderr, "ondra: a window procedure failed: %s\n", what ? what : "");
 }
 
 LRESULT Send(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) { return SendMessageA(hwnd, msg, wParam, lParam); }
@@ -338,7 +372,7 @@ LRESULT CallWindowProcA(WNDPROC lpPrevWndFunc, HWND hWnd, UINT Msg, WPARAM wPara
   return lpPrevWndFunc(hWnd, Msg, wParam, lParam);
 }
 
-BOOL IsWindow(HWND hWnd) { return Find(hWnd) != nullptr; }
+BOOL IsWindow(HWND hWnd) { return FindAnyThread(hWnd) != nullptr; }
 
 DWORD GetWindowThreadProcessId(HWND hWnd, DWORD* lpdwProcessId) {
   std::lock_guard<std::recursive_mutex> g(Lock());
@@ -349,3 +383,9 @@ DWORD GetWindowThreadProcessId(HWND hWnd, DWORD* lpdwProcessId) {
 }
 
 BOOL InSendMessage() { return CurrentQueue()->inSend > 0; }
+
+namespace platform {
+
+void SetCallbackFailureHandler(CallbackFailureHandler handler) { user::g_failureHandler.store(handler); }
+
+}  // namespace platform

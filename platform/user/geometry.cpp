@@ -389,6 +389,10 @@ BOOL SetWindowPos(HWND hWnd, HWND after, int X, int Y, int cx, int cy, UINT flag
     w = Find(hWnd);
     if (!w) return FALSE;
   }
+  if (w->IsTop()) {
+    wp.cx = std::min(wp.cx, GetSystemMetrics(SM_CXMAXTRACK));
+    wp.cy = std::min(wp.cy, GetSystemMetrics(SM_CYMAXTRACK));
+  }
   RECT old = w->rect;
   bool wasVisible = (w->style & WS_VISIBLE) != 0;
   RECT nr{wp.x, wp.y, wp.x + std::max(0, wp.cx), wp.y + std::max(0, wp.cy)};

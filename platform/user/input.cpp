@@ -23,8 +23,17 @@
 namespace platform::user {
 
 namespace {
+// The pointer position is the one piece of input state that other threads
+// read (PostMessageA stamps it on every message), so it lives apart from the
+// rest, both coordinates in one atomic word.
+std::atomic<std::uint64_t> gCursor{0};
+
+void StoreCursor(POINT p) {
+  gCursor.store(static_cast<std::uint64_t>(static_cast<std::uint32_t>(p.x)) << 32 | static_cast<std::uint32_t>(p.y),
+                std::memory_order_relaxed);
+}
+
 struct InputState {
-  POINT cursor{};
   BYTE keys[256] = {};
   // double clicks
   HWND lastClickWindow = nullptr;
@@ -147,7 +156,10 @@ void Deliver(HWND target, LRESULT hit, UINT clientMsg, POINT screen, bool captur
 
 }  // namespace
 
-POINT CursorPosition() { return In().cursor; }
+POINT CursorPosition() {
+  std::uint64_t v = gCursor.load(std::memory_order_relaxed);
+  return POINT{static_cast<LONG>(static_cast<std::int32_t>(v >> 32)), static_cast<LONG>(static_cast<std::int32_t>(v))};
+}
 
 void ForgetInputWindow(HWND hwnd) {
   auto& s = In();
@@ -164,19 +176,19 @@ void ForgetInputWindow(HWND hwnd) {
 void HoverCheck(Queue& q) {
   auto& s = In();
   if (!s.hoverWindow) return;
-  Window* w = Find(s.hoverWindow);
+  Window* w = FindAnyThread(s.hoverWindow);
   if (!w || w->queue.get() != &q) return;
   if (static_cast<std::int32_t>(Now() - (s.hoverStart + s.hoverTime)) < 0) return;
   HWND h = s.hoverWindow;
   s.hoverWindow = nullptr;
-  POINT c = s.cursor;
+  POINT c = CursorPosition();
   ScreenToClient(h, &c);
   PostInput(h, WM_MOUSEHOVER, KeyBits(), PointParam(c));
 }
 
 DWORD HoverDeadline(Queue& q) {
   auto& s = In();
-  Window* w = s.hoverWindow ? Find(s.hoverWindow) : nullptr;
+  Window* w = s.hoverWindow ? FindAnyThread(s.hoverWindow) : nullptr;
   if (!w || w->queue.get() != &q) return INFINITE;
   return s.hoverStart + s.hoverTime;
 }
@@ -206,7 +218,7 @@ using namespace platform::user;
 
 void InjectPointerMove(POINT screen) {
   auto& s = In();
-  s.cursor = screen;
+  StoreCursor(screen);
   // A caption drag: the press arms it; the window moves only once the pointer
   // has gone past the drag threshold with the left button still down (a
   // quick click moves nothing). A backend with a window manager then hands
@@ -254,8 +266,9 @@ void InjectPointerMove(POINT screen) {
 
 void InjectButton(MouseButton button, bool down, POINT screen) {
   auto& s = In();
-  if (s.cursor.x != screen.x || s.cursor.y != screen.y) InjectPointerMove(screen);
-  s.cursor = screen;
+  POINT was = CursorPosition();
+  if (was.x != screen.x || was.y != screen.y) InjectPointerMove(screen);
+  StoreCursor(screen);
   SetKey(ButtonVk(button), down);
   if (s.dragWindow) {
     if (!down && button == MouseButton::Left) {
@@ -311,7 +324,7 @@ void InjectButton(MouseButton button, bool down, POINT screen) {
 }
 
 void InjectWheel(int delta, POINT screen) {
-  In().cursor = screen;
+  StoreCursor(screen);
   HWND target = GetFocus();
   if (!target) target = GetActiveWindow();
   if (!target) return;
@@ -389,7 +402,7 @@ BOOL TrackMouseEvent(TRACKMOUSEEVENT* t) {
   }
   // The pointer must be over the window (or it be the capture) for tracking to start.
   LRESULT hit = HTNOWHERE;
-  HWND under = GetCapture() ? GetCapture() : HitTestScreen(s.cursor, &hit, true);
+  HWND under = GetCapture() ? GetCapture() : HitTestScreen(CursorPosition(), &hit, true);
   if (t->dwFlags & TME_LEAVE) {
     if (under != t->hwndTrack) {
       PostInput(t->hwndTrack, WM_MOUSELEAVE, 0, 0);
@@ -401,7 +414,7 @@ BOOL TrackMouseEvent(TRACKMOUSEEVENT* t) {
     s.hoverWindow = t->hwndTrack;
     s.hoverTime = t->dwHoverTime == HOVER_DEFAULT || t->dwHoverTime == 0 ? 400 : t->dwHoverTime;
     s.hoverStart = Now();
-    s.hoverPos = s.cursor;
+    s.hoverPos = CursorPosition();
   }
   return TRUE;
 }
@@ -423,7 +436,7 @@ BOOL GetKeyboardState(BYTE* out) {
 
 BOOL GetCursorPos(LPPOINT p) {
   if (!p) return FALSE;
-  *p = In().cursor;
+  *p = CursorPosition();
   return TRUE;
 }
 

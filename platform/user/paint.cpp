@@ -84,9 +84,10 @@ void PaintTree(HWND hwnd) {
   for (HWND c : std::vector<HWND>(w->children)) PaintTree(c);
 }
 
+// Windows of other threads are passed over without a look at their state.
 HWND FindPaintIn(HWND hwnd, Queue& q, HWND filter) {
-  Window* w = Find(hwnd);
-  if (!w || !(w->style & WS_VISIBLE) || w->queue.get() != &q) return nullptr;
+  Window* w = FindAnyThread(hwnd);
+  if (!w || w->queue.get() != &q || !(w->style & WS_VISIBLE)) return nullptr;
   if (NeedsPaint(w) && (!filter || hwnd == filter || IsDescendant(filter, hwnd))) return hwnd;
   for (HWND c : w->children)
     if (HWND f = FindPaintIn(c, q, filter)) return f;
@@ -121,7 +122,7 @@ void MarkDirty(Window* w) {
 
 void PresentDirty(Queue& q) {
   for (HWND t : std::vector<HWND>(TopLevels())) {
-    Window* w = Find(t);
+    Window* w = FindAnyThread(t);
     if (!w || w->queue.get() != &q || !w->surface || IsRectEmpty(&w->dirty)) continue;
     if (!(w->style & WS_VISIBLE)) continue;
     RECT dirty = w->dirty;

@@ -99,7 +99,7 @@ bool Fetch(Queue& q, MSG* out, HWND filter, UINT min, UINT max, UINT flags) {
 void RunGetMessageHooks(Queue& q, MSG* msg) {
   if (q.hooks.empty()) return;
   HOOKPROC proc = q.hooks.front().proc;
-  if (proc) proc(HC_ACTION, PM_REMOVE, reinterpret_cast<LPARAM>(msg));
+  if (proc) CallGuarded(proc, HC_ACTION, static_cast<WPARAM>(PM_REMOVE), reinterpret_cast<LPARAM>(msg));
 }
 
 DWORD NextDeadline(Queue& q) {
@@ -318,7 +318,7 @@ LRESULT DispatchMessageA(const MSG* msg) {
       for (auto& t : q->timers)
         if (t.hwnd == msg->hwnd && t.id == msg->wParam && t.proc == proc) known = true;
     }
-    if (known) proc(msg->hwnd, WM_TIMER, msg->wParam, Now());
+    if (known) CallGuarded(proc, msg->hwnd, static_cast<UINT>(WM_TIMER), msg->wParam, Now());
     return 0;
   }
   if (!msg->hwnd) return 0;

@@ -67,8 +67,8 @@ void ActivateOnDestroy(HWND hwnd) {
   if (q->active && q->active != hwnd && Find(q->active)) return;
   HWND next = nullptr;
   for (HWND t : TopLevels()) {
-    Window* tw = Find(t);
-    if (t != hwnd && CanActivate(tw) && tw->queue == q) {
+    Window* tw = FindAnyThread(t);
+    if (t != hwnd && tw && tw->queue == q && CanActivate(tw)) {
       next = t;
       break;
     }
@@ -122,8 +122,8 @@ BOOL ShowWindow(HWND hWnd, int cmd) {
       q->active = hWnd;
       HWND next = nullptr;
       for (HWND t : TopLevels()) {
-        Window* tw = Find(t);
-        if (t != hWnd && CanActivate(tw) && tw->queue == q) {
+        Window* tw = FindAnyThread(t);
+        if (t != hWnd && tw && tw->queue == q && CanActivate(tw)) {
           next = t;
           break;
         }

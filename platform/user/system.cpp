@@ -1,5 +1,7 @@
 // System metrics and colours of the classic scheme, the screen and its work
 // area, the clipboard, and access to window surfaces.
+#include <algorithm>
+
 #include "platform/gdi.h"
 #include "platform/kernel.h"
 #include "user_internal.h"
@@ -53,6 +55,11 @@ int GetSystemMetrics(int i) {
     case SM_CXSCREEN: case SM_CXFULLSCREEN: return s.cx;
     case SM_CYSCREEN: return s.cy;
     case SM_CYFULLSCREEN: return s.cy - platform::kCaptionHeight;
+    // A top-level window is never larger than this, so its surface stays
+    // bounded (256 MB at most) whatever size a program asks for; a window may
+    // still be larger than a small or magnified screen.
+    case SM_CXMAXTRACK: return std::max<int>(8192, s.cx + 12);
+    case SM_CYMAXTRACK: return std::max<int>(8192, s.cy + 12);
     case SM_CXMAXIMIZED: return s.cx + 8;
     case SM_CYMAXIMIZED: return s.cy + 8;
     case SM_CXVSCROLL: case SM_CYHSCROLL: case SM_CYVSCROLL: case SM_CXHSCROLL: return 16;

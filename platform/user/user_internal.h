@@ -9,12 +9,16 @@
 // call out, including its own handler.
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <new>
+#include <exception>
+#include <type_traits>
 #include <string>
 #include <vector>
 
@@ -113,7 +117,7 @@ struct Queue {
   std::vector<Hook> hooks;  // most recent first
   bool quit = false;
   int quitCode = 0;
-  bool ownsWindows = false;
+  std::atomic<bool> ownsWindows{false};  // read by WakeQueue on posting threads
   std::condition_variable_any cv;
   bool wake = false;
   bool dead = false;
@@ -128,11 +132,26 @@ struct Queue {
 std::recursive_mutex& Lock();
 
 // ---- handle table
-// Resolving a handle takes no lock and is safe from any thread; the Window
-// it returns may be used under Lock() or on the window's own thread.
+// Resolving a handle takes no lock and is safe from any thread. A window's
+// state belongs to the thread that created it (its queue's thread): only that
+// thread reads or changes it. The entry points that other threads may call
+// (IsWindow, PostMessageA, PostThreadMessageA, SendMessageA,
+// SendNotifyMessageA, GetWindowThreadProcessId) look windows up with
+// FindAnyThread and read only their queue, which never changes after
+// creation, and what Lock() guards. Debug and sanitizer builds check the rule
+// on every Find and stop the program, naming the caller, when it is broken.
+#if !defined(NDEBUG) || defined(ONDRA_THREAD_CHECKS)
+#define ONDRA_WINDOW_THREAD_CHECKS 1
+Window* Find(HWND hwnd, const char* caller = __builtin_FUNCTION());  // null for stale handles
+Window* FindOrFail(HWND hwnd, const char* caller = __builtin_FUNCTION());  // sets ERROR_INVALID_WINDOW_HANDLE
+#else
+#define ONDRA_WINDOW_THREAD_CHECKS 0
 Window* Find(HWND hwnd);           // null for stale handles
-Window* FindLocked(HWND hwnd);     // the same, for callers that hold Lock()
 Window* FindOrFail(HWND hwnd);     // sets ERROR_INVALID_WINDOW_HANDLE on failure
+#endif
+Window* FindAnyThread(HWND hwnd);  // Find without the thread check
+Window* FindLocked(HWND hwnd);     // the same, for callers that hold Lock()
+bool OnWindowThread(const Window* w);
 HWND AllocWindow(std::unique_ptr<Window> w);
 void FreeWindow(HWND hwnd);
 std::vector<HWND>& TopLevels();    // z-order, topmost first
@@ -160,6 +179,12 @@ DWORD Now();
 
 // ---- calling window procedures
 LRESULT CallProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+// Calls a window, timer or hook procedure; an exception that leaves it goes
+// to the installed failure handler and the call answers 0.
+template <typename Proc, typename... Args>
+LRESULT CallGuarded(Proc proc, Args... args);
+void ReportCallbackFailure(CallbackFailure kind, const char* what);
+extern std::atomic<CallbackFailureHandler> g_failureHandler;
 LRESULT Send(HWND hwnd, UINT msg, WPARAM wParam = 0, LPARAM lParam = 0);
 
 // ---- geometry helpers
@@ -210,5 +235,24 @@ void BeginMoveDrag(HWND hwnd, POINT screen);
 HDC MakeDC(HWND hwnd, bool windowDC, const RECT* extraClipClient);
 void CloseWindowDCs(HWND hwnd);
 LPCSTR ClassNameOf(const Window* w);
+
+template <typename Proc, typename... Args>
+LRESULT CallGuarded(Proc proc, Args... args) {
+  try {
+    if constexpr (std::is_void_v<decltype(proc(args...))>) {
+      proc(args...);
+      return 0;
+    } else {
+      return static_cast<LRESULT>(proc(args...));
+    }
+  } catch (const std::bad_alloc& e) {
+    ReportCallbackFailure(CallbackFailure::kOutOfMemory, e.what());
+  } catch (const std::exception& e) {
+    ReportCallbackFailure(CallbackFailure::kOther, e.what());
+  } catch (...) {
+    ReportCallbackFailure(CallbackFailure::kOther, "unknown exception");
+  }
+  return 0;
+}
 
 }  // namespace platform::user

@@ -303,8 +303,12 @@ HWND CreateWindowExA(DWORD dwExStyle, LPCSTR lpClassName, LPCSTR lpWindowName, D
   }
   if (X == CW_USEDEFAULT) X = child ? 0 : 100, Y = child ? 0 : 100;
   if (nWidth == CW_USEDEFAULT) nWidth = child ? 0 : 400, nHeight = child ? 0 : 300;
-  if (nWidth < 0) nWidth = 0;
-  if (nHeight < 0) nHeight = 0;
+  nWidth = std::max(0, nWidth);
+  nHeight = std::max(0, nHeight);
+  if (!child) {
+    nWidth = std::min(nWidth, GetSystemMetrics(SM_CXMAXTRACK));
+    nHeight = std::min(nHeight, GetSystemMetrics(SM_CYMAXTRACK));
+  }
   w->rect = RECT{X, Y, X + nWidth, Y + nHeight};
   w->client = RECT{0, 0, nWidth, nHeight};
   Window* raw = w.get();

@@ -7,6 +7,8 @@
 #include "platform/user.h"
 #include "runtime/core/memory.h"
 #include "runtime/core/notify_system.h"
+#include "runtime/core/runtime_error.h"
+#include "runtime/core/runtime_texts.h"
 #include "runtime/core/window_manager.h"
 #include "sound_service.h"
 
@@ -22,6 +24,15 @@ std::string ModulePath(HMODULE module) {
   char buf[MAX_PATH] = {};
   DWORD n = GetModuleFileNameA(module, buf, MAX_PATH);
   return std::string(buf, std::min<DWORD>(n, MAX_PATH));
+}
+
+// A unit's window procedure that runs out of memory ends the program through
+// the same report as any other failed allocation; the size is not known here.
+// Any other escaping fault is a runtime error without a message.
+void ReportCallbackFailure(platform::CallbackFailure kind, const char*) {
+  if (kind == platform::CallbackFailure::kOutOfMemory)
+    ReportError(FormatRuntimeText(texts::kAllocationFailed, {"0"}).c_str(), 0);
+  ReportError(nullptr, 0);
 }
 
 }  // namespace
@@ -54,6 +65,7 @@ int RuntimeApp::ExitInstance() {
 }
 
 void RuntimeApp::InitRuntime() {
+  platform::SetCallbackFailureHandler(&ReportCallbackFailure);
   heap_ = GetProcessHeap();
   SetRuntimeHeap(heap_);
   if (header_) {

@@ -52,7 +52,7 @@ echo "$geometry" | grep -q "Geometry: 700x450" || { echo "$geometry"; fail=1; }
 echo "$geometry" | grep -q "Position: 162,159" || { echo "not centred: $geometry"; fail=1; }
 
 xdotool windowactivate --sync "$window" >/dev/null 2>&1
-xdotool key --window "$window" Escape
+xdotool key Escape
 i=0
 while kill -0 "$app" 2>/dev/null && [ $i -lt 100 ]; do sleep 0.1; i=$((i + 1)); done
 if kill -0 "$app" 2>/dev/null; then

@@ -10,6 +10,9 @@ n=91
 while [ -e /tmp/.X11-unix/X$n ] || [ -e /tmp/.X$n-lock ]; do n=$((n + 1)); done
 export DISPLAY=:$n
 unset ONDRA_SCALE GDK_SCALE
+# Under the leak checker the program's stderr must stay as silent as without
+# it: suppressed leaks are not listed.
+[ -n "$LSAN_OPTIONS" ] && export LSAN_OPTIONS="$LSAN_OPTIONS:print_suppressions=0"
 work=$(mktemp -d)
 xvfb=""; wm=""; app=""
 stop_session() {
@@ -18,6 +21,8 @@ stop_session() {
   rm -rf "$work"
 }
 trap stop_session EXIT
+# A timeout's SIGTERM ends the script through its exit trap as well.
+trap 'exit 1' INT TERM HUP
 Xvfb "$DISPLAY" -screen 0 ${screen:-1024x768x24} -nolisten tcp 2>/dev/null &
 xvfb=$!
 i=0

@@ -14,7 +14,11 @@ while [ -e /tmp/.X11-unix/X$n ] || [ -e /tmp/.X$n-lock ]; do n=$((n + 1)); done
 export DISPLAY=:$n
 unset SDL_VIDEO_X11_WMCLASS SDL_VIDEODRIVER
 xvfb="" app=""
-cleanup() { for p in $app $xvfb; do kill -9 "$p" 2>/dev/null; done; }
+cleanup() {
+  # SIGTERM lets the server remove its lock file; wait until it has.
+  for p in $app $xvfb; do kill "$p" 2>/dev/null; done
+  for p in $app $xvfb; do wait "$p" 2>/dev/null; done
+}
 trap cleanup EXIT
 Xvfb "$DISPLAY" -screen 0 1024x768x24 -nolisten tcp 2>/dev/null &
 xvfb=$!

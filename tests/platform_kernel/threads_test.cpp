@@ -8,13 +8,14 @@
 
 namespace {
 
-// A virtual clock for the tests: time moves only when someone sleeps on it,
-// or by `step` every time it is read.
+// A virtual clock for the tests: time moves only when someone sleeps on it.
 struct TestClock : platform::Clock {
   std::atomic<DWORD> now{1000};
-  DWORD step = 0;
-  DWORD Now() override { return now.fetch_add(step) + step; }
-  void SleepFor(DWORD ms) override { now += ms; }
+  DWORD Now() override { return now.load(); }
+  void SleepFor(DWORD ms) override {
+    now += ms;
+    platform::ClockMoved();
+  }
 };
 
 struct ClockScope {
@@ -34,13 +35,55 @@ TEST(Clock, TickCountAndSleepGoThroughTheInstalledClock) {
   EXPECT_NE(platform::GetClock(), &clock);  // null restored the real clock
 }
 
+// A wait with a timeout on a virtual clock blocks until the clock moves past
+// its deadline, however long that takes in real time, and no further.
 TEST(Clock, WaitTimeoutsAreMeasuredOnTheInstalledClock) {
   TestClock clock;
-  clock.step = 10;  // every read moves time on, so the wait runs out without real waiting
   ClockScope scope(&clock);
   HANDLE event = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+
+  // 99 ms of virtual time is not enough: the event, set afterwards, ends the wait.
+  std::thread setter([&] {
+    Sleep(99);
+    SetEvent(event);
+  });
+  EXPECT_EQ(WaitForSingleObject(event, 100), WAIT_OBJECT_0);
+  setter.join();
+  ResetEvent(event);
+
+  std::atomic<bool> done{false};
+  std::thread ticker([&] {
+    while (!done.load()) {
+      Sleep(25);
+      std::this_thread::yield();
+    }
+  });
+  const DWORD before = GetTickCount();
   EXPECT_EQ(WaitForSingleObject(event, 100), WAIT_TIMEOUT);
-  EXPECT_GE(GetTickCount(), 1100u);
+  EXPECT_GE(GetTickCount() - before, 100u);
+  done = true;
+  ticker.join();
+  CloseHandle(event);
+}
+
+// Installing another clock wakes waits, which go on measuring on the new one.
+TEST(Clock, WaitsFollowANewlyInstalledClock) {
+  TestClock first, second;
+  ClockScope scope(&first);
+  HANDLE event = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+  std::atomic<bool> done{false};
+  std::thread swapper([&] {
+    platform::SetClock(&second);
+    while (!done.load()) {
+      Sleep(50);  // on the second clock
+      std::this_thread::yield();
+    }
+  });
+  EXPECT_EQ(WaitForSingleObject(event, 200), WAIT_TIMEOUT);
+  done = true;
+  swapper.join();
+  EXPECT_EQ(first.Now(), 1000u);
+  EXPECT_GE(second.Now(), 1200u);
   CloseHandle(event);
 }
 

@@ -208,3 +208,22 @@ TEST_F(Lifecycle, ChildZOrderSetParentAndEnumeration) {
   EXPECT_EQ(SetParent(a, c), nullptr);  // a window cannot go under its own descendant
 }
 }  // namespace
+
+// A top-level window never grows past the largest tracking size, so a huge
+// requested size cannot ask for a surface of gigabytes; children may.
+TEST_F(Lifecycle, TopLevelWindowsStopAtTheLargestTrackingSize) {
+  const int maxW = GetSystemMetrics(SM_CXMAXTRACK), maxH = GetSystemMetrics(SM_CYMAXTRACK);
+  EXPECT_GT(maxW, GetSystemMetrics(SM_CXSCREEN));
+  HWND top = Make("top", WS_POPUP, 0, 0, 32627, 32627);
+  RECT r;
+  GetWindowRect(top, &r);
+  EXPECT_EQ(r.right - r.left, maxW);
+  EXPECT_EQ(r.bottom - r.top, maxH);
+  SetWindowPos(top, nullptr, 0, 0, 200000, 50, SWP_NOZORDER | SWP_NOACTIVATE);
+  GetWindowRect(top, &r);
+  EXPECT_EQ(r.right - r.left, maxW);
+  EXPECT_EQ(r.bottom - r.top, 50);
+  HWND child = Make("child", WS_CHILD, 0, 0, 32627, 10, top);
+  GetWindowRect(child, &r);
+  EXPECT_EQ(r.right - r.left, 32627);
+}

@@ -1,5 +1,7 @@
 // The message queue: send versus post, re-entrancy, timers in virtual time,
 // sends across threads and the get-message hook.
+#include <atomic>
+#include <stdexcept>
 #include <thread>
 
 #include "fixture.h"
@@ -136,6 +138,23 @@ TEST_F(Messages, TimersOfADestroyedWindowDie) {
   EXPECT_FALSE(PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE));
 }
 
+// With no driver in the loop, a thread blocked in GetMessageA wakes when
+// another thread sleeps the virtual clock on to its timer.
+TEST_F(Messages, BlockedGetMessageWakesWhenAnotherThreadMovesTheClockToATimer) {
+  HWND a = Make("a", WS_POPUP, 0, 0, 10, 10);
+  SetTimer(a, 7, 100, nullptr);
+  hl->RunUntilIdle();
+  std::thread sleeper([] { Sleep(100); });
+  MSG m;
+  do {
+    ASSERT_TRUE(GetMessageA(&m, nullptr, 0, 0));
+    DispatchMessageA(&m);
+  } while (m.message != WM_TIMER);
+  sleeper.join();
+  EXPECT_EQ(m.hwnd, a);
+  EXPECT_EQ(m.wParam, 7u);
+}
+
 TEST_F(Messages, SendFromAnotherThreadIsHandledOnTheWindowsThread) {
   HWND a = Make("a", WS_POPUP, 0, 0, 10, 10);
   static DWORD handledOn;
@@ -158,6 +177,50 @@ TEST_F(Messages, SendFromAnotherThreadIsHandledOnTheWindowsThread) {
   EXPECT_EQ(answer, 42);
   EXPECT_EQ(handledOn, main);
   EXPECT_EQ(m.wParam, 3u);
+}
+
+// PostMessageA may be called from any thread; the pointer position it stamps
+// on the message is the window thread's, read whole while that thread moves it.
+TEST_F(Messages, PostFromAnotherThreadWhileThePointerMoves) {
+  HWND a = Make("a", WS_POPUP | WS_VISIBLE, 0, 0, 100, 100);
+  hl->MoveMouse(10, 20);
+  constexpr int kPosts = 300;
+  std::atomic<bool> done{false};
+  std::thread poster([&] {
+    for (int i = 0; i < kPosts; ++i) PostMessageA(a, WM_USER, 0, 0);
+    done = true;
+  });
+  std::vector<POINT> stamped;
+  for (int i = 0;; ++i) {
+    bool last = done.load();
+    hl->MoveMouse(i % 2 ? 10 : 70000, i % 2 ? 20 : -70000);
+    MSG m;
+    while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) {
+      if (m.message == WM_USER) stamped.push_back(m.pt);
+      else DispatchMessageA(&m);
+    }
+    if (last) break;
+  }
+  poster.join();
+  EXPECT_EQ(stamped.size(), static_cast<std::size_t>(kPosts));
+  for (POINT p : stamped)
+    EXPECT_TRUE((p.x == 10 && p.y == 20) || (p.x == 70000 && p.y == -70000)) << p.x << "," << p.y;
+}
+
+// Window state belongs to the window's thread: checked builds stop a program
+// that touches it from another one, naming the function that did.
+TEST_F(Messages, WindowStateFromAnotherThreadStopsACheckedBuild) {
+#if !defined(NDEBUG) || defined(ONDRA_THREAD_CHECKS)
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_DEATH(
+      {
+        HWND a = Make("a", WS_POPUP, 0, 0, 10, 10);
+        std::thread([a] { ShowWindow(a, SW_SHOW); }).join();
+      },
+      "used by ShowWindow on thread");
+#else
+  GTEST_SKIP() << "the window-thread check is compiled into debug and sanitizer builds only";
+#endif
 }
 
 TEST_F(Messages, SendToAWindowDestroyedBeforeItIsHandledAnswersZero) {
@@ -222,3 +285,33 @@ TEST_F(Messages, TranslateMessageMakesCharactersFromKeysAndKeyState) {
   EXPECT_EQ(typed, std::string("a!\r\xD6\xD0"));
 }
 }  // namespace
+
+namespace {
+std::vector<std::pair<platform::CallbackFailure, std::string>> g_failures;
+void RecordFailure(platform::CallbackFailure kind, const char* what) { g_failures.emplace_back(kind, what); }
+}  // namespace
+
+// An exception never unwinds through the message loop: a send, a dispatched
+// post and a timer procedure each answer 0 and tell the failure handler.
+TEST_F(Messages, ExceptionsStopAtTheWindowProcedure) {
+  g_failures.clear();
+  platform::SetCallbackFailureHandler(&RecordFailure);
+  HWND a = Make("a", WS_POPUP, 0, 0, 10, 10);
+  g_handlers[a] = [](HWND, UINT m, WPARAM, LPARAM, LRESULT*) -> bool {
+    if (m == WM_USER) throw std::bad_alloc();
+    if (m == WM_USER + 1) throw std::runtime_error("broken");
+    return false;
+  };
+  EXPECT_EQ(SendMessageA(a, WM_USER, 0, 0), 0);
+  PostMessageA(a, WM_USER + 1, 0, 0);
+  hl->RunUntilIdle();
+  SetTimer(a, 5, 10, [](HWND, UINT, UINT_PTR, DWORD) { throw std::bad_alloc(); });
+  hl->AdvanceTime(10);
+  KillTimer(a, 5);
+  platform::SetCallbackFailureHandler(nullptr);
+  ASSERT_EQ(g_failures.size(), 3u);
+  EXPECT_EQ(g_failures[0].first, platform::CallbackFailure::kOutOfMemory);
+  EXPECT_EQ(g_failures[1].first, platform::CallbackFailure::kOther);
+  EXPECT_EQ(g_failures[1].second, "broken");
+  EXPECT_EQ(g_failures[2].first, platform::CallbackFailure::kOutOfMemory);
+}

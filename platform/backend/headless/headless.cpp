@@ -27,12 +27,28 @@ HeadlessBackend*& Installed() {
 }  // namespace
 
 struct HeadlessBackend::State {
+  // Every move wakes the waits measuring on it: the kernel's (ClockMoved)
+  // and a window thread blocked in Wait with a deadline.
   struct VirtualClock : Clock {
+    explicit VirtualClock(State& s) : state(s) {}
+    State& state;
     std::atomic<DWORD> now{0};
     DWORD Now() override { return now.load(); }
-    void SleepFor(DWORD ms) override { now.fetch_add(ms); }
+    void SleepFor(DWORD ms) override {
+      now.fetch_add(ms);
+      Moved();
+    }
+    void Set(DWORD t) {
+      now.store(t);
+      Moved();
+    }
+    void Moved() {
+      ClockMoved();
+      { std::lock_guard<std::mutex> g(state.m); }
+      state.cv.notify_all();
+    }
   };
-  VirtualClock clock;
+  VirtualClock clock{*this};
   std::mutex m;
   std::condition_variable cv;
   bool wake = false;
@@ -58,7 +74,7 @@ HeadlessBackend* Headless() {
 }
 
 HeadlessBackend::HeadlessBackend(const HeadlessOptions& options) : state_(new State), options_(options) {
-  state_->clock.now = options.startTime;
+  state_->clock.now.store(options.startTime);
   SetClock(&state_->clock);
 }
 
@@ -95,15 +111,15 @@ void HeadlessBackend::AdvanceTime(DWORD ms) {
   for (;;) {
     DWORD next = user::NextTimerDue();
     if (next == INFINITE || static_cast<std::int32_t>(next - target) > 0) break;
-    if (static_cast<std::int32_t>(next - Now()) > 0) state_->clock.now = next;
+    if (static_cast<std::int32_t>(next - Now()) > 0) state_->clock.Set(next);
     RunUntilIdle();
   }
-  state_->clock.now = target;
+  state_->clock.Set(target);
   RunUntilIdle();
 }
 
 void HeadlessBackend::SetTime(DWORD now) {
-  if (static_cast<std::int32_t>(now - Now()) > 0) state_->clock.now = now;
+  if (static_cast<std::int32_t>(now - Now()) > 0) state_->clock.Set(now);
 }
 
 void HeadlessBackend::SetBlockHandler(BlockHandler handler) {
@@ -164,9 +180,16 @@ void HeadlessBackend::Wait(DWORD deadline) {
     handler(Now(), deadline);
     return;
   }
-  // No driver in the loop: only another thread can bring work.
+  // No driver in the loop: only another thread can bring work, or move the
+  // clock on to the deadline by sleeping on it. A deadline already passed
+  // (a timer that the caller's filter leaves in the queue) waits for either.
+  const DWORD start = Now();
   std::unique_lock<std::mutex> g(state_->m);
-  state_->cv.wait(g, [&] { return state_->wake; });
+  state_->cv.wait(g, [&] {
+    const DWORD now = Now();
+    return state_->wake ||
+           (deadline != INFINITE && now != start && static_cast<std::int32_t>(now - deadline) >= 0);
+  });
   state_->wake = false;
 }
 

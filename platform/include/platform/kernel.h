@@ -145,6 +145,10 @@ namespace platform {
 // The source of GetTickCount and Sleep. The default is the real monotonic
 // clock; the headless backend installs a virtual one, on which Sleep returns
 // once virtual time has passed.
+//
+// Waits with a timeout sleep until the real clock reaches their deadline; on
+// any other clock they block until the clock says it moved, so a clock other
+// than the real one calls ClockMoved() every time its time changes.
 struct Clock {
   virtual ~Clock();
   virtual DWORD Now() = 0;
@@ -152,6 +156,7 @@ struct Clock {
 };
 void SetClock(Clock* clock);  // null restores the real clock
 Clock* GetClock();
+void ClockMoved();  // wakes the waits, which read the clock again
 
 // Called by ExitProcess with the exit code just before the process ends, so a
 // driver can report how the program ended. Null removes it.

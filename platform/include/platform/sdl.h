@@ -2,7 +2,10 @@
 // the layer's drawing of its whole rectangle (frame included).
 //
 // Environment: ONDRA_SCALE (else GDK_SCALE) is an integer factor by which
-// every window is shown magnified, pixel for pixel, with input mapped back.
+// every window is shown magnified, pixel for pixel, with input mapped back;
+// a magnified window is placed on the work area like any other.
+// ONDRA_RECORD_SDL=FILE records the session's SDL events to FILE for replay
+// without a display (backend/sdl/sdl_session.h).
 #pragma once
 
 #include <string>

@@ -262,6 +262,15 @@ bool SetClipboardText(const std::string& gbk);
 std::string GetPrimarySelectionText();
 void SetPrimarySelectionText(const std::string& gbk);
 
+// A window, timer or hook procedure that lets an exception out ends here
+// instead of unwinding through the message loop or a C library's callback.
+// The installed handler decides what the failure means (the runtime reports
+// it and ends the program); without one, the failure is logged on stderr and
+// the message is answered with 0.
+enum class CallbackFailure { kOutOfMemory, kOther };
+using CallbackFailureHandler = void (*)(CallbackFailure kind, const char* what);
+void SetCallbackFailureHandler(CallbackFailureHandler handler);
+
 // The surface a top-level window draws into (null for child or stale windows).
 struct Surface;
 Surface* WindowSurface(HWND topLevel);

@@ -1129,6 +1129,8 @@ constexpr int SM_CXSMSIZE = 52;
 constexpr int SM_CYSMSIZE = 53;
 constexpr int SM_CXDRAG = 68;
 constexpr int SM_CYDRAG = 69;
+constexpr int SM_CXMAXTRACK = 59;
+constexpr int SM_CYMAXTRACK = 60;
 constexpr int SM_CXMAXIMIZED = 61;
 constexpr int SM_CYMAXIMIZED = 62;
 
