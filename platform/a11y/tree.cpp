@@ -8,6 +8,7 @@
 
 #include "platform/accessible.h"
 #include "platform/controls.h"
+#include "platform/kernel.h"
 #include "platform/user.h"
 
 namespace platform::a11y {
@@ -132,7 +133,10 @@ bool Focusable(HWND hwnd, const AccessibleInfo& info) {
 
 // The answer with the layer's states, without the label rule.
 bool DescribeOwn(HWND hwnd, AccessibleInfo* info) {
-  if (!IsWindow(hwnd)) return false;
+  // Only the calling thread's windows are asked: a window of another thread
+  // answers only when that thread looks at its queue, and the caller (the
+  // bridge, serving a screen reader) must not wait for it.
+  if (!IsWindow(hwnd) || GetWindowThreadProcessId(hwnd, nullptr) != GetCurrentThreadId()) return false;
   *info = AccessibleInfo{};
   if (!SendMessageA(hwnd, WM_GETACCESSIBLE, 0, reinterpret_cast<LPARAM>(info)) || info->role == Role::Unknown) {
     const bool ignored = info->ignored;

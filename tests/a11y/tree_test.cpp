@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <future>
+#include <thread>
 #include <string>
 #include <utility>
 #include <vector>
@@ -353,6 +355,26 @@ TEST_F(TreeTest, AnEditBoxMenuIsAMenuOfItemsChosenThroughTheirActions) {
   SendMessageA(e, EM_GETSEL, reinterpret_cast<WPARAM>(&a), reinterpret_cast<LPARAM>(&b));
   EXPECT_EQ(a, 0u);
   EXPECT_EQ(b, 5u);
+}
+
+TEST_F(TreeTest, WindowsOfAnotherThreadAreLeftOut) {
+  std::promise<HWND> made;
+  std::promise<void> done;
+  std::thread other([&] {
+    HWND w = CreateWindowExA(0, WC_BUTTONA, "other", WS_POPUP | WS_VISIBLE, 0, 0, 50, 20, nullptr, nullptr, nullptr,
+                             nullptr);
+    made.set_value(w);
+    done.get_future().wait();
+    DestroyWindow(w);
+  });
+  HWND w = made.get_future().get();
+  AccessibleInfo info;
+  EXPECT_FALSE(Describe(w, &info));
+  std::vector<HWND> tops = TopLevelWindows();
+  EXPECT_EQ(std::find(tops.begin(), tops.end(), w), tops.end());
+  EXPECT_NE(std::find(tops.begin(), tops.end(), top), tops.end());
+  done.set_value();
+  other.join();
 }
 
 TEST(TextOffsets, DoubleByteCharactersCountOnce) {

@@ -111,7 +111,8 @@ struct AccessibleInfo {
 // ---- the tree, for the bridge and for tests
 
 // The answer of a window with the layer's states added and the name worked
-// out (mnemonics removed, an entry's label). False for a stale handle.
+// out (mnemonics removed, an entry's label). False for a stale handle and
+// for a window of another thread (which is left out of the tree).
 bool Describe(HWND hwnd, AccessibleInfo* info);
 // The mnemonic of a caption as a key binding ("Alt+N"), empty without one.
 std::string MnemonicShortcut(const std::string& caption);
