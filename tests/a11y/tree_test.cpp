@@ -127,6 +127,20 @@ TEST_F(TreeTest, StandardControlsTakeTheirRoleFromTheirStyle) {
   EXPECT_TRUE(frame.states & kActive);
 }
 
+TEST_F(TreeTest, AnUpDownControlIsASpinButtonWithItsValue) {
+  HWND spin = Child(UPDOWN_CLASSA, "", 0, 10, 10, 16, 24);
+  Listen();
+  SendMessageA(spin, UDM_SETRANGE32, 5, 1);  // reversed limits
+  SendMessageA(spin, UDM_SETPOS32, 0, 3);
+  AccessibleInfo info = Info(spin);
+  EXPECT_EQ(info.role, Role::SpinButton);
+  EXPECT_TRUE(info.value);
+  EXPECT_EQ(info.current, 3);
+  EXPECT_EQ(info.minimum, 1);
+  EXPECT_EQ(info.maximum, 5);
+  EXPECT_EQ(Count(spin, Event::ValueChanged), 1);
+}
+
 TEST_F(TreeTest, CaptionsLoseTheirMnemonicAmpersandsWhichBecomeShortcuts) {
   HWND b = Child(WC_BUTTONA, "&Next", BS_PUSHBUTTON, 10, 10, 80, 20);
   EXPECT_EQ(Info(b).name, "Next");
