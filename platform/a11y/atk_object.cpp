@@ -1,6 +1,8 @@
 // ATK objects over window handles: one GObject type per set of interfaces
 // (every object is a component; buttons add actions, labels text, entries
-// editable text, spin buttons a value, page tab lists a selection).
+// editable text, spin buttons a value, page tab lists a selection). The
+// interfaces other than the component live in atk_actions.cpp and
+// atk_text.cpp.
 #include "atk_object.h"
 
 #include <map>
@@ -12,20 +14,25 @@
 #include "platform/user.h"
 
 namespace platform::a11y {
-namespace {
-
-OndraAccessible* Self(gpointer p) { return reinterpret_cast<OndraAccessible*>(p); }
 
 std::string Utf8(const std::string& gbk) { return gbk.empty() ? std::string() : Utf8FromGbk(gbk); }
 
 // The description of an object: the window's, or the item's in it.
-bool Query(OndraAccessible* self, AccessibleInfo* info, AccessibleItem* item = nullptr) {
+bool Query(OndraAccessible* self, AccessibleInfo* info, AccessibleItem* item) {
   if (!Describe(self->hwnd, info)) return false;
   if (self->item == 0) return true;
   if (self->item < 0 || static_cast<std::size_t>(self->item) > info->items.size()) return false;
   if (item) *item = info->items[static_cast<std::size_t>(self->item - 1)];
   return true;
 }
+
+bool IsEditBox(HWND hwnd) {
+  char cls[16] = {};
+  GetClassNameA(hwnd, cls, sizeof cls);
+  return std::string(cls) == WC_EDITA;
+}
+
+namespace {
 
 AtkRole AtkRoleOf(Role role) {
   switch (role) {
@@ -225,295 +232,6 @@ void InitComponent(gpointer iface, gpointer) {
   auto* i = static_cast<AtkComponentIface*>(iface);
   i->get_extents = GetExtents;
   i->grab_focus = GrabFocus;
-}
-
-// ---------------------------------------------------------------- AtkAction
-
-std::vector<std::string> ActionsOf(OndraAccessible* self, std::string* shortcut = nullptr) {
-  AccessibleInfo info;
-  AccessibleItem item;
-  if (!Query(self, &info, &item)) return {};
-  if (shortcut) *shortcut = self->item ? std::string() : info.shortcut;
-  return self->item ? item.actions : info.actions;
-}
-
-gboolean DoActionOf(AtkAction* a, gint i) { return DoAction(Self(a)->hwnd, Self(a)->item, i) ? TRUE : FALSE; }
-
-gint GetNActions(AtkAction* a) { return static_cast<gint>(ActionsOf(Self(a)).size()); }
-
-const gchar* GetActionName(AtkAction* a, gint i) {
-  OndraAccessible* self = Self(a);
-  std::vector<std::string> actions = ActionsOf(self);
-  if (i < 0 || static_cast<std::size_t>(i) >= actions.size() || i >= 4) return nullptr;
-  self->seen->actionNames[i] = actions[static_cast<std::size_t>(i)];
-  return self->seen->actionNames[i].c_str();
-}
-
-// The mnemonic in the form toolkits give it: "<Alt>n;;".
-const gchar* GetKeyBinding(AtkAction* a, gint i) {
-  OndraAccessible* self = Self(a);
-  std::string shortcut;
-  std::vector<std::string> actions = ActionsOf(self, &shortcut);
-  if (i != 0 || actions.empty() || shortcut.rfind("Alt+", 0) != 0) return nullptr;
-  self->seen->keyBinding = "<Alt>" + shortcut.substr(4) + ";;";
-  for (char& ch : self->seen->keyBinding)
-    if (ch >= 'A' && ch <= 'Z' && &ch > self->seen->keyBinding.data() + 4) ch = static_cast<char>(ch - 'A' + 'a');
-  return self->seen->keyBinding.c_str();
-}
-
-void InitAction(gpointer iface, gpointer) {
-  auto* i = static_cast<AtkActionIface*>(iface);
-  i->do_action = DoActionOf;
-  i->get_n_actions = GetNActions;
-  i->get_name = GetActionName;
-  i->get_keybinding = GetKeyBinding;
-}
-
-// ---------------------------------------------------------------- AtkText
-
-// Offsets are characters of the UTF-8 text; each GBK character is one.
-glong Length(const std::string& utf8) { return g_utf8_strlen(utf8.c_str(), static_cast<gssize>(utf8.size())); }
-
-std::string Slice(const std::string& utf8, glong start, glong end) {
-  const glong n = Length(utf8);
-  if (end < 0 || end > n) end = n;
-  if (start < 0) start = 0;
-  if (start >= end) return {};
-  const char* b = g_utf8_offset_to_pointer(utf8.c_str(), start);
-  const char* e = g_utf8_offset_to_pointer(utf8.c_str(), end);
-  return std::string(b, static_cast<const char*>(e));
-}
-
-gchar* GetText(AtkText* t, gint start, gint end) {
-  return g_strdup(Slice(CurrentText(Self(t)->hwnd), start, end).c_str());
-}
-
-gint GetCharacterCount(AtkText* t) { return static_cast<gint>(Length(CurrentText(Self(t)->hwnd))); }
-
-gunichar GetCharacterAt(AtkText* t, gint offset) {
-  const std::string s = Slice(CurrentText(Self(t)->hwnd), offset, offset + 1);
-  return s.empty() ? 0 : g_utf8_get_char(s.c_str());
-}
-
-// Single lines and short texts: a word, line, sentence or paragraph is the
-// whole text; a character is itself.
-gchar* GetStringAt(AtkText* t, gint offset, AtkTextGranularity granularity, gint* start, gint* end) {
-  const std::string s = CurrentText(Self(t)->hwnd);
-  const glong n = Length(s);
-  glong b = 0, e = n;
-  if (granularity == ATK_TEXT_GRANULARITY_CHAR) {
-    b = std::min<glong>(std::max(0, offset), n);
-    e = std::min<glong>(b + 1, n);
-  }
-  if (start) *start = static_cast<gint>(b);
-  if (end) *end = static_cast<gint>(e);
-  return g_strdup(Slice(s, b, e).c_str());
-}
-
-gchar* GetTextAt(AtkText* t, gint offset, AtkTextBoundary boundary, gint* start, gint* end) {
-  return GetStringAt(t, offset,
-                     boundary == ATK_TEXT_BOUNDARY_CHAR ? ATK_TEXT_GRANULARITY_CHAR : ATK_TEXT_GRANULARITY_LINE,
-                     start, end);
-}
-
-gint GetCaretOffset(AtkText* t) {
-  int start = 0, end = 0;
-  HWND hwnd = Self(t)->hwnd;
-  CurrentSelection(hwnd, TextOf(hwnd), &start, &end);
-  return end;
-}
-
-gint GetNSelections(AtkText* t) {
-  int start = 0, end = 0;
-  HWND hwnd = Self(t)->hwnd;
-  CurrentSelection(hwnd, TextOf(hwnd), &start, &end);
-  return start != end ? 1 : 0;
-}
-
-gchar* GetSelection(AtkText* t, gint n, gint* startOut, gint* endOut) {
-  int start = 0, end = 0;
-  HWND hwnd = Self(t)->hwnd;
-  CurrentSelection(hwnd, TextOf(hwnd), &start, &end);
-  if (n != 0 || start == end) {
-    if (startOut) *startOut = 0;
-    if (endOut) *endOut = 0;
-    return nullptr;
-  }
-  if (startOut) *startOut = std::min(start, end);
-  if (endOut) *endOut = std::max(start, end);
-  return g_strdup(Slice(CurrentText(hwnd), std::min(start, end), std::max(start, end)).c_str());
-}
-
-bool IsEditBox(HWND hwnd) {
-  char cls[16] = {};
-  GetClassNameA(hwnd, cls, sizeof cls);
-  return std::string(cls) == WC_EDITA;
-}
-
-gboolean SetSelection(AtkText* t, gint n, gint start, gint end) {
-  HWND hwnd = Self(t)->hwnd;
-  if (n != 0 || !IsWindow(hwnd) || !IsEditBox(hwnd)) return FALSE;
-  const std::string gbk = TextOf(hwnd);
-  SendMessageA(hwnd, EM_SETSEL, ByteOffset(gbk, start), static_cast<LPARAM>(ByteOffset(gbk, end)));
-  return TRUE;
-}
-
-gboolean AddSelection(AtkText* t, gint start, gint end) { return SetSelection(t, 0, start, end); }
-
-gboolean RemoveSelection(AtkText* t, gint n) {
-  const gint caret = GetCaretOffset(t);
-  return SetSelection(t, n, caret, caret);
-}
-
-gboolean SetCaretOffset(AtkText* t, gint offset) { return SetSelection(t, 0, offset, offset); }
-
-void InitText(gpointer iface, gpointer) {
-  auto* i = static_cast<AtkTextIface*>(iface);
-  i->get_text = GetText;
-  i->get_character_count = GetCharacterCount;
-  i->get_character_at_offset = GetCharacterAt;
-  i->get_text_at_offset = GetTextAt;
-  i->get_string_at_offset = GetStringAt;
-  i->get_caret_offset = GetCaretOffset;
-  i->set_caret_offset = SetCaretOffset;
-  i->get_n_selections = GetNSelections;
-  i->get_selection = GetSelection;
-  i->set_selection = SetSelection;
-  i->add_selection = AddSelection;
-  i->remove_selection = RemoveSelection;
-}
-
-// ---------------------------------------------------------------- AtkEditableText
-
-bool Editable(HWND hwnd) {
-  AccessibleInfo info;
-  return Describe(hwnd, &info) && (info.states & kEditable) && (info.states & kEnabled);
-}
-
-// Changes go through the box's own messages, so that the application hears
-// of them as of typing.
-void SetTextContents(AtkEditableText* t, const gchar* text) {
-  HWND hwnd = Self(t)->hwnd;
-  if (!Editable(hwnd)) return;
-  SetWindowTextA(hwnd, GbkFromUtf8(text ? text : "").c_str());
-}
-
-void InsertText(AtkEditableText* t, const gchar* text, gint length, gint* position) {
-  HWND hwnd = Self(t)->hwnd;
-  if (!text || !position || !Editable(hwnd)) return;
-  const std::string utf8 = length < 0 ? std::string(text) : std::string(text, static_cast<std::size_t>(length));
-  const std::string gbk = TextOf(hwnd);
-  const std::size_t at = ByteOffset(gbk, *position);
-  SendMessageA(hwnd, EM_SETSEL, at, static_cast<LPARAM>(at));
-  SendMessageA(hwnd, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(GbkFromUtf8(utf8).c_str()));
-  *position += static_cast<gint>(Length(utf8));
-}
-
-void DeleteText(AtkEditableText* t, gint start, gint end) {
-  HWND hwnd = Self(t)->hwnd;
-  if (!Editable(hwnd)) return;
-  const std::string gbk = TextOf(hwnd);
-  if (end < 0) end = CharCount(gbk);
-  SendMessageA(hwnd, EM_SETSEL, ByteOffset(gbk, start), static_cast<LPARAM>(ByteOffset(gbk, end)));
-  SendMessageA(hwnd, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(""));
-}
-
-void InitEditableText(gpointer iface, gpointer) {
-  auto* i = static_cast<AtkEditableTextIface*>(iface);
-  i->set_text_contents = SetTextContents;
-  i->insert_text = InsertText;
-  i->delete_text = DeleteText;
-}
-
-// ---------------------------------------------------------------- AtkValue
-
-void ValueOf(AtkValue* v, GValue* out, double AccessibleInfo::*field) {
-  AccessibleInfo info;
-  if (!Query(Self(v), &info) || !info.value) return;
-  g_value_init(out, G_TYPE_DOUBLE);
-  g_value_set_double(out, info.*field);
-}
-void GetCurrentValue(AtkValue* v, GValue* out) { ValueOf(v, out, &AccessibleInfo::current); }
-void GetMinimumValue(AtkValue* v, GValue* out) { ValueOf(v, out, &AccessibleInfo::minimum); }
-void GetMaximumValue(AtkValue* v, GValue* out) { ValueOf(v, out, &AccessibleInfo::maximum); }
-
-void GetValueAndText(AtkValue* v, gdouble* value, gchar** text) {
-  AccessibleInfo info;
-  Query(Self(v), &info);
-  if (value) *value = info.current;
-  if (text) *text = nullptr;
-}
-
-AtkRange* GetRange(AtkValue* v) {
-  AccessibleInfo info;
-  if (!Query(Self(v), &info) || !info.value) return nullptr;
-  return atk_range_new(info.minimum, info.maximum, nullptr);
-}
-
-void SetValue(AtkValue* v, gdouble value) {
-  HWND hwnd = Self(v)->hwnd;
-  if (IsWindow(hwnd) && IsWindowEnabled(hwnd)) SendMessageA(hwnd, UDM_SETPOS32, 0, static_cast<LPARAM>(value));
-}
-
-gboolean SetCurrentValue(AtkValue* v, const GValue* value) {
-  if (!G_VALUE_HOLDS_DOUBLE(value) && !G_VALUE_HOLDS_INT(value)) return FALSE;
-  SetValue(v, G_VALUE_HOLDS_DOUBLE(value) ? g_value_get_double(value) : g_value_get_int(value));
-  return TRUE;
-}
-
-void InitValue(gpointer iface, gpointer) {
-  auto* i = static_cast<AtkValueIface*>(iface);
-  i->get_current_value = GetCurrentValue;
-  i->get_minimum_value = GetMinimumValue;
-  i->get_maximum_value = GetMaximumValue;
-  i->set_current_value = SetCurrentValue;
-  i->get_value_and_text = GetValueAndText;
-  i->get_range = GetRange;
-  i->set_value = SetValue;
-}
-
-// ---------------------------------------------------------------- AtkSelection (page tabs)
-
-int SelectedItem(OndraAccessible* self, std::size_t* childCount) {
-  AccessibleInfo info;
-  if (!Query(self, &info)) return -1;
-  *childCount = Children(self->hwnd).size();
-  for (std::size_t i = 0; i < info.items.size(); ++i)
-    if (info.items[i].states & kSelected) return static_cast<int>(i) + 1;
-  return -1;
-}
-
-gboolean AddSelectionTab(AtkSelection* s, gint i) {
-  OndraAccessible* self = Self(s);
-  const int kids = static_cast<int>(Children(self->hwnd).size());
-  return i >= kids && DoAction(self->hwnd, i - kids + 1, 0) ? TRUE : FALSE;
-}
-
-AtkObject* RefSelection(AtkSelection* s, gint i) {
-  std::size_t kids = 0;
-  const int item = SelectedItem(Self(s), &kids);
-  if (i != 0 || item < 0) return nullptr;
-  AtkObject* obj = ObjectFor(Self(s)->hwnd, item);
-  return obj ? ATK_OBJECT(g_object_ref(obj)) : nullptr;
-}
-
-gint GetSelectionCount(AtkSelection* s) {
-  std::size_t kids = 0;
-  return SelectedItem(Self(s), &kids) < 0 ? 0 : 1;
-}
-
-gboolean IsChildSelected(AtkSelection* s, gint i) {
-  std::size_t kids = 0;
-  const int item = SelectedItem(Self(s), &kids);
-  return item >= 0 && i == static_cast<gint>(kids) + item - 1;
-}
-
-void InitSelection(gpointer iface, gpointer) {
-  auto* i = static_cast<AtkSelectionIface*>(iface);
-  i->add_selection = AddSelectionTab;
-  i->ref_selection = RefSelection;
-  i->get_selection_count = GetSelectionCount;
-  i->is_child_selected = IsChildSelected;
 }
 
 // ---------------------------------------------------------------- types

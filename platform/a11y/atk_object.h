@@ -34,6 +34,22 @@ struct OndraAccessible {
   Remembered* seen;
 };
 
+inline OndraAccessible* Self(gpointer p) { return reinterpret_cast<OndraAccessible*>(p); }
+
+// GBK to UTF-8, the empty text staying empty.
+std::string Utf8(const std::string& gbk);
+// The description of an object: the window's, and the item's in it when the
+// object is an item (item may be null). False for a stale window or item.
+bool Query(OndraAccessible* self, AccessibleInfo* info, AccessibleItem* item = nullptr);
+bool IsEditBox(HWND hwnd);
+
+// The interfaces' tables (atk_actions.cpp, atk_text.cpp).
+void InitAction(gpointer iface, gpointer);
+void InitValue(gpointer iface, gpointer);
+void InitSelection(gpointer iface, gpointer);
+void InitText(gpointer iface, gpointer);
+void InitEditableText(gpointer iface, gpointer);
+
 // The object of a window (item 0) or of one of its items; created on first
 // use and kept until the window is destroyed. Null for a stale handle.
 AtkObject* ObjectFor(HWND hwnd, int item = 0);
