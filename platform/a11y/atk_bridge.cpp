@@ -252,6 +252,11 @@ void Raise(HWND hwnd, Event e) {
   // nobody has asked about yet needs no event, except the focus and a new
   // top-level window or alert, which readers learn of only this way.
   AtkObject* obj = ExistingObject(hwnd);
+  // A new child of a window a reader knows is news to it.
+  if (!obj && e == Event::Created && !top && ExistingObject(GetParent(hwnd))) {
+    if (ObjectFor(hwnd)) ChildrenChanged(hwnd, true);
+    return;
+  }
   if (!obj && e != Event::Focus && !(top && (e == Event::Shown || e == Event::Alert))) return;
   const bool fresh = !obj;
   if (!obj) obj = ObjectFor(hwnd);
@@ -266,8 +271,10 @@ void Raise(HWND hwnd, Event e) {
     case Event::Focus:
       WindowStates();
       StateChanges(obj);
+      // The focus may have moved on since; only where it is now is news.
+      if (GetFocus() != hwnd) break;
       // A new object starts out knowing its focus; readers still hear of it.
-      if (fresh && GetFocus() == hwnd) atk_object_notify_state_change(obj, ATK_STATE_FOCUSED, TRUE);
+      if (fresh) atk_object_notify_state_change(obj, ATK_STATE_FOCUSED, TRUE);
       G_GNUC_BEGIN_IGNORE_DEPRECATIONS
       atk_focus_tracker_notify(obj);
       G_GNUC_END_IGNORE_DEPRECATIONS
@@ -275,7 +282,6 @@ void Raise(HWND hwnd, Event e) {
     case Event::NameChanged: {
       g_object_notify(G_OBJECT(obj), "accessible-name");
       if (ATK_IS_TEXT(obj)) TextChanges(obj);
-      // A new caption of a page tab list's panel is a new page.
       break;
     }
     case Event::TextChanged:
