@@ -318,7 +318,7 @@ std::vector<HWND> TopLevelWindows() {
   std::vector<HWND> out;
   // EnumWindows goes topmost first; the newest window is on top.
   for (auto it = all.rbegin(); it != all.rend(); ++it) {
-    if (!IsWindowVisible(*it)) continue;
+    if (GetWindowThreadProcessId(*it, nullptr) != GetCurrentThreadId() || !IsWindowVisible(*it)) continue;
     AccessibleInfo info;
     if (DescribeOwn(*it, &info) && !info.ignored) out.push_back(*it);
   }

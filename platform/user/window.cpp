@@ -651,8 +651,10 @@ BOOL EnumChildWindows(HWND hWndParent, WNDENUMPROC fn, LPARAM lp) {
 BOOL EnumWindows(WNDENUMPROC fn, LPARAM lp) {
   if (!fn) return FALSE;
   std::vector<HWND> tops = TopLevels();
+  // Every thread's windows, as handles only: the callback may look at a
+  // window of another thread only through the calls other threads may make.
   for (HWND t : tops)
-    if (Find(t) && !fn(t, lp)) break;
+    if (FindAnyThread(t) && !fn(t, lp)) break;
   return TRUE;
 }
 
