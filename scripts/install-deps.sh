@@ -4,9 +4,10 @@
 #
 #   install-deps.sh [GROUP...]     GROUP: run (the default), test, bench, fuzz, package
 #
-#   run      building and running the program
+#   run      building and running the program (with the screen readers' bridge)
 #   test     the test suite: GoogleTest, an X server for the real-window tests,
-#            and the desktop's validators for the installation test
+#            and the desktop's validators for the installation test, and the
+#            accessibility bus with a client for the screen-reader test
 #   bench    the benchmarks and the libraries they measure against
 #   fuzz     clang and its libFuzzer runtime
 #   package  building and checking the Debian package (make deb)
@@ -14,8 +15,9 @@ set -euo pipefail
 
 declare -A groups=(
   [run]="build-essential cmake pkg-config libsdl2-dev libfreetype-dev libfontconfig-dev libpng-dev
-         libjpeg-dev zlib1g-dev xfonts-wqy fonts-arphic-uming fonts-wqy-zenhei"
-  [test]="libgtest-dev libgmock-dev xvfb openbox xdotool wmctrl x11-utils desktop-file-utils appstream"
+         libjpeg-dev zlib1g-dev xfonts-wqy fonts-arphic-uming fonts-wqy-zenhei libatk1.0-dev libatk-bridge2.0-dev"
+  [test]="libgtest-dev libgmock-dev xvfb openbox xdotool wmctrl x11-utils desktop-file-utils appstream
+          at-spi2-core python3-pyatspi dbus"
   [bench]="libbenchmark-dev libgif-dev libstb-dev xvfb"
   [fuzz]="clang libclang-rt-14-dev"
   [package]="dpkg-dev debhelper fakeroot lintian desktop-file-utils appstream"

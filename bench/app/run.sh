@@ -3,6 +3,9 @@
 #  - start-up under Xvfb: from exec to the first presented frame (wall and
 #    CPU time), and the peak memory by then, of veldrin and of a bare SDL2 program that opens a
 #    700 x 450 window and presents one frame;
+#  - the same start-up of veldrin with the accessibility bridge loaded (a
+#    D-Bus session with the accessibility bus running), and the CPU time the
+#    idle program uses with the bridge after a client has walked its tree;
 #  - the wall time of the full-run script through veldrin-drive.
 #
 #   bench/app/run.sh [BUILD]
@@ -44,6 +47,14 @@ if command -v Xvfb >/dev/null 2>&1; then
   }
   startup "$bare" bare-sdl
   startup "$veldrin" veldrin
+  # With the screen readers' bridge: inside a D-Bus session whose
+  # accessibility bus already runs, as on a desktop; and how much CPU the
+  # idle program uses there after a client has walked its whole tree.
+  if command -v dbus-run-session >/dev/null 2>&1 && [ -x /usr/libexec/at-spi-bus-launcher ]; then
+    SHIM=$shim RUNS=$runs WORK=$work VELDRIN=$veldrin dbus-run-session -- sh "$here/with_bridge.sh" 2>/dev/null
+  else
+    echo "dbus-run-session or at-spi2-core is missing: no figures with the bridge"
+  fi
 else
   echo "Xvfb is missing: no start-up figures"
 fi

@@ -23,6 +23,7 @@
 
 #include "button.h"
 #include "control_common.h"
+#include "platform/accessible.h"
 #include "platform/controls.h"
 #include "platform/gdi.h"
 #include "platform/user.h"
@@ -76,6 +77,7 @@ void SetCheck(HWND hwnd, ButtonState* s, WPARAM check) {
   if (check > BST_INDETERMINATE) check = BST_CHECKED;
   if (s->check == check) return;
   s->check = check;
+  platform::a11y::Notify(hwnd, platform::a11y::Event::StateChanged);
   // A checked radio button is the one Tab stops at within its group.
   if (IsRadio(style)) {
     LONG_PTR st = GetWindowLongPtrA(hwnd, GWL_STYLE);

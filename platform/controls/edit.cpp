@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "control_common.h"
+#include "platform/accessible.h"
 #include "edit.h"
 #include "platform/gdi.h"
 #include "platform/user.h"
@@ -26,6 +27,7 @@ void Refresh(HWND hwnd, EditState& s) {
   ScrollCaretIntoView(hwnd, s);
   UpdateCaret(hwnd, s);
   InvalidateRect(hwnd, nullptr, FALSE);
+  platform::a11y::Notify(hwnd, platform::a11y::Event::CaretMoved);
 }
 
 void SetStyleBit(HWND hwnd, DWORD bit, bool on) {
@@ -55,6 +57,7 @@ LRESULT SetSelection(HWND hwnd, EditState& s, WPARAM w, LPARAM l) {
   s.preferredX = -1;
   UpdateCaret(hwnd, s);
   InvalidateRect(hwnd, nullptr, FALSE);
+  platform::a11y::Notify(hwnd, platform::a11y::Event::CaretMoved);
   return 0;
 }
 
@@ -116,6 +119,7 @@ LRESULT EditMessage(HWND hwnd, EditState& s, UINT msg, WPARAM wParam, LPARAM lPa
       s.buffer.SetModified(true);
       Relayout(hwnd, s);
       Refresh(hwnd, s);
+      platform::a11y::Notify(hwnd, platform::a11y::Event::TextChanged);
       if (r.truncated && !NotifyParent(hwnd, EN_MAXTEXT)) return 0;
       if (!NotifyParent(hwnd, EN_UPDATE)) return 0;
       NotifyParent(hwnd, EN_CHANGE);
@@ -250,6 +254,7 @@ LRESULT CALLBACK EditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       Relayout(hwnd, *s);
       Refresh(hwnd, *s);
       // A program setting the text is announced like a change by the user.
+      platform::a11y::Notify(hwnd, platform::a11y::Event::TextChanged);
       if (!NotifyParent(hwnd, EN_UPDATE)) return TRUE;
       NotifyParent(hwnd, EN_CHANGE);
       return TRUE;

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "control_common.h"
+#include "platform/accessible.h"
 #include "edit.h"
 #include "platform/gbk.h"
 #include "platform/user.h"
@@ -37,11 +38,13 @@ void Refresh(HWND hwnd, EditState& s) {
   ScrollCaretIntoView(hwnd, s);
   UpdateCaret(hwnd, s);
   InvalidateRect(hwnd, nullptr, FALSE);
+  platform::a11y::Notify(hwnd, platform::a11y::Event::CaretMoved);
 }
 
 // After a change made by the user: EN_UPDATE before the new text is shown,
 // EN_CHANGE after.
 bool AnnounceChange(HWND hwnd) {
+  platform::a11y::Notify(hwnd, platform::a11y::Event::TextChanged);
   if (!NotifyParent(hwnd, EN_UPDATE)) return false;
   UpdateWindow(hwnd);
   return NotifyParent(hwnd, EN_CHANGE);

@@ -20,6 +20,7 @@
 
 #include "control_common.h"
 #include "edit.h"
+#include "platform/accessible.h"
 #include "platform/gdi.h"
 #include "platform/gdi_text.h"
 #include "platform/user.h"
@@ -69,6 +70,39 @@ void SetHot(Menu& m, int hot) {
   if (hot == m.hot) return;
   m.hot = hot;
   InvalidateRect(m.hwnd, nullptr, FALSE);
+  a11y::Notify(m.hwnd, a11y::Event::StateChanged);
+}
+
+// Screen readers see a menu of items (separators left out); the marked item
+// is the selected one.
+void DescribeMenu(const Menu& m, a11y::AccessibleInfo* info) {
+  info->role = a11y::Role::Menu;
+  for (int i = 0; i < static_cast<int>(m.items.size()); ++i) {
+    const Item& item = m.items[static_cast<std::size_t>(i)];
+    if (!item.message) continue;
+    a11y::AccessibleItem entry;
+    entry.role = a11y::Role::MenuItem;
+    entry.name = a11y::StripMnemonic(item.text);
+    entry.rect = ItemRect(m, i);
+    entry.actions = {"click"};
+    entry.states = a11y::kVisible | a11y::kShowing | a11y::kSelectable;
+    if (item.enabled) entry.states |= a11y::kEnabled;
+    if (i == m.hot) entry.states |= a11y::kSelected;
+    info->items.push_back(std::move(entry));
+  }
+}
+
+// The n-th item (from 1, separators left out) chosen through its action.
+bool ChooseAccessible(Menu& m, int n) {
+  for (int i = 0; i < static_cast<int>(m.items.size()); ++i) {
+    if (!m.items[static_cast<std::size_t>(i)].message || --n != 0) continue;
+    if (!m.items[static_cast<std::size_t>(i)].enabled) return false;
+    m.chosen = i;
+    m.done = true;
+    PostMessageA(m.hwnd, WM_NULL, 0, 0);  // the menu's loop looks again
+    return true;
+  }
+  return false;
 }
 
 void Choose(Menu& m, int index) {
@@ -112,6 +146,8 @@ LRESULT CALLBACK MenuProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   switch (msg) {
     case WM_PAINT: Paint(*m); return 0;
     case WM_ERASEBKGND: return 1;
+    case WM_GETACCESSIBLE: DescribeMenu(*m, reinterpret_cast<a11y::AccessibleInfo*>(lParam)); return 1;
+    case WM_ACCESSIBLEACTION: return lParam == 0 && ChooseAccessible(*m, static_cast<int>(wParam));
     case WM_MOUSEMOVE: SetHot(*m, ItemAt(*m, p)); return 0;
     case WM_LBUTTONDOWN:
     case WM_RBUTTONDOWN:

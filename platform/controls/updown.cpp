@@ -20,6 +20,7 @@
 #include <memory>
 
 #include "control_common.h"
+#include "platform/accessible.h"
 #include "platform/controls.h"
 #include "platform/gdi.h"
 #include "platform/user.h"
@@ -128,6 +129,7 @@ void Step(HWND hwnd, Part part) {
   if (next == pos) return;
   s->pos = static_cast<int>(next);
   WriteBuddy(hwnd, *s);
+  platform::a11y::Notify(hwnd, platform::a11y::Event::ValueChanged);
   if (!parent || !IsWindow(hwnd)) return;
   SendMessageA(parent, Horizontal(hwnd) ? WM_HSCROLL : WM_VSCROLL,
                MAKEWPARAM(SB_THUMBPOSITION, static_cast<WORD>(static_cast<SHORT>(next))),
@@ -285,6 +287,7 @@ LRESULT CALLBACK UpDownProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
                                       : static_cast<int>(lParam);
       s->pos = Clamp(*s, v);
       WriteBuddy(hwnd, *s);
+      platform::a11y::Notify(hwnd, platform::a11y::Event::ValueChanged);
       return msg == UDM_SETPOS ? MAKELRESULT(static_cast<WORD>(old), 0) : old;
     }
     case UDM_GETPOS: {

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "msgbox_internal.h"
+#include "platform/accessible.h"
 #include "platform/frame.h"
 #include "platform/gdi.h"
 #include "platform/gdi_text.h"
@@ -133,6 +134,25 @@ void PaintBox(HWND hwnd) {
 LRESULT CALLBACK BoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   switch (msg) {
     case WM_PAINT: PaintBox(hwnd); return 0;
+    case WM_GETACCESSIBLE: {
+      // An alert named by its title, whose text is also a label inside it,
+      // where screen readers look for a dialog's message.
+      Box* b = BoxOf(hwnd);
+      if (!b) return 0;
+      auto* info = reinterpret_cast<a11y::AccessibleInfo*>(lParam);
+      info->role = a11y::Role::Alert;
+      info->name = b->title;
+      info->description = b->text;
+      info->states = a11y::kModal;
+      a11y::AccessibleItem text;
+      text.role = a11y::Role::Label;
+      text.name = b->text;
+      text.rect = b->textRect;
+      text.states = a11y::kVisible | a11y::kEnabled;
+      if (IsWindowVisible(hwnd)) text.states |= a11y::kShowing;
+      info->items.push_back(std::move(text));
+      return 1;
+    }
     case WM_COMMAND:
       if (HIWORD(wParam) == BN_CLICKED)
         if (Box* b = BoxOf(hwnd)) Finish(*b, LOWORD(wParam));
@@ -337,6 +357,7 @@ int RunBox(HWND owner, const char* text, const char* caption, UINT type) {
   SetForegroundWindow(b.hwnd);
   SetActiveWindow(b.hwnd);
   SetFocus(b.buttons[def]);
+  a11y::Notify(b.hwnd, a11y::Event::Alert);
 
   if (Observer()) Observer()(b.hwnd, b.title, b.text);
 

@@ -4,6 +4,7 @@
 
 #include "platform/gdi.h"
 #include "platform/kernel.h"
+#include "platform/accessible.h"
 #include "user_internal.h"
 
 using namespace platform::user;
@@ -115,6 +116,7 @@ LRESULT DefWindowProcA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) {
         platform::CurrentBackend().WindowTitle(hWnd, w->text);
         if ((w->style & WS_CAPTION) == WS_CAPTION) w->frameDirty = true;
       }
+      platform::a11y::Notify(hWnd, platform::a11y::Event::NameChanged);
       return TRUE;
     }
     case WM_GETTEXT: {

@@ -4,6 +4,7 @@
 
 #include "platform/gdi.h"
 #include "platform/kernel.h"
+#include "platform/accessible.h"
 #include "user_internal.h"
 
 namespace platform {
@@ -428,6 +429,7 @@ BOOL SetWindowPos(HWND hWnd, HWND after, int X, int Y, int cx, int cy, UINT flag
     SetActiveInternal(hWnd, WA_ACTIVE);
   w = Find(hWnd);
   if (!w) return TRUE;
+  if (visibleNow != wasVisible) platform::a11y::Notify(hWnd, visibleNow ? platform::a11y::Event::Shown : platform::a11y::Event::Hidden);
   wp.x = w->rect.left;
   wp.y = w->rect.top;
   wp.cx = RectWidth(w->rect);

@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "platform/kernel.h"
+#include "platform/accessible.h"
 #include "user_internal.h"
 
 namespace platform::user {
@@ -28,6 +29,7 @@ void KillFocusTo(Queue& q, HWND newFocus) {
   if (old && Find(old)) Send(old, WM_KILLFOCUS, reinterpret_cast<WPARAM>(newFocus));
   q.focus = newFocus && Find(newFocus) ? newFocus : nullptr;
   if (q.focus) Send(q.focus, WM_SETFOCUS, reinterpret_cast<WPARAM>(old && Find(old) ? old : nullptr));
+  if (q.focus && Find(q.focus)) platform::a11y::Notify(q.focus, platform::a11y::Event::Focus);
 }
 
 bool CanActivate(Window* w) {
@@ -215,6 +217,7 @@ BOOL EnableWindow(HWND hWnd, BOOL enable) {
     if (q->capture && IsDescendant(hWnd, q->capture)) ReleaseCapture();
     Send(hWnd, WM_ENABLE, FALSE);
   }
+  if (wasDisabled == (enable != FALSE)) platform::a11y::Notify(hWnd, platform::a11y::Event::StateChanged);
   return wasDisabled;
 }
 

@@ -5,6 +5,7 @@
 #include "platform/controls.h"
 #include "platform/gdi.h"
 #include "platform/kernel.h"
+#include "platform/accessible.h"
 #include "user_internal.h"
 
 namespace platform::user {
@@ -105,6 +106,7 @@ void FinishDestroy(HWND hwnd) {
   w->region = nullptr;
   if (region) DeleteObject(region);
   if (top) CurrentBackend().WindowDestroyed(hwnd);
+  platform::a11y::Notify(hwnd, platform::a11y::Event::Destroyed);
   FreeWindow(hwnd);
 }
 
@@ -369,6 +371,7 @@ HWND CreateWindowExA(DWORD dwExStyle, LPCSTR lpClassName, LPCSTR lpWindowName, D
     Send(hWndParent, WM_PARENTNOTIFY, MAKEWPARAM(static_cast<WORD>(WM_CREATE), static_cast<WORD>(cw->id)),
          reinterpret_cast<LPARAM>(h));
   if (!Find(h)) return nullptr;
+  platform::a11y::Notify(h, platform::a11y::Event::Created);
   if (dwStyle & WS_MAXIMIZE) ShowWindow(h, SW_SHOWMAXIMIZED);
   else if (dwStyle & WS_MINIMIZE) ShowWindow(h, SW_SHOWMINIMIZED);
   else if (dwStyle & WS_VISIBLE) ShowWindow(h, SW_SHOW);
@@ -648,8 +651,10 @@ BOOL EnumChildWindows(HWND hWndParent, WNDENUMPROC fn, LPARAM lp) {
 BOOL EnumWindows(WNDENUMPROC fn, LPARAM lp) {
   if (!fn) return FALSE;
   std::vector<HWND> tops = TopLevels();
+  // Every thread's windows, as handles only: the callback may look at a
+  // window of another thread only through the calls other threads may make.
   for (HWND t : tops)
-    if (Find(t) && !fn(t, lp)) break;
+    if (FindAnyThread(t) && !fn(t, lp)) break;
   return TRUE;
 }
 

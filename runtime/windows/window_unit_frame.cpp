@@ -5,6 +5,7 @@
 #include "pictures/drawing.h"
 #include "pictures/icon_directory.h"
 #include "pictures/picture.h"
+#include "platform/accessible.h"
 #include "platform/gdi.h"
 #include "platform/user.h"
 #include "runtime/core/commands.h"
@@ -406,6 +407,20 @@ LRESULT WTWindow::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
     case kTrayCallbackMessage:
       OnTrayMessage(lParam);
       return 0;
+    case WM_GETACCESSIBLE: {
+      // A loaded window is a frame named by its caption (a window inside
+      // another one, a panel).
+      auto* info = reinterpret_cast<platform::a11y::AccessibleInfo*>(lParam);
+      const bool child = (GetWindowLongA(hwnd_, GWL_STYLE) & WS_CHILD) != 0;
+      info->role = child ? platform::a11y::Role::Panel : platform::a11y::Role::Frame;
+      char caption[512];
+      const int n = GetWindowTextA(hwnd_, caption, sizeof caption);
+      info->name.assign(caption, n > 0 ? static_cast<std::size_t>(n) : 0);
+      DescribeMenuBar(hwnd_, info);
+      return 1;
+    }
+    case WM_ACCESSIBLEACTION:
+      return lParam == 0 && MenuBarAction(hwnd_, static_cast<int>(wParam));
     case WM_CLOSE:
       Close();
       return 0;

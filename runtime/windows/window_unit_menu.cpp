@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 
+#include "platform/accessible.h"
 #include "platform/gdi.h"
 #include "platform/gdi_text.h"
 #include "platform/user.h"
@@ -293,6 +294,7 @@ void SetState(std::map<HWND, int>& states, HWND window, int index) {
   if (index < 0) states.erase(window);
   else states[window] = index;
   PaintBar(window);
+  platform::a11y::Notify(window, platform::a11y::Event::StateChanged);
 }
 
 bool Openable(const MenuItem& item) {
@@ -493,6 +495,60 @@ BOOL DrawMenuBar(HWND window) {
   if (!IsWindow(window) || !GetMenu(window)) return FALSE;
   PaintBar(window);
   return TRUE;
+}
+
+void DescribeMenuBar(HWND window, platform::a11y::AccessibleInfo* info) {
+  using namespace platform::a11y;
+  const auto* items = MenuItems(GetMenu(window));
+  if (!items || (GetWindowLongA(window, GWL_STYLE) & WS_CHILD)) return;
+  // The bar's rectangles are in window coordinates; items are in client ones.
+  RECT wr{};
+  GetWindowRect(window, &wr);
+  POINT origin{0, 0};
+  ClientToScreen(window, &origin);
+  const int dx = origin.x - wr.left, dy = origin.y - wr.top;
+  AccessibleItem bar;
+  bar.role = Role::MenuBar;
+  bar.rect = BarRect(window);
+  OffsetRect(&bar.rect, -dx, -dy);
+  bar.states = kVisible | kShowing | kEnabled;
+  info->items.push_back(bar);
+  const int barNumber = static_cast<int>(info->items.size());
+  const std::vector<RECT> rects = MeasureBar(window);
+  const int hot = StateOf(Menus().hot, window), open = StateOf(Menus().open, window);
+  for (std::size_t i = 0; i < items->size() && i < rects.size(); ++i) {
+    const MenuItem& item = (*items)[i];
+    if (item.flags & menu_flag::kSeparator) continue;
+    AccessibleItem entry;
+    entry.parent = barNumber;
+    entry.role = (item.flags & menu_flag::kPopup) ? Role::Menu : Role::MenuItem;
+    entry.name = StripMnemonic(menu_popup::Label(item.text));
+    entry.rect = rects[i];
+    OffsetRect(&entry.rect, -dx, -dy);
+    entry.actions = {"click"};
+    entry.states = kVisible | kShowing | kSelectable;
+    if (Openable(item)) entry.states |= kEnabled;
+    if (static_cast<int>(i) == open || static_cast<int>(i) == hot) entry.states |= kSelected;
+    info->items.push_back(std::move(entry));
+  }
+}
+
+bool MenuBarAction(HWND window, int item) {
+  const auto* items = MenuItems(GetMenu(window));
+  if (!items || item < 2 || (GetWindowLongA(window, GWL_STYLE) & WS_CHILD)) return false;
+  const std::vector<RECT> rects = MeasureBar(window);
+  int n = item - 1;  // the bar is the first item
+  for (std::size_t i = 0; i < items->size() && i < rects.size(); ++i) {
+    if (((*items)[i].flags & menu_flag::kSeparator) || --n != 0) continue;
+    if (!Openable((*items)[i])) return false;
+    RECT wr{};
+    GetWindowRect(window, &wr);
+    const LPARAM at = MAKELPARAM(static_cast<WORD>(wr.left + (rects[i].left + rects[i].right) / 2),
+                                 static_cast<WORD>(wr.top + (rects[i].top + rects[i].bottom) / 2));
+    PostMessageA(window, WM_NCLBUTTONDOWN, HTMENU, at);
+    return true;
+  }
+  return false;
 }
 
 bool MenuBarMessage(HWND window, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT* result) {

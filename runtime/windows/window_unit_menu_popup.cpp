@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/accessible.h"
 #include "platform/gdi.h"
 #include "platform/gdi_text.h"
 #include "platform/user.h"
@@ -114,8 +115,12 @@ void Paint(HWND hwnd) {
   EndPaint(hwnd, &ps);
 }
 
+LRESULT Accessible(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+
 LRESULT CALLBACK PopupProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   switch (msg) {
+    case WM_GETACCESSIBLE:
+    case WM_ACCESSIBLEACTION: return Accessible(hwnd, msg, wParam, lParam);
     case WM_MOUSEACTIVATE: return MA_NOACTIVATE;
     case WM_ERASEBKGND: return 1;
     case WM_PAINT: Paint(hwnd); return 0;
@@ -229,6 +234,7 @@ void Select(Tracker& t, std::size_t depth, int index) {
   if (level.selected != index) {
     level.selected = index;
     Redraw(level);
+    platform::a11y::Notify(level.hwnd, platform::a11y::Event::StateChanged);
   }
 }
 
@@ -343,6 +349,55 @@ void OnKey(Tracker& t, UINT vk) {
 }
 
 bool IsMouse(UINT m) { return (m >= WM_MOUSEFIRST && m <= WM_MOUSELAST) || (m >= WM_NCMOUSEMOVE && m <= WM_NCMOUSEMOVE + 9); }
+
+// Screen readers see each open level as a menu of items (separators left
+// out), a sub-menu's item as a menu, the selected item selected. An item's
+// action chooses it, or opens its sub-menu, as a click does.
+LRESULT Accessible(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  using namespace platform::a11y;
+  Level* level = LevelOf(hwnd);
+  const auto* items = level ? MenuItems(level->menu) : nullptr;
+  if (!items) return 0;
+  if (msg == WM_GETACCESSIBLE) {
+    auto* info = reinterpret_cast<AccessibleInfo*>(lParam);
+    info->role = Role::Menu;
+    for (std::size_t i = 0; i < items->size(); ++i) {
+      const MenuItem& item = (*items)[i];
+      if (Separator(item)) continue;
+      AccessibleItem entry;
+      entry.role = HasSubMenu(item) ? Role::Menu : Role::MenuItem;
+      entry.name = StripMnemonic(Label(item.text));
+      if (i < level->rects.size()) entry.rect = level->rects[i];
+      entry.actions = {"click"};
+      entry.states = kVisible | kShowing | kSelectable;
+      if (!Greyed(item)) entry.states |= kEnabled;
+      if (static_cast<int>(i) == level->selected) entry.states |= kSelected;
+      if (item.flags & menu_flag::kChecked) entry.states |= kCheckable | kChecked;
+      info->items.push_back(std::move(entry));
+    }
+    return 1;
+  }
+  if (lParam != 0 || !g_active) return 0;
+  int n = static_cast<int>(wParam);
+  for (std::size_t i = 0; i < items->size(); ++i) {
+    const MenuItem& item = (*items)[i];
+    if (Separator(item) || --n != 0) continue;
+    if (Greyed(item)) return 0;
+    Tracker& t = *g_active;
+    std::size_t depth = 0;
+    while (depth < t.levels.size() && t.levels[depth].hwnd != hwnd) ++depth;
+    if (depth == t.levels.size()) return 0;
+    Select(t, depth, static_cast<int>(i));
+    if (HasSubMenu(item)) {
+      OpenSubMenu(t, depth, true);
+    } else {
+      Choose(t, item);
+      PostMessageA(hwnd, WM_NULL, 0, 0);  // the menu's loop looks again
+    }
+    return 1;
+  }
+  return 0;
+}
 
 }  // namespace
 

@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "fixture.h"
+#include "platform/accessible.h"
 #include "platform/user.h"
 #include "runtime/windows/window_unit_menu.h"
 
@@ -129,6 +130,48 @@ TEST_F(MenuTest, ClickingABarItemOpensItsPopupAndClickingAnItemRaisesItsEvent) {
   EXPECT_EQ(OpenPopupMenu(), nullptr);
   EXPECT_FALSE(IsWindow(seen));
   EXPECT_EQ(g_log, (std::vector<std::string>{"26010002:0"}));
+}
+
+// What a screen reader sees: the frame holds a menu bar of menus; the bar
+// entry's action opens its popup, a menu of items whose actions open a
+// sub-menu and choose, exactly as clicks do.
+TEST_F(MenuTest, ScreenReadersOpenAndChooseThroughActions) {
+  using namespace platform::a11y;
+  LoadMenuForm();
+  AccessibleInfo frame;
+  ASSERT_TRUE(Describe(WindowHandle(), &frame));
+  ASSERT_EQ(frame.items.size(), 4u);  // the bar, File, Help, Gone
+  EXPECT_EQ(frame.items[0].role, Role::MenuBar);
+  EXPECT_EQ(frame.items[1].role, Role::Menu);
+  EXPECT_EQ(frame.items[1].name, "File");
+  EXPECT_EQ(frame.items[1].parent, 1);
+  EXPECT_EQ(frame.items[2].role, Role::MenuItem);
+  EXPECT_FALSE(frame.items[3].states & kEnabled);
+  EXPECT_FALSE(DoAction(WindowHandle(), 4, 0));  // greyed
+  std::vector<AccessibleItem> popup, sub;
+  Script({[&] {
+            AccessibleInfo menu;
+            ASSERT_TRUE(Describe(OpenPopupMenu(), &menu));
+            EXPECT_EQ(menu.role, Role::Menu);
+            popup = menu.items;
+            EXPECT_TRUE(DoAction(OpenPopupMenu(), 3, 0));  // Recent: its sub-menu opens
+          },
+          [&] {
+            AccessibleInfo menu;
+            ASSERT_TRUE(Describe(OpenPopupMenu(), &menu));
+            sub = menu.items;
+            EXPECT_TRUE(DoAction(OpenPopupMenu(), 1, 0));  // One
+          }});
+  EXPECT_TRUE(DoAction(WindowHandle(), 2, 0));  // File, through the queue
+  Pump();
+  ASSERT_EQ(popup.size(), 3u);  // New, Open, Recent (the separator left out)
+  EXPECT_EQ(popup[0].name, "New");
+  EXPECT_FALSE(popup[1].states & kEnabled);
+  EXPECT_EQ(popup[2].role, Role::Menu);
+  ASSERT_EQ(sub.size(), 1u);
+  EXPECT_EQ(sub[0].name, "One");
+  EXPECT_EQ(OpenPopupMenu(), nullptr);
+  EXPECT_EQ(g_log, (std::vector<std::string>{"26010006:0"}));
 }
 
 TEST_F(MenuTest, DismissingChoosesNothing) {

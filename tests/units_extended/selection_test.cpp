@@ -52,6 +52,39 @@ TEST_F(TabsTest, CurrentPagePastTheEndFallsBackAndAVetoKeepsThePage) {
   EXPECT_EQ(u->CurrentPage(), 5);
 }
 
+// What a screen reader sees: a page tab list of the shown pages' tabs, the
+// current one selected, a disabled one not enabled; a tab's action is a
+// click on its header.
+TEST_F(TabsTest, ScreenReadersSeeTheTabsAndSwitchThroughTheirActions) {
+  using namespace platform::a11y;
+  PageControlUnit* u = Make(AppBlock(Pages({{1, 1, 0}, {0, 1, 0}, {1, 0, 0}, {1, 1, 0}})));
+  AccessibleInfo info;
+  ASSERT_TRUE(Describe(u->Handle(), &info));
+  EXPECT_EQ(info.role, Role::PageTabList);
+  ASSERT_EQ(info.items.size(), 3u);  // page 1 is hidden
+  EXPECT_EQ(info.items[0].role, Role::PageTab);
+  EXPECT_EQ(info.items[0].name, "P0");
+  EXPECT_EQ(info.items[2].name, "P3");
+  EXPECT_TRUE(info.items[0].states & kSelected);
+  EXPECT_FALSE(info.items[1].states & kEnabled);  // P2 is disabled
+  EXPECT_FALSE(DoAction(u->Handle(), 2, 0));
+  Rt().events.clear();
+  EXPECT_TRUE(DoAction(u->Handle(), 3, 0));
+  EXPECT_EQ(u->CurrentPage(), 3);
+  EXPECT_EQ(Rt().Count(page_event::kHeaderClicked), 1);
+  ASSERT_TRUE(Describe(u->Handle(), &info));
+  EXPECT_TRUE(info.items[2].states & kSelected);
+  EXPECT_FALSE(info.items[0].states & kSelected);
+
+  // With its headers hidden it is one panel named by the current page.
+  PageControlUnit* bare = Make(AppBlock(Pages({{1, 1, 0}, {1, 1, 0}})));
+  bare->SetBareContainer(true);
+  ASSERT_TRUE(Describe(bare->Handle(), &info));
+  EXPECT_EQ(info.role, Role::Panel);
+  EXPECT_EQ(info.name, "P0");
+  EXPECT_TRUE(info.items.empty());
+}
+
 TEST_F(TabsTest, HiddenAndDisabledPages) {
   // Page 1 invisible, page 2 disabled.
   PageControlUnit* u = Make(AppBlock(Pages({{1, 1, 0}, {0, 1, 0}, {1, 0, 0}, {1, 1, 0}})));

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/accessible.h"
 #include "platform/gdi.h"
 #include "platform/headless.h"
 #include "platform/internal/gdi_internal.h"
@@ -222,6 +223,26 @@ TEST_F(TipTest, PlacementAtTheScreenEdges) {
   r = TipRect();
   EXPECT_EQ(r.top, 0);
   EXPECT_EQ(r.bottom - r.top, 768);
+}
+
+// A screen reader reads a tip as a tool tip named by its text, markup left
+// out, one line after another; a new text while shown is a new name.
+TEST_F(TipTest, ScreenReadersReadTheTipsText) {
+  const POINT at{10, 10};
+  int renamed = 0;
+  const int listener = platform::a11y::AddListener([&](HWND h, platform::a11y::Event e) {
+    renamed += h == tip->Handle() && e == platform::a11y::Event::NameChanged;
+  });
+  tip->Show("<b>Bold</b> and <color=red>red</color>\r\nnext", &at);
+  platform::a11y::AccessibleInfo info;
+  ASSERT_TRUE(platform::a11y::Describe(tip->Handle(), &info));
+  EXPECT_EQ(info.role, platform::a11y::Role::ToolTip);
+  EXPECT_EQ(info.name, "Bold and red\nnext");
+  EXPECT_TRUE(info.states & platform::a11y::kShowing);
+  EXPECT_EQ(renamed, 0);
+  tip->Show("other", &at);
+  EXPECT_EQ(renamed, 1);
+  platform::a11y::RemoveListener(listener);
 }
 
 TEST_F(TipTest, PaintsColoursBorderAndText) {

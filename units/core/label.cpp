@@ -4,6 +4,7 @@
 #include <string>
 
 #include "pictures/drawing.h"
+#include "platform/accessible.h"
 #include "platform/gdi.h"
 #include "platform/gdi_text.h"
 #include "platform/user.h"
@@ -182,6 +183,14 @@ LRESULT Label::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
   LRESULT result = 0;
   switch (msg) {
     case WM_PAINT: Paint(); return 0;
+    case WM_GETACCESSIBLE: {
+      // A label reads as its caption.
+      auto* info = reinterpret_cast<platform::a11y::AccessibleInfo*>(lParam);
+      info->role = platform::a11y::Role::Label;
+      info->name = props_.caption;
+      info->text = true;
+      return 1;
+    }
     case WM_DESTROY:
       DropDataBinding();
       return DefWindowProc(msg, wParam, lParam);

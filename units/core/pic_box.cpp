@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "pictures/drawing.h"
+#include "platform/accessible.h"
 #include "platform/gdi.h"
 #include "platform/user.h"
 
@@ -157,6 +158,12 @@ LRESULT PicBox::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
     case kPaintIntoMessage:
       if (wParam) PaintInto(reinterpret_cast<HDC>(wParam));
       return kPaintIntoAnswer;
+    case WM_GETACCESSIBLE: {
+      // A frame that holds other units; an image when it shows a picture.
+      auto* info = reinterpret_cast<platform::a11y::AccessibleInfo*>(lParam);
+      info->role = HasPicture() ? platform::a11y::Role::Image : platform::a11y::Role::Panel;
+      return 1;
+    }
     case kFrameReadyMessage:
       InvalidateRect(hwnd_, nullptr, FALSE);
       return 0;

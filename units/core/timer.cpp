@@ -1,5 +1,6 @@
 #include "units/core/timer.h"
 
+#include "platform/accessible.h"
 #include "platform/gdi.h"
 #include "platform/user.h"
 
@@ -83,6 +84,10 @@ LRESULT Timer::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
         running_ = SetTimer(Handle(), kTimerUnitTimerId, static_cast<UINT>(props_.period), nullptr) != 0;
       return r;
     }
+    case WM_GETACCESSIBLE:
+      // Nothing to see: the timer's window only keeps its clock.
+      reinterpret_cast<platform::a11y::AccessibleInfo*>(lParam)->ignored = true;
+      return 1;
     case WM_TIMER: {
       const LRESULT r = DefWindowProc(msg, wParam, lParam);
       RaiseEvent(0);

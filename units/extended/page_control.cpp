@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <new>
 
+#include "platform/accessible.h"
 #include "platform/gdi.h"
 #include "platform/user.h"
 #include "scroll_button.h"
@@ -297,8 +298,52 @@ bool CPageControl::SelectPage(int t, Validity validity) {
       if (Valid(pages_, i)) pages_[static_cast<std::size_t>(i)]->dirty = true;
   }
   RedrawAll();
-  if (t != old) Notify(page_notify::kChanged, 0);
+  if (t != old) {
+    platform::a11y::Notify(hwnd_, platform::a11y::Event::PageChanged);
+    Notify(page_notify::kChanged, 0);
+  }
   return true;
+}
+
+// Screen readers see a page tab list with its tabs, or, when the headers are
+// hidden (a wizard's pages), the current page as the one panel showing.
+void CPageControl::DescribeAccessible(platform::a11y::AccessibleInfo* info) const {
+  using platform::a11y::Role;
+  if (bare_ || mode_ == HeaderEdge::None) {
+    info->role = Role::Panel;
+    if (Valid(pages_, current_)) info->name = platform::a11y::StripMnemonic(Fields(current_).caption);
+    return;
+  }
+  info->role = Role::PageTabList;
+  const bool enabled = IsWindowEnabled(hwnd_) != FALSE, showing = IsWindowVisible(hwnd_) != FALSE;
+  for (int i = 0; i < PageCount(); ++i) {
+    if (!HeaderShown(i)) continue;
+    const Page& p = *pages_[static_cast<std::size_t>(i)];
+    platform::a11y::AccessibleItem tab;
+    tab.role = Role::PageTab;
+    tab.name = platform::a11y::StripMnemonic(p.fields.caption);
+    tab.rect = p.header;
+    tab.actions = {"switch"};
+    tab.states = platform::a11y::kVisible | platform::a11y::kSelectable;
+    if (showing && p.row >= 0) tab.states |= platform::a11y::kShowing;
+    if (enabled && Selectable(i)) tab.states |= platform::a11y::kEnabled;
+    if (i == current_) tab.states |= platform::a11y::kSelected;
+    info->items.push_back(std::move(tab));
+  }
+}
+
+// The action of the n-th tab (from 1, as the description lists them) is a
+// click on its header.
+bool CPageControl::AccessibleAction(int item) {
+  int n = 0;
+  for (int i = 0; i < PageCount(); ++i) {
+    if (!HeaderShown(i) || ++n != item) continue;
+    if (!Selectable(i) || !IsWindowEnabled(hwnd_)) return false;
+    Notify(page_notify::kHeaderClicked, i);
+    SelectPage(i, Validity::Unchecked);
+    return true;
+  }
+  return false;
 }
 
 LRESULT CPageControl::Notify(WPARAM code, int index) {
@@ -567,6 +612,11 @@ LRESULT CPageControl::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
       return 0;
     case WM_ERASEBKGND:
       return 1;
+    case WM_GETACCESSIBLE:
+      DescribeAccessible(reinterpret_cast<platform::a11y::AccessibleInfo*>(lParam));
+      return 1;
+    case WM_ACCESSIBLEACTION:
+      return (bare_ || mode_ == HeaderEdge::None || lParam != 0) ? 0 : AccessibleAction(static_cast<int>(wParam));
     case WM_SIZE:
       MarkAllDirty();
       Layout();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/accessible.h"
 #include "platform/gdi.h"
 #include "platform/gdi_text.h"
 #include "platform/kernel.h"
@@ -189,7 +190,9 @@ void TipWindow::Show(const std::string& text, const POINT* at) {
   const int height = std::min<int>(h, screen.cy);
   SetWindowPos(hwnd_, HWND_TOPMOST, pos.x, pos.y, width, height, SWP_NOOWNERZORDER | SWP_NOACTIVATE);
   InvalidateRect(hwnd_, nullptr, FALSE);
+  const bool wasShown = IsWindowVisible(hwnd_) != FALSE;
   ShowWindow(hwnd_, SW_SHOWNA);
+  if (wasShown) platform::a11y::Notify(hwnd_, platform::a11y::Event::NameChanged);
   shownAt_ = GetTickCount();
 }
 
@@ -324,6 +327,18 @@ LRESULT TipWindow::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
       return 0;
     case WM_ERASEBKGND:
       return 1;
+    case WM_GETACCESSIBLE: {
+      // A tool tip reads as the text it shows, one line after another.
+      auto* info = reinterpret_cast<platform::a11y::AccessibleInfo*>(lParam);
+      info->role = platform::a11y::Role::ToolTip;
+      int y = 0;
+      for (const TipRun& run : layout_.runs) {
+        if (!info->name.empty() && run.y != y) info->name += '\n';
+        y = run.y;
+        info->name += run.text;
+      }
+      return 1;
+    }
     case WM_DESTROY:
       KillTimer(hwnd_, kTipWatchTimer);
       if (listed_) {

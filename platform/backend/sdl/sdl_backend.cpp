@@ -26,11 +26,13 @@
 #include <string>
 #include <vector>
 
+#include "platform/accessible.h"
 #include "platform/backend.h"
 #include "platform/frame.h"
 #include "platform/gbk.h"
 #include "platform/gdi.h"
 #include "platform/gdi_text.h"
+#include "platform/internal/a11y_wait.h"
 #include "platform/internal/gdi_internal.h"
 #include "platform/kernel.h"
 #include "platform/sdl.h"
@@ -97,16 +99,20 @@ class SdlBackend : public Backend {
       SDL_Event ev;
       int got = timeout < 0 ? SDL_WaitEvent(&ev) : timeout > 0 ? SDL_WaitEventTimeout(&ev, timeout) : SDL_PollEvent(&ev);
       if (got) Handle(ev);
+      a11y::ServeBridge();
       Poll();
       return;
     }
     // Reading the connection empties Xlib's queue too, so nothing that has
     // already arrived is left waiting behind the poll.
+    // The accessibility bridge, when loaded, is served from the same poll.
     SDL_PumpEvents();
-    if (!SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) && input_.pendingText.empty() && timeout != 0) {
-      pollfd fds[2] = {{xFd_, POLLIN, 0}, {wakeFd_, POLLIN, 0}};
-      poll(fds, 2, timeout);
-    }
+    const bool idle = !SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) && input_.pendingText.empty() && timeout != 0;
+    std::vector<pollfd> fds = {{xFd_, POLLIN, 0}, {wakeFd_, POLLIN, 0}};
+    a11y::BridgeWait bridge;
+    bridge.Prepare(fds, timeout);
+    if (idle || fds.size() > 2) poll(fds.data(), fds.size(), idle ? timeout : 0);
+    bridge.Dispatch(fds);
     if (woken_.exchange(false)) DrainWake();
     Poll();
   }
@@ -568,7 +574,10 @@ bool UseSdlBackend(std::string* error) {
   SDL_StopTextInput();
   SetClock(nullptr);
   SetBackend(std::make_unique<sdl::SdlBackend>(sdl::ScaleFromEnvironment()));
+  a11y::SetScreenScale(sdl::ScaleFromEnvironment());
   InstallClassicFrames();
+  // Screen readers reach the windows when the desktop's accessibility bus is there.
+  a11y::StartBridge();
   // The audio subsystem starts with the first sound, not here.
   EnableSoundOutput();
   return true;

@@ -9,6 +9,10 @@
 
 #include "platform/wintypes.h"
 
+namespace platform::a11y {
+struct AccessibleInfo;
+}
+
 namespace ondra {
 
 namespace menu_flag {
@@ -45,6 +49,13 @@ BOOL SetMenu(HWND window, HMENU menu);
 HMENU GetMenu(HWND window);
 // Redraws the menu bar of a window after its menu's items changed.
 BOOL DrawMenuBar(HWND window);
+
+// What screen readers see of a window's menu bar: an item (the bar) holding
+// one item per entry, appended to the window's description. The action of
+// an entry (the n-th item of the description, counted as there) opens it as
+// a click does, through the queue. False when there is no such entry.
+void DescribeMenuBar(HWND window, platform::a11y::AccessibleInfo* info);
+bool MenuBarAction(HWND window, int item);
 
 constexpr UINT TPM_LEFTALIGN = 0x0000;
 constexpr UINT TPM_NONOTIFY = 0x0080;

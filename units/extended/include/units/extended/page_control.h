@@ -23,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/accessible.h"
 #include "platform/controls.h"
 #include "platform/framework.h"
 #include "units/extended/page_list.h"
@@ -134,6 +135,10 @@ class CPageControl : public platform::Wnd {
 
   // ---- selection
   int CurrentPage() const { return current_; }
+  // What a screen reader is told, and its tabs' action (WM_GETACCESSIBLE,
+  // WM_ACCESSIBLEACTION).
+  void DescribeAccessible(platform::a11y::AccessibleInfo* info) const;
+  bool AccessibleAction(int item);
   // True when t is current afterwards.
   bool SelectPage(int target, Validity validity);
 

@@ -1,0 +1,178 @@
+// Accessibility: what each window tells a screen reader.
+//
+// Every window answers WM_GETACCESSIBLE (lParam: an AccessibleInfo to fill,
+// nonzero result when answered) with its role, name, description, states,
+// actions, and whether it shows its window text as text or a value. Windows
+// that do not answer get the layer's answer for their class and style (the
+// standard controls, message boxes, plain windows). The tree built from these
+// answers is served to the desktop's accessibility bus by the platform
+// (through ATK and its AT-SPI bridge, when the bus is there) and to tests
+// directly, through the functions below; nothing above the platform needs
+// more than this header.
+//
+// Texts are GBK, as everywhere in the layer.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/wintypes.h"
+
+// The accessibility query (the object request message of the home platform).
+constexpr UINT WM_GETACCESSIBLE = 0x003D;
+// Carries out an accessible action: wParam the part (0 the window itself,
+// n the n-th item of AccessibleInfo::items, from 1), lParam the action's
+// index. Nonzero when done. Windows that do not handle it get the layer's
+// default (a click on buttons).
+// A system message number (below WM_USER), clear of the runtime's private range.
+constexpr UINT WM_ACCESSIBLEACTION = 0x03F0;
+
+namespace platform::a11y {
+
+enum class Role {
+  Unknown,
+  Application,
+  Frame,
+  Alert,
+  PushButton,
+  ToggleButton,
+  CheckBox,
+  RadioButton,
+  Entry,
+  PasswordText,
+  SpinButton,
+  Label,
+  Panel,
+  Image,
+  PageTabList,
+  PageTab,
+  ToolTip,
+  MenuBar,
+  Menu,
+  MenuItem,
+};
+const char* RoleName(Role role);  // "push button", "entry", ...
+
+// States. Showing, visible, enabled, focusable and focused are worked out by
+// the layer from the window itself; answers add the others.
+enum State : std::uint32_t {
+  kShowing = 1u << 0,
+  kVisible = 1u << 1,
+  kEnabled = 1u << 2,  // enabled and sensitive
+  kFocusable = 1u << 3,
+  kFocused = 1u << 4,
+  kChecked = 1u << 5,
+  kCheckable = 1u << 6,
+  kEditable = 1u << 7,
+  kModal = 1u << 8,
+  kActive = 1u << 9,
+  kSelectable = 1u << 10,
+  kSelected = 1u << 11,
+  kSingleLine = 1u << 12,
+  kMultiLine = 1u << 13,
+  kDefault = 1u << 14,
+  kPressed = 1u << 15,
+};
+
+// A part of a window that is no window of its own (a page tab, a menu item).
+struct AccessibleItem {
+  // Whose child it is: 0 the window, n the n-th item (from 1, an earlier
+  // one), as a menu bar holds its menus.
+  int parent = 0;
+  Role role = Role::Unknown;
+  std::string name;
+  std::uint32_t states = 0;  // all of them: the layer adds nothing to items
+  RECT rect{};               // in the window's client coordinates
+  std::vector<std::string> actions;
+};
+
+struct AccessibleInfo {
+  Role role = Role::Unknown;
+  // Empty: no name of its own (an entry then takes the name of the label
+  // beside it). Mnemonic ampersands are removed by the layer.
+  std::string name;
+  std::string description;
+  std::string shortcut;  // the mnemonic as a key binding ("Alt+N")
+  std::uint32_t states = 0;
+  std::vector<std::string> actions;  // "click", "press", ...
+  // The window text is the object's text (an entry, a label). A password
+  // entry shows one '*' per character instead of its text.
+  bool text = false;
+  bool password = false;
+  bool value = false;  // current, minimum, maximum hold a value
+  double current = 0, minimum = 0, maximum = 0;
+  std::vector<AccessibleItem> items;
+  // Leave the window out of the tree (with everything inside it).
+  bool ignored = false;
+};
+
+// ---- the tree, for the bridge and for tests
+
+// The answer of a window with the layer's states added and the name worked
+// out (mnemonics removed, an entry's label). False for a stale handle and
+// for a window of another thread (which is left out of the tree).
+bool Describe(HWND hwnd, AccessibleInfo* info);
+// The mnemonic of a caption as a key binding ("Alt+N"), empty without one.
+std::string MnemonicShortcut(const std::string& caption);
+// A caption without its mnemonic ampersands ("&&" stays one '&').
+std::string StripMnemonic(const std::string& caption);
+// The child windows in the tree, in creation order (ignored ones left out).
+std::vector<HWND> Children(HWND hwnd);
+// The top-level windows in the tree: shown, not ignored, creation order.
+std::vector<HWND> TopLevelWindows();
+// The label that names an entry without a name of its own: a label beside
+// it on the left, on the same row, else one just above it, shown when the
+// entry is shown; of one beside and one above, the closer. Null when there
+// is none.
+HWND LabelledBy(HWND entry);
+// Carries out action `action` of part `item` (0: the window itself).
+bool DoAction(HWND hwnd, int item, int action);
+
+// Text of a text object in characters (double-byte characters count once).
+std::string WindowText(HWND hwnd);  // GBK, the window text (masked for a password)
+int CharCount(const std::string& gbk);
+std::size_t ByteOffset(const std::string& gbk, int chars);  // clamped
+int CharOffset(const std::string& gbk, std::size_t bytes);  // clamped
+
+// ---- events
+
+enum class Event {
+  Created,
+  Destroyed,
+  Shown,
+  Hidden,
+  Focus,
+  NameChanged,   // caption, label text, heading
+  TextChanged,   // an entry's text
+  CaretMoved,    // an entry's caret or selection
+  StateChanged,  // checked, enabled
+  ValueChanged,
+  PageChanged,   // a tab control's current page
+  Alert,         // a message box opened
+};
+const char* EventName(Event e);
+
+// Raised by windows and the layer on the window's thread. Cheap when nobody
+// listens.
+void Notify(HWND hwnd, Event e);
+
+// Listeners: the bridge, and tests (which see every event raised on the
+// window thread, in order). Returns an id for RemoveListener.
+using Listener = std::function<void(HWND, Event)>;
+int AddListener(Listener listener);
+void RemoveListener(int id);
+
+// ---- the bridge
+
+// Loads the AT-SPI bridge when the desktop's accessibility bus is there (or
+// a session bus that can start it); otherwise does nothing, at no cost.
+// NO_AT_BRIDGE=1 keeps it off. Call on the window thread.
+void StartBridge();
+bool BridgeRunning();
+// The factor by which the backend magnifies every window on the screen: the
+// bridge gives readers (and magnifiers) real screen pixels.
+void SetScreenScale(int scale);
+
+}  // namespace platform::a11y
