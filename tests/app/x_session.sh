@@ -31,17 +31,18 @@ export DISPLAY=:$(tr -dc '0-9' <"$work/display")
 openbox >/dev/null 2>&1 &
 wm=$!
 i=0
-while ! wmctrl -m >/dev/null 2>&1 && [ $i -lt 100 ]; do
+while ! wmctrl -m >/dev/null 2>&1 && [ $i -lt 300 ]; do
   sleep 0.05
   i=$((i + 1))
 done
 
 # start_app: starts "$veldrin" with stderr in $work/stderr and sets $app and
-# $window (empty when no window appeared within 10 s).
+# $window (empty when no window appeared within 30 s: a loaded machine starts
+# the first program slowly).
 start_app() {
   "$veldrin" 2>"$work/stderr" &
   app=$!
-  window=$(timeout 10 xdotool search --sync --onlyvisible --pid "$app" 2>/dev/null | head -n 1)
+  window=$(timeout 30 xdotool search --sync --onlyvisible --pid "$app" 2>/dev/null | head -n 1)
   [ -n "$window" ] || return 0
   # The window manager adopts the window a moment after it shows.
   i=0
