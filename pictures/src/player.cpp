@@ -3,7 +3,6 @@
 #include "pictures/player.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cstring>
 
 #include "pictures/drawing.h"
@@ -14,7 +13,6 @@
 namespace pictures {
 namespace {
 
-constexpr DWORD kSleepStep = 10;
 constexpr DWORD kZeroDelay = 50;
 
 }  // namespace
@@ -48,8 +46,14 @@ std::unique_ptr<GifPlayer> GifPlayer::Load(const void* data, std::size_t length)
   return std::unique_ptr<GifPlayer>(new GifPlayer(std::move(*stream)));
 }
 
+// The stop event is reset by hand: it stays set from a stop request until the
+// next start.
+GifPlayer::GifPlayer(GifStream stream)
+    : stream_(std::move(stream)), canvas_(stream_, background_), stopEvent_(CreateEventA(nullptr, TRUE, FALSE, nullptr)) {}
+
 GifPlayer::~GifPlayer() {
   Stop();
+  if (stopEvent_) CloseHandle(stopEvent_);
 }
 
 void GifPlayer::ResetCanvas() {
@@ -116,48 +120,39 @@ void GifPlayer::Start(HWND window, UINT message) {
   if (worker_.joinable()) worker_.join();  // a worker that ended on a damaged stream
   ResetCanvas();
   stop_ = false;
+  if (stopEvent_) ResetEvent(stopEvent_);
   running_ = true;
   worker_ = std::thread([this, window, message] { Run(window, message); });
 }
 
 void GifPlayer::Stop() {
   if (!worker_.joinable()) return;
-  {
-    std::lock_guard<std::mutex> lock(stopMutex_);
-    stop_ = true;
-  }
-  stopWake_.notify_all();
+  stop_ = true;
+  if (stopEvent_) SetEvent(stopEvent_);
   worker_.join();
   running_ = false;
 }
 
 // Compose, tell the window, wait; until asked to stop or the stream breaks.
 //
-// The wait reads the platform clock itself between sleeps of at most 10 ms
-// and never hands a timeout to a wait that would read the clock again: under
-// the virtual clock, time that moves on between our reading and such a
-// wait's own reading would restart the wait, and with nobody moving the clock
-// any further it would never end. A stop request ends the wait at once.
+// The wait is for a deadline on the platform clock, not for a span: under
+// the virtual clock, time that moves on between our reading of the clock and
+// the wait's own would restart a span, and with nobody moving the clock any
+// further it would never end. A stop request sets the event and ends the
+// wait at once.
 void GifPlayer::Run(HWND window, UINT message) {
   while (!stop_) {
     std::optional<DWORD> stay = ComposeNextFrame();
     if (!stay) break;
     if (IsWindow(window)) PostMessageA(window, message, 0, 0);
-    const DWORD start = GetTickCount();
+    const DWORD deadline = GetTickCount() + *stay;
     // Only now is the frame announced: whoever waits for it may move the
     // clock on at once, and the frame's time must already have started and
     // its repaint already be queued by then.
     ++framesComposed_;
     ++progress_;
     progress_.notify_all();
-    for (;;) {
-      const DWORD waited = GetTickCount() - start;
-      if (waited >= *stay) break;
-      std::unique_lock<std::mutex> lock(stopMutex_);
-      if (stopWake_.wait_for(lock, std::chrono::milliseconds(std::min(kSleepStep, *stay - waited)),
-                             [this] { return stop_.load(); }))
-        break;
-    }
+    if (platform::WaitForSingleObjectUntil(stopEvent_, deadline) != WAIT_TIMEOUT) break;
   }
   running_ = false;
   ++progress_;

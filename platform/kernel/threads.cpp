@@ -246,6 +246,35 @@ DWORD WaitForSingleObject(HANDLE hHandle, DWORD dwMilliseconds) {
   return WaitForMultipleObjects(1, &hHandle, FALSE, dwMilliseconds);
 }
 
+// As the timed waits above, but against a deadline on the clock rather than
+// a span from the wait's first reading of it.
+DWORD platform::WaitForSingleObjectUntil(HANDLE handle, DWORD deadline) {
+  auto object = LookupAs<Waitable>(handle);
+  if (!object) {
+    SetLastError(ERROR_INVALID_HANDLE);
+    return WAIT_FAILED;
+  }
+  std::unique_lock<std::mutex> lk(WaitMutex());
+  for (;;) {
+    if (object->Signalled()) {
+      object->Acquire();
+      return WAIT_OBJECT_0;
+    }
+    const std::uint64_t moves = g_clockMoves;
+    lk.unlock();
+    platform::Clock* clock = platform::GetClock();
+    const DWORD now = clock->Now();
+    lk.lock();
+    if (object->Signalled()) continue;
+    const auto left = static_cast<std::int32_t>(deadline - now);
+    if (left <= 0) return WAIT_TIMEOUT;
+    if (IsRealClock(clock))
+      WaitCondition().wait_for(lk, std::chrono::milliseconds(left));
+    else if (g_clockMoves == moves)
+      WaitCondition().wait(lk);
+  }
+}
+
 // ---------------------------------------------------------------- critical sections
 
 namespace {

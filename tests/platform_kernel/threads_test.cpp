@@ -66,6 +66,38 @@ TEST(Clock, WaitTimeoutsAreMeasuredOnTheInstalledClock) {
   CloseHandle(event);
 }
 
+// A wait for a deadline on the clock: moves short of it keep the wait going
+// (so the event set afterwards ends it), a move past it ends it, and a
+// deadline already behind the clock, even across the tick count's wrap,
+// ends it at once.
+TEST(Clock, WaitsForAnAbsoluteDeadline) {
+  TestClock clock;
+  ClockScope scope(&clock);
+  HANDLE event = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+  DWORD result = 0;
+  std::thread waiter([&] { result = platform::WaitForSingleObjectUntil(event, 1100); });
+  Sleep(60);
+  Sleep(30);
+  SetEvent(event);
+  waiter.join();
+  EXPECT_EQ(result, WAIT_OBJECT_0);
+  ResetEvent(event);
+
+  // However late the waiter starts, the deadline stays where it was set.
+  const DWORD deadline = GetTickCount() + 50;
+  std::thread late([&] { result = platform::WaitForSingleObjectUntil(event, deadline); });
+  Sleep(20);
+  Sleep(40);
+  late.join();
+  EXPECT_EQ(result, WAIT_TIMEOUT);
+
+  EXPECT_EQ(platform::WaitForSingleObjectUntil(event, GetTickCount()), WAIT_TIMEOUT);
+  clock.now = 5;
+  EXPECT_EQ(platform::WaitForSingleObjectUntil(event, 0xFFFFFFF0u), WAIT_TIMEOUT);
+  EXPECT_EQ(platform::WaitForSingleObjectUntil(nullptr, 0), WAIT_FAILED);
+  CloseHandle(event);
+}
+
 // Installing another clock wakes waits, which go on measuring on the new one.
 TEST(Clock, WaitsFollowANewlyInstalledClock) {
   TestClock first, second;

@@ -4,10 +4,11 @@
 // rendered until the window first paints and starts the player. The worker
 // thread then composes frame after frame on a canvas of the logical screen
 // size (GifCanvas: undoing frames with disposal methods 2 and 3, honouring
-// the transparent colour), tells the window that a frame is ready, and waits the
-// frame's delay in steps of 10 ms on the platform clock (virtual under the
+// the transparent colour), tells the window that a frame is ready, and waits
+// until the frame's time is up on the platform clock (virtual under the
 // headless backend, where frames therefore advance only as the driver moves
-// time; the worker reads the clock after each step). The window's paint
+// time): one wait for an absolute deadline, which a stop request ends at
+// once. The window's paint
 // copies the canvas; the two sides share one mutex, so they never touch the
 // canvas at the same time.
 //
@@ -16,7 +17,6 @@
 #pragma once
 
 #include <atomic>
-#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -86,7 +86,7 @@ class GifPlayer {
   bool AwaitFramesComposed(int n);
 
  private:
-  explicit GifPlayer(GifStream stream) : stream_(std::move(stream)), canvas_(stream_, background_) {}
+  explicit GifPlayer(GifStream stream);
   void Run(HWND window, UINT message);
 
   GifStream stream_;
@@ -97,10 +97,9 @@ class GifPlayer {
   std::atomic<bool> framesShown_{false};
 
   std::thread worker_;
-  // The stop request, and the wake-up of a worker sleeping between clock readings.
-  std::mutex stopMutex_;
-  std::condition_variable stopWake_;
+  // The stop request: the flag, and the event that ends the worker's wait.
   std::atomic<bool> stop_{false};
+  HANDLE stopEvent_ = nullptr;
   std::atomic<int> framesComposed_{0};
   // Moves on after every frame and when the worker ends; waited on by
   // AwaitFramesComposed.

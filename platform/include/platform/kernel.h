@@ -158,6 +158,13 @@ void SetClock(Clock* clock);  // null restores the real clock
 Clock* GetClock();
 void ClockMoved();  // wakes the waits, which read the clock again
 
+// Waits until the object is signalled or the installed clock reaches the
+// tick count `deadline` (a deadline up to 2^31 ms behind the clock counts as
+// reached, as tick counts wrap). An absolute deadline does not start over
+// when the clock moves while the wait begins, so a waiter blocks once.
+// WAIT_OBJECT_0, WAIT_TIMEOUT or WAIT_FAILED.
+DWORD WaitForSingleObjectUntil(HANDLE handle, DWORD deadline);
+
 // Called by ExitProcess with the exit code just before the process ends, so a
 // driver can report how the program ended. Null removes it.
 using ExitObserver = void (*)(UINT exitCode);
