@@ -145,82 +145,100 @@ HBITMAP BitmapFromBgra(HDC dc, const DecodedPicture& p, COLORREF background) {
   return bitmap;
 }
 
-// Kind 5: the frame's DIB at (0, 0) of a bitmap of the logical screen size;
-// the frame's own offsets are not applied. The frame's rows go straight into
-// the screen bitmap, without a bitmap of the frame in between.
-HBITMAP BitmapFromGif(HDC dc, const DecodedPicture& p) {
-  const auto* info = reinterpret_cast<const BITMAPINFO*>(p.pixels);
-  const std::int64_t frameHeight = -static_cast<std::int64_t>(info->bmiHeader.biHeight);
-  if (p.size < static_cast<std::int64_t>(kDib8PixelOffset) ||
-      Dib8Size(info->bmiHeader.biWidth, frameHeight) > p.size)
-    return nullptr;
-  HBITMAP screen = CreateCompatibleBitmap(dc, p.width, p.height);
-  if (!screen) return nullptr;
-  const UINT rows = static_cast<UINT>(std::min<std::int64_t>(frameHeight, p.height));
-  SetDIBits(dc, screen, 0, rows, p.pixels + kDib8PixelOffset, info, DIB_RGB_COLORS);
-  return screen;
-}
-
-}  // namespace
-
-void DrawablePicture::Release() {
+// A bitmap that outlives its decoded picture is decoded straight into the
+// pixels of a 32-bit top-down DIB section, so the picture is held once
+// rather than once decoded and once more as the bitmap. Null when the
+// decoder fails; count is the number of pixels.
+using DecodeInto = bool (*)(const std::uint8_t* data, std::size_t length, const PixelTarget& target);
+HBITMAP DecodeIntoDibSection(HDC dc, DecodeInto decode, const std::uint8_t* data, std::size_t length,
+                             std::uint8_t*& pixels, std::size_t& count) {
+  HBITMAP bitmap = nullptr;
+  pixels = nullptr;
+  count = 0;
+  const bool ok = decode(data, length, [&](std::int32_t width, std::int32_t height) -> std::uint8_t* {
+    BITMAPINFO info{};
+    info.bmiHeader = InfoHeader(width, -height, 32);
+    void* bits = nullptr;
+    bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    pixels = static_cast<std::uint8_t*>(bits);
+    count = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+    return pixels;
+  });
+  if (ok) return bitmap;
   if (bitmap) DeleteObject(bitmap);
-  bitmap = nullptr;
-  icon = nullptr;
-  kind = kNotAPicture;
+  return nullptr;
 }
 
-HBITMAP DrawablePicture::TakeBitmap() {
-  HBITMAP b = bitmap;
-  bitmap = nullptr;
-  return b;
+// Kinds 1 and 8 from the file bytes; a PNG is composited in place.
+HBITMAP BitmapFromBytesInPlace(HDC dc, PictureKind kind, const std::uint8_t* data, std::size_t length,
+                               COLORREF background) {
+  std::uint8_t* pixels = nullptr;
+  std::size_t count = 0;
+  HBITMAP bitmap = DecodeIntoDibSection(dc, kind == kPng ? DecodePngInto : DecodeJpegInto, data, length, pixels, count);
+  if (!bitmap || kind != kPng) return bitmap;
+  CompositeOverBackground(pixels, count, background);
+  // The fourth byte of a 32-bit DIB pixel is unused: alpha does not stay.
+  for (std::size_t i = 0; i < count; ++i) pixels[i * 4 + 3] = 0;
+  return bitmap;
 }
 
-DrawablePtr MakeDrawable(HDC dc, const DecodedPicture* picture, COLORREF background) {
-  if (!dc || !picture || picture->kind == kNotAPicture) return nullptr;
-  const DecodedPicture& p = *picture;
-  auto d = std::make_unique<DrawablePicture>();
-  d->dc = dc;
-  d->kind = p.kind;
-  d->width = p.width;
-  d->height = p.height;
-  switch (p.kind) {
-    case kIco:
-    case kCur:
-      if (!p.icon) return nullptr;
-      d->icon = p.icon;
-      return d;
-    case kJpeg:
-    case kBmp: d->bitmap = p.pixels ? BitmapFromBgr(dc, p) : nullptr; break;
-    case kGif: d->bitmap = p.pixels ? BitmapFromGif(dc, p) : nullptr; break;
-    case kPcx8: d->bitmap = p.pixels ? BitmapFromDib(dc, p.pixels) : nullptr; break;
-    case kPcx1: d->bitmap = p.pixels ? CreateBitmap(p.width, p.height, 1, 1, p.pixels) : nullptr; break;
-    case kPng: d->bitmap = p.pixels ? BitmapFromBgra(dc, p, background) : nullptr; break;
-    default: return nullptr;
-  }
-  if (!d->bitmap) return nullptr;
-  return d;
+// Kind 5: the frame's DIB at (0, 0) of the logical screen; the frame's own
+// offsets are not applied. Only the part of the screen the frame covers is
+// made into a bitmap (the frame's rows go straight into it); the rest of the
+// screen is left to the drawable's fill.
+HBITMAP BitmapFromGif(HDC dc, const DecodedPicture& p, std::int32_t& partWidth, std::int32_t& partHeight) {
+  const auto* info = reinterpret_cast<const BITMAPINFO*>(p.pixels);
+  if (p.size < static_cast<std::int64_t>(kDib8PixelOffset)) return nullptr;
+  const std::int64_t frameWidth = info->bmiHeader.biWidth;
+  const std::int64_t frameHeight = -static_cast<std::int64_t>(info->bmiHeader.biHeight);
+  const std::int64_t dibSize = Dib8Size(frameWidth, frameHeight);
+  if (dibSize < 0 || dibSize > p.size) return nullptr;
+  partWidth = static_cast<std::int32_t>(std::min<std::int64_t>(frameWidth, p.width));
+  partHeight = static_cast<std::int32_t>(std::min<std::int64_t>(frameHeight, p.height));
+  HBITMAP part = CreateCompatibleBitmap(dc, partWidth, partHeight);
+  if (!part) return nullptr;
+  SetDIBits(dc, part, 0, static_cast<UINT>(partHeight), p.pixels + kDib8PixelOffset, info, DIB_RGB_COLORS);
+  return part;
 }
 
-int PictureStretchMode() {
-  ScreenDC screen;
-  const int bits = screen.dc() ? GetDeviceCaps(screen.dc(), BITSPIXEL) : 32;
-  return bits > 16 ? HALFTONE : COLORONCOLOR;
+// How many of n target pixels (n may be negative: a mirrored stretch) show
+// the first `part` of `whole` source pixels: those whose nearest source pixel
+// lies in the part, so the part ends on the target where a stretch of the
+// whole would have put its edge.
+int ShareOf(int n, int part, int whole) {
+  if (part >= whole || whole <= 0) return n;
+  const std::int64_t magnitude = n < 0 ? -static_cast<std::int64_t>(n) : n;
+  const std::int64_t share = (2 * magnitude * part + whole - 1) / (2 * static_cast<std::int64_t>(whole));
+  return static_cast<int>(n < 0 ? -share : share);
 }
 
-void Draw(const DrawablePicture& picture, int x, int y, int width, int height, RasterOrTransparent rop) {
-  HDC dc = picture.dc;
-  if (!dc) return;
-  if (width == kNaturalSize) width = picture.width;
-  if (height == kNaturalSize) height = picture.height;
-  if (picture.kind == kIco || picture.kind == kCur) {
-    if (picture.icon) DrawIconEx(dc, x, y, picture.icon, width, height, 0, nullptr, DI_NORMAL);
+// Fills a target rectangle (either corner first) as if a bitmap of the one
+// colour were stretched over it with rop. A plain copy is a fill with a
+// brush; other operations go through a one-pixel bitmap of the colour.
+void FillAsBitmap(HDC dc, int x0, int y0, int x1, int y1, COLORREF colour, DWORD rop) {
+  RECT r{std::min(x0, x1), std::min(y0, y1), std::max(x0, x1), std::max(y0, y1)};
+  if (r.left == r.right || r.top == r.bottom) return;
+  if (rop == SRCCOPY) {
+    HBRUSH brush = CreateSolidBrush(colour);
+    FillRect(dc, &r, brush);
+    DeleteObject(brush);
     return;
   }
-  if (!picture.bitmap) return;
-  SetStretchBltMode(dc, PictureStretchMode());
-  SelectedBitmap source(dc, picture.bitmap);
-  const int w = picture.width, h = picture.height;
+  HBITMAP dot = CreateCompatibleBitmap(dc, 1, 1);
+  if (!dot) return;
+  {
+    SelectedBitmap source(dc, dot);
+    SetPixel(source.dc(), 0, 0, colour);
+    StretchBlt(dc, r.left, r.top, r.right - r.left, r.bottom - r.top, source.dc(), 0, 0, 1, 1, rop);
+  }
+  DeleteObject(dot);
+}
+
+// Draws a bitmap of w x h stretched over the target with a raster operation,
+// or with colour k transparent for a negative rop -k.
+void DrawBitmap(HDC dc, HBITMAP bitmap, int w, int h, int x, int y, int width, int height,
+                RasterOrTransparent rop) {
+  SelectedBitmap source(dc, bitmap);
   if (rop >= 0) {
     StretchBlt(dc, x, y, width, height, source.dc(), 0, 0, w, h, static_cast<DWORD>(rop));
     return;
@@ -247,6 +265,97 @@ void Draw(const DrawablePicture& picture, int x, int y, int width, int height, R
   DeleteObject(mask);
 }
 
+}  // namespace
+
+void DrawablePicture::Release() {
+  if (bitmap) DeleteObject(bitmap);
+  bitmap = nullptr;
+  icon = nullptr;
+  kind = kNotAPicture;
+}
+
+HBITMAP DrawablePicture::TakeBitmap() {
+  if (bitmap && !KeepsWholePicture()) {
+    HBITMAP whole = CreateCompatibleBitmap(dc, width, height);
+    if (!whole) return nullptr;
+    {
+      SelectedBitmap target(dc, whole);
+      FillAsBitmap(target.dc(), 0, 0, width, height, fill, SRCCOPY);
+      SelectedBitmap part(dc, bitmap);
+      BitBlt(target.dc(), 0, 0, bitmapWidth, bitmapHeight, part.dc(), 0, 0, SRCCOPY);
+    }
+    DeleteObject(bitmap);
+    bitmap = whole;
+    bitmapWidth = width;
+    bitmapHeight = height;
+  }
+  HBITMAP b = bitmap;
+  bitmap = nullptr;
+  return b;
+}
+
+DrawablePtr MakeDrawable(HDC dc, const DecodedPicture* picture, COLORREF background) {
+  if (!dc || !picture || picture->kind == kNotAPicture) return nullptr;
+  const DecodedPicture& p = *picture;
+  auto d = std::make_unique<DrawablePicture>();
+  d->dc = dc;
+  d->kind = p.kind;
+  d->width = p.width;
+  d->height = p.height;
+  d->bitmapWidth = p.width;
+  d->bitmapHeight = p.height;
+  switch (p.kind) {
+    case kIco:
+    case kCur:
+      if (!p.icon) return nullptr;
+      d->icon = p.icon;
+      return d;
+    case kJpeg:
+    case kBmp: d->bitmap = p.pixels ? BitmapFromBgr(dc, p) : nullptr; break;
+    case kGif: d->bitmap = p.pixels ? BitmapFromGif(dc, p, d->bitmapWidth, d->bitmapHeight) : nullptr; break;
+    case kPcx8: d->bitmap = p.pixels ? BitmapFromDib(dc, p.pixels) : nullptr; break;
+    case kPcx1: d->bitmap = p.pixels ? CreateBitmap(p.width, p.height, 1, 1, p.pixels) : nullptr; break;
+    case kPng: d->bitmap = p.pixels ? BitmapFromBgra(dc, p, background) : nullptr; break;
+    default: return nullptr;
+  }
+  if (!d->bitmap) return nullptr;
+  return d;
+}
+
+int PictureStretchMode() {
+  ScreenDC screen;
+  const int bits = screen.dc() ? GetDeviceCaps(screen.dc(), BITSPIXEL) : 32;
+  return bits > 16 ? HALFTONE : COLORONCOLOR;
+}
+
+void Draw(const DrawablePicture& picture, int x, int y, int width, int height, RasterOrTransparent rop) {
+  HDC dc = picture.dc;
+  if (!dc) return;
+  if (width == kNaturalSize) width = picture.width;
+  if (height == kNaturalSize) height = picture.height;
+  if (picture.kind == kIco || picture.kind == kCur) {
+    if (picture.icon) DrawIconEx(dc, x, y, picture.icon, width, height, 0, nullptr, DI_NORMAL);
+    return;
+  }
+  if (!picture.bitmap) return;
+  SetStretchBltMode(dc, PictureStretchMode());
+  const int w = picture.bitmapWidth, h = picture.bitmapHeight;
+  if (picture.KeepsWholePicture()) {
+    DrawBitmap(dc, picture.bitmap, w, h, x, y, width, height, rop);
+    return;
+  }
+  // The bitmap's share of the target, then the rest of the target in the
+  // fill colour: a strip to the right of the share and one below it. With
+  // a transparent colour, a fill of that colour leaves the target alone.
+  const int sw = ShareOf(width, w, picture.width), sh = ShareOf(height, h, picture.height);
+  if (sw != 0 && sh != 0) DrawBitmap(dc, picture.bitmap, w, h, x, y, sw, sh, rop);
+  const bool fillShows = rop >= 0 || (picture.fill & 0xFFFFFF) != (static_cast<COLORREF>(-rop) & 0xFFFFFF);
+  if (!fillShows) return;
+  const DWORD fillRop = rop >= 0 ? static_cast<DWORD>(rop) : SRCCOPY;
+  FillAsBitmap(dc, x + sw, y, x + width, y + height, picture.fill, fillRop);
+  FillAsBitmap(dc, x, y + sh, x + sw, y + height, picture.fill, fillRop);
+}
+
 void DecodeAndDraw(const DecodedPicture* picture, HDC dc, int x, int y, int width, int height,
                    COLORREF background) {
   DrawablePtr d = MakeDrawable(dc, picture, background);
@@ -254,6 +363,13 @@ void DecodeAndDraw(const DecodedPicture* picture, HDC dc, int x, int y, int widt
 }
 
 HBITMAP BytesToBitmap(const void* data, std::size_t length, COLORREF background) {
+  const PictureKind kind = RecognizeBytes(data, length);
+  if (kind == kPng || kind == kJpeg) {
+    ScreenDC screen;
+    return screen.dc() ? BitmapFromBytesInPlace(screen.dc(), kind, static_cast<const std::uint8_t*>(data), length,
+                                                background)
+                       : nullptr;
+  }
   PicturePtr picture = DecodeBytes(data, length);
   if (!picture) return nullptr;
   ScreenDC screen;

@@ -83,8 +83,8 @@ void TermSource(j_decompress_ptr) {}
 
 // CMYK as Adobe writes it is stored inverted (0 = full ink); anything else
 // is taken as plain CMYK. Colour = (1 - ink) * (1 - black).
-void CmykRowToBgr(const JSAMPLE* src, std::uint8_t* dst, JDIMENSION width, bool inverted) {
-  for (JDIMENSION x = 0; x < width; ++x, src += 4, dst += 3) {
+void CmykRowToBgr(const JSAMPLE* src, std::uint8_t* dst, JDIMENSION width, bool inverted, int dstStep) {
+  for (JDIMENSION x = 0; x < width; ++x, src += 4, dst += dstStep) {
     unsigned c = src[0], m = src[1], y = src[2], k = src[3];
     if (!inverted) {
       c = 255 - c;
@@ -107,8 +107,11 @@ struct JpegState {
   std::uint8_t* block = nullptr;
 };
 
-bool Decode(JpegState& s, const std::uint8_t* data, std::size_t length, std::int64_t& outWidth,
-            std::int64_t& outHeight, std::int64_t& outSize) {
+// Decodes into a new kind-1 block in s.block (B,G,R rows bottom-up), or,
+// with a target, into the memory it hands out (B,G,R,0 rows top-down, the
+// pixels of a 32-bit DIB).
+bool Decode(JpegState& s, const std::uint8_t* data, std::size_t length, const PixelTarget* target,
+            std::int64_t& outWidth, std::int64_t& outHeight, std::int64_t& outSize) {
   jpeg_decompress_struct& cinfo = s.cinfo;
   if (setjmp(s.err.jump)) return false;
 
@@ -118,11 +121,12 @@ bool Decode(JpegState& s, const std::uint8_t* data, std::size_t length, std::int
   const std::int64_t perByte = cinfo.arith_code ? kMaxPixelsPerArithmeticByte : kMaxPixelsPerHuffmanByte;
   if (width * height > static_cast<std::int64_t>(length) * perByte) return false;
 
-  // Colour and grey come out of the library as B,G,R; CMYK and YCCK as CMYK,
-  // converted here; any other layout is read but leaves its rows black.
+  // Colour and grey come out of the library as B,G,R (or B,G,R,X); CMYK and
+  // YCCK as CMYK, converted here; any other layout is read but leaves its
+  // rows black.
   enum class Layout { kBgr, kCmyk, kOther } layout;
   if (cinfo.num_components == 3 || cinfo.num_components == 1) {
-    cinfo.out_color_space = JCS_EXT_BGR;
+    cinfo.out_color_space = target ? JCS_EXT_BGRX : JCS_EXT_BGR;
     layout = Layout::kBgr;
   } else if (cinfo.num_components == 4 &&
              (cinfo.jpeg_color_space == JCS_CMYK || cinfo.jpeg_color_space == JCS_YCCK)) {
@@ -133,11 +137,20 @@ bool Decode(JpegState& s, const std::uint8_t* data, std::size_t length, std::int
   }
   jpeg_start_decompress(&cinfo);
 
-  const std::int64_t stride = width * 3;
+  const int pixelBytes = target ? 4 : 3;
+  const std::int64_t stride = width * pixelBytes;
   outSize = stride * height;
-  // Only layouts the library converts for us fill every row.
-  s.block = NewPixelBlock(outSize, layout == Layout::kOther ? BlockFill::kZeroed : BlockFill::kUninitialised);
-  if (!s.block) return false;
+  std::uint8_t* pixels;
+  if (target) {
+    pixels = (*target)(static_cast<std::int32_t>(width), static_cast<std::int32_t>(height));
+    if (!pixels) return false;
+    if (layout == Layout::kOther) std::memset(pixels, 0, static_cast<std::size_t>(outSize));
+  } else {
+    // Only layouts the library converts for us fill every row.
+    s.block = NewPixelBlock(outSize, layout == Layout::kOther ? BlockFill::kZeroed : BlockFill::kUninitialised);
+    if (!s.block) return false;
+    pixels = s.block;
+  }
 
   JSAMPARRAY line = nullptr;
   if (layout != Layout::kBgr) {
@@ -145,16 +158,20 @@ bool Decode(JpegState& s, const std::uint8_t* data, std::size_t length, std::int
                                       cinfo.output_width * cinfo.output_components, 1);
   }
   const bool inverted = cinfo.saw_Adobe_marker != 0;
-  // The picture is kept bottom-up: the first scan line is the last row.
   while (cinfo.output_scanline < cinfo.output_height) {
-    std::uint8_t* dst = s.block + (height - 1 - cinfo.output_scanline) * stride;
+    // A kind-1 block is kept bottom-up: the first scan line is the last row.
+    const std::int64_t row = target ? cinfo.output_scanline : height - 1 - cinfo.output_scanline;
+    std::uint8_t* dst = pixels + row * stride;
     if (layout == Layout::kBgr) {
-      JSAMPROW row = dst;
-      jpeg_read_scanlines(&cinfo, &row, 1);
+      JSAMPROW rowPointer = dst;
+      jpeg_read_scanlines(&cinfo, &rowPointer, 1);
     } else {
       jpeg_read_scanlines(&cinfo, line, 1);
-      if (layout == Layout::kCmyk) CmykRowToBgr(line[0], dst, cinfo.output_width, inverted);
+      if (layout == Layout::kCmyk) CmykRowToBgr(line[0], dst, cinfo.output_width, inverted, pixelBytes);
     }
+    // The fourth byte of a 32-bit DIB pixel is unused.
+    if (target)
+      for (std::int64_t x = 0; x < width; ++x) dst[x * 4 + 3] = 0;
   }
   jpeg_finish_decompress(&cinfo);
   outWidth = width;
@@ -162,12 +179,9 @@ bool Decode(JpegState& s, const std::uint8_t* data, std::size_t length, std::int
   return true;
 }
 
-}  // namespace
-
-PicturePtr DecodeJpeg(const std::uint8_t* data, std::size_t length) {
-  if (!data) return nullptr;
-  auto state = std::make_unique<JpegState>();
-  JpegState& s = *state;
+// Sets up the decompressor over the bytes and decodes (see Decode).
+bool Run(JpegState& s, const std::uint8_t* data, std::size_t length, const PixelTarget* target,
+         std::int64_t& width, std::int64_t& height, std::int64_t& size) {
   s.cinfo.err = jpeg_std_error(&s.err.pub);
   s.err.pub.error_exit = ExitOnError;
   s.err.pub.output_message = IgnoreMessage;
@@ -188,20 +202,34 @@ PicturePtr DecodeJpeg(const std::uint8_t* data, std::size_t length) {
   s.source.length = length;
   s.source.pos = 0;
   s.cinfo.src = &s.source.pub;
-
-  std::int64_t width = 0, height = 0, size = 0;
-  const bool ok = Decode(s, data, length, width, height, size);
+  const bool ok = Decode(s, data, length, target, width, height, size);
   jpeg_destroy_decompress(&s.cinfo);
-  if (!ok) {
-    FreePixelBlock(s.block);
+  return ok;
+}
+
+}  // namespace
+
+PicturePtr DecodeJpeg(const std::uint8_t* data, std::size_t length) {
+  if (!data) return nullptr;
+  auto state = std::make_unique<JpegState>();
+  std::int64_t width = 0, height = 0, size = 0;
+  if (!Run(*state, data, length, nullptr, width, height, size)) {
+    FreePixelBlock(state->block);
     return nullptr;
   }
   auto picture = std::make_unique<DecodedPicture>();
   picture->kind = kJpeg;
   picture->width = static_cast<std::int32_t>(width);
   picture->height = static_cast<std::int32_t>(height);
-  picture->AdoptPixels(s.block, static_cast<std::int32_t>(size));
+  picture->AdoptPixels(state->block, static_cast<std::int32_t>(size));
   return picture;
+}
+
+bool DecodeJpegInto(const std::uint8_t* data, std::size_t length, const PixelTarget& target) {
+  if (!data) return false;
+  auto state = std::make_unique<JpegState>();
+  std::int64_t width = 0, height = 0, size = 0;
+  return Run(*state, data, length, &target, width, height, size);
 }
 
 }  // namespace pictures

@@ -41,29 +41,37 @@ struct ImageGuard {
 
 }  // namespace
 
-PicturePtr DecodePng(const std::uint8_t* data, std::size_t length) {
-  if (!data || length <= 7) return nullptr;
+bool DecodePngInto(const std::uint8_t* data, std::size_t length, const PixelTarget& target) {
+  if (!data || length <= 7) return false;
   png_image image{};
   image.version = PNG_IMAGE_VERSION;
   ImageGuard guard{&image};
-  if (!ChunksFitData(data, length)) return nullptr;
-  if (!png_image_begin_read_from_memory(&image, data, length)) return nullptr;
+  if (!ChunksFitData(data, length)) return false;
+  if (!png_image_begin_read_from_memory(&image, data, length)) return false;
   // 16-bit samples without a gAMA or sRGB chunk are sRGB like 8-bit ones;
   // libpng would otherwise take them as linear and lighten every mid tone.
   image.flags |= PNG_IMAGE_FLAG_16BIT_sRGB;
   image.format = PNG_FORMAT_BGRA;
   const std::int64_t width = image.width, height = image.height;
-  if (!SaneSize(width, height)) return nullptr;
-  if (width * height > static_cast<std::int64_t>(length) * kMaxPixelsPerDataByte) return nullptr;
-  const std::int64_t size = width * height * 4;
-  std::uint8_t* block = NewPixelBlock(size, BlockFill::kUninitialised);
-  if (!block) return nullptr;
+  if (!SaneSize(width, height)) return false;
+  if (width * height > static_cast<std::int64_t>(length) * kMaxPixelsPerDataByte) return false;
+  std::uint8_t* pixels = target(static_cast<std::int32_t>(width), static_cast<std::int32_t>(height));
+  return pixels && png_image_finish_read(&image, nullptr, pixels, 0, nullptr);
+}
+
+PicturePtr DecodePng(const std::uint8_t* data, std::size_t length) {
   auto picture = std::make_unique<DecodedPicture>();
-  picture->AdoptPixels(block, static_cast<std::int32_t>(size));
-  if (!png_image_finish_read(&image, nullptr, block, 0, nullptr)) return nullptr;
+  const bool ok = DecodePngInto(data, length, [&](std::int32_t width, std::int32_t height) -> std::uint8_t* {
+    const std::int64_t size = std::int64_t{width} * height * 4;
+    std::uint8_t* block = NewPixelBlock(size, BlockFill::kUninitialised);
+    if (!block) return nullptr;
+    picture->AdoptPixels(block, static_cast<std::int32_t>(size));
+    picture->width = width;
+    picture->height = height;
+    return block;
+  });
+  if (!ok) return nullptr;
   picture->kind = kPng;
-  picture->width = static_cast<std::int32_t>(width);
-  picture->height = static_cast<std::int32_t>(height);
   return picture;
 }
 

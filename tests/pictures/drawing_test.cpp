@@ -113,6 +113,19 @@ TEST(Drawing, PngIsCompositedOverTheBackground) {
   EXPECT_EQ(c.Px(1, 0), kWhite);
   // The decoded picture itself is not changed by drawing.
   EXPECT_EQ(p->pixels[0], 0);
+
+  // Bytes to bitmap decodes into the bitmap itself and composites there.
+  HBITMAP bitmap = BytesToBitmap(file.data(), file.size(), kGrey);
+  ASSERT_TRUE(bitmap);
+  HDC src = CreateCompatibleDC(nullptr);
+  HGDIOBJ old = SelectObject(src, bitmap);
+  EXPECT_EQ(GetPixel(src, 0, 0), RGB(63, 63, 63));
+  EXPECT_EQ(GetPixel(src, 1, 0), kGrey);
+  SelectObject(src, old);
+  DeleteDC(src);
+  DeleteObject(bitmap);
+  const Bytes cut(file.begin(), file.end() - 20);
+  EXPECT_EQ(BytesToBitmap(cut.data(), cut.size()), nullptr);
 }
 
 TEST(Drawing, GifFrameLandsAtTheOriginOfTheScreen) {
@@ -131,6 +144,75 @@ TEST(Drawing, GifFrameLandsAtTheOriginOfTheScreen) {
   EXPECT_EQ(d->height, 2);
   Draw(*d, 0, 0, kNaturalSize, kNaturalSize, SRCCOPY);
   EXPECT_EQ(c.Px(0, 0), kBlue);
+}
+
+// A GIF whose screen is far larger than its frame: the drawable keeps only
+// the frame's part, yet draws what a bitmap of the whole screen (the frame's
+// rows at the origin, black elsewhere) draws, plain, stretched and with a
+// transparent colour, and hands out a bitmap of the whole screen.
+TEST(Drawing, GifScreenLargerThanItsFrameKeepsOnlyTheFrame) {
+  GifFrameDesc f;
+  f.width = 3;
+  f.height = 2;
+  f.indices = {0, 1, 2, 2, 1, 0};
+  const Bytes file = MakeGif(1200, 900, {255, 0, 0, 0, 255, 0, 0, 0, 255, 0, 0, 0}, {f});
+  PicturePtr p = DecodeBytes(file.data(), file.size());
+  ASSERT_TRUE(p);
+  Canvas c(64, 48, kGrey), reference(64, 48, kGrey);
+  DrawablePtr d = MakeDrawable(c.dc, p.get(), kWhite);
+  ASSERT_TRUE(d);
+  EXPECT_EQ(d->width, 1200);
+  EXPECT_EQ(d->height, 900);
+  EXPECT_EQ(d->bitmapWidth, 3);
+  EXPECT_EQ(d->bitmapHeight, 2);
+
+  // What the whole-screen bitmap drew: the same DrawablePicture over a bitmap
+  // of the screen's size.
+  DrawablePicture whole;
+  whole.dc = reference.dc;
+  whole.kind = kGif;
+  whole.width = whole.bitmapWidth = 1200;
+  whole.height = whole.bitmapHeight = 900;
+  whole.bitmap = CreateCompatibleBitmap(reference.dc, 1200, 900);
+  SetDIBits(reference.dc, whole.bitmap, 0, 2, p->pixels + kDib8PixelOffset,
+            reinterpret_cast<const BITMAPINFO*>(p->pixels), DIB_RGB_COLORS);
+
+  struct Case {
+    int x, y, width, height;
+    RasterOrTransparent rop;
+    std::vector<POINT> points;
+  };
+  // Points next to the frame's edge on a stretched target are left out: a
+  // smoothing stretch blends the edge with what lies beyond it.
+  const Case cases[] = {
+      {0, 0, 64, 48, SRCCOPY, {{20, 20}, {63, 47}}},
+      {1, 1, kNaturalSize, kNaturalSize, SRCCOPY, {{1, 1}, {2, 1}, {3, 2}, {4, 1}, {1, 3}, {63, 47}}},
+      {0, 0, 2400, 1800, SRCCOPY, {{0, 0}, {2, 0}, {4, 2}, {8, 0}, {0, 5}, {40, 40}}},
+      {2, 2, kNaturalSize, kNaturalSize, -static_cast<RasterOrTransparent>(kRed), {{2, 2}, {3, 2}, {2, 3}, {9, 9}}},
+      {2, 2, kNaturalSize, kNaturalSize, -static_cast<RasterOrTransparent>(kBlack), {{2, 2}, {3, 2}, {2, 3}, {9, 9}}},
+      {0, 0, 2400, 1800, SRCINVERT, {{0, 0}, {4, 2}, {30, 30}}},
+  };
+  for (const Case& k : cases) {
+    Draw(*d, k.x, k.y, k.width, k.height, k.rop);
+    Draw(whole, k.x, k.y, k.width, k.height, k.rop);
+    for (POINT pt : k.points) EXPECT_EQ(c.Px(pt.x, pt.y), reference.Px(pt.x, pt.y)) << k.rop << " " << pt.x << "," << pt.y;
+  }
+
+  HBITMAP taken = d->TakeBitmap();
+  ASSERT_TRUE(taken);
+  BITMAP bm{};
+  GetObjectA(taken, sizeof bm, &bm);
+  EXPECT_EQ(bm.bmWidth, 1200);
+  EXPECT_EQ(bm.bmHeight, 900);
+  HDC src = CreateCompatibleDC(nullptr);
+  HGDIOBJ old = SelectObject(src, taken);
+  EXPECT_EQ(GetPixel(src, 0, 0), kRed);
+  EXPECT_EQ(GetPixel(src, 2, 1), kRed);
+  EXPECT_EQ(GetPixel(src, 3, 0), kBlack);
+  EXPECT_EQ(GetPixel(src, 1199, 899), kBlack);
+  SelectObject(src, old);
+  DeleteDC(src);
+  DeleteObject(taken);
 }
 
 TEST(Drawing, PcxKinds) {
@@ -192,6 +274,40 @@ TEST(Drawing, BitmapToBmpBytesRoundTripsAndScales) {
   DeleteObject(big);
   DeleteObject(bitmap);
   EXPECT_TRUE(BitmapToBmpBytes(nullptr).empty());
+}
+
+// JPEG and PNG bytes become a bitmap without a decoded picture in between;
+// the pixels are those of the decoded picture made drawable.
+TEST(Drawing, BytesToBitmapDecodesStraightIntoTheBitmap) {
+  Bytes rgb, rgba, cmyk;
+  for (int i = 0; i < 7 * 5; ++i) {
+    Append(rgb, {i * 7 & 0xFF, 255 - i * 5, i * 11 & 0xFF});
+    Append(rgba, {i * 7 & 0xFF, 255 - i * 5, i * 11 & 0xFF, i * 29 & 0xFF});
+    Append(cmyk, {i * 3, i * 5, 255 - i * 2, i});
+  }
+  Bytes grey(rgb.begin(), rgb.begin() + 35);
+  const Bytes files[] = {MakeJpeg(7, 5, 3, rgb), MakeJpeg(7, 5, 1, grey), MakeJpeg(7, 5, 4, cmyk), MakePng(7, 5, rgba)};
+  for (const Bytes& file : files) {
+    PicturePtr p = DecodeBytes(file.data(), file.size());
+    ASSERT_TRUE(p);
+    Canvas drawn(7, 5, kBlack);
+    DecodeAndDraw(p.get(), drawn.dc, 0, 0, kNaturalSize, kNaturalSize, kGrey);
+    HBITMAP bitmap = BytesToBitmap(file.data(), file.size(), kGrey);
+    ASSERT_TRUE(bitmap);
+    BITMAP bm{};
+    GetObjectA(bitmap, sizeof bm, &bm);
+    EXPECT_EQ(bm.bmWidth, 7);
+    EXPECT_EQ(bm.bmHeight, 5);
+    HDC src = CreateCompatibleDC(nullptr);
+    HGDIOBJ old = SelectObject(src, bitmap);
+    for (int y = 0; y < 5; ++y)
+      for (int x = 0; x < 7; ++x) EXPECT_EQ(GetPixel(src, x, y), drawn.Px(x, y)) << p->kind << " " << x << "," << y;
+    SelectObject(src, old);
+    DeleteDC(src);
+    DeleteObject(bitmap);
+    const Bytes cut(file.begin(), file.begin() + 40);
+    EXPECT_EQ(BytesToBitmap(cut.data(), cut.size()), nullptr) << p->kind;
+  }
 }
 
 TEST(Drawing, IconsBecomeIconHandlesAndWhiteBackedBitmaps) {

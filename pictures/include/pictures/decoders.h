@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 
 #include "pictures/picture.h"
 
@@ -12,6 +13,16 @@ namespace pictures {
 
 PicturePtr DecodeJpeg(const std::uint8_t* data, std::size_t length);
 PicturePtr DecodePng(const std::uint8_t* data, std::size_t length);
+
+// Decoding straight into a bitmap's own pixels: the target hands out
+// width * height * 4 bytes once the header is checked, for 32-bit rows,
+// top-down and unpadded (the pixels of a 32-bit top-down DIB). False on any
+// failure, and when the target returns null.
+using PixelTarget = std::function<std::uint8_t*(std::int32_t width, std::int32_t height)>;
+// B,G,R,A pixels.
+bool DecodePngInto(const std::uint8_t* data, std::size_t length, const PixelTarget& target);
+// B,G,R,0 pixels.
+bool DecodeJpegInto(const std::uint8_t* data, std::size_t length, const PixelTarget& target);
 PicturePtr DecodeBmp(const std::uint8_t* data, std::size_t length);
 PicturePtr DecodeGif(const std::uint8_t* data, std::size_t length);
 PicturePtr DecodePcx(const std::uint8_t* data, std::size_t length);

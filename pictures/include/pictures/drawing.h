@@ -17,6 +17,12 @@ namespace pictures {
 
 // A decoded picture made drawable on one device context. Icons stay owned by
 // the decoded picture; the bitmap is owned here and deleted on release.
+//
+// width and height are the picture's own size, which callers place and
+// stretch. The bitmap may hold only its top-left bitmapWidth x bitmapHeight
+// part: a GIF's frame can be far smaller than the screen it claims, and the
+// rest of the screen is one colour, so it is not kept in memory but drawn as
+// `fill` (black, what a fresh screen-sized bitmap holds).
 struct DrawablePicture {
   HDC dc = nullptr;
   std::int32_t kind = kNotAPicture;
@@ -24,13 +30,18 @@ struct DrawablePicture {
   std::int32_t height = 0;
   HICON icon = nullptr;
   HBITMAP bitmap = nullptr;
+  std::int32_t bitmapWidth = 0;
+  std::int32_t bitmapHeight = 0;
+  COLORREF fill = RGB(0, 0, 0);
 
   DrawablePicture() = default;
   DrawablePicture(const DrawablePicture&) = delete;
   DrawablePicture& operator=(const DrawablePicture&) = delete;
   ~DrawablePicture() { Release(); }
   void Release();
-  // Hands the bitmap to the caller, who then deletes it.
+  bool KeepsWholePicture() const { return bitmapWidth == width && bitmapHeight == height; }
+  // Hands the bitmap to the caller, who then deletes it; a bitmap that holds
+  // only part of the picture is first made whole (null when that fails).
   HBITMAP TakeBitmap();
 };
 
