@@ -4,7 +4,7 @@
 // screen is 16384 x 16384 with one 1 x 1 frame, JPEGs (sequential and
 // progressive) cut short after claiming 16384 x 16384, a 64 KB GIF of garbage
 // codes claiming 16384 x 16384; and each claim again at 8000 x 8000, the top
-// of the default pixel budget.
+// of the default pixel budget. Beside them, one valid 8000 x 8000 PNG.
 #include <cstddef>
 #include <cstdio>
 #include <cstdlib>
@@ -12,6 +12,7 @@
 #include <vector>
 
 #include <jpeglib.h>
+#include <png.h>
 
 #include "picture_fixtures.h"
 
@@ -81,6 +82,37 @@ Bytes GarbageGif(int side, std::size_t bytes) {
   return b;
 }
 
+// A valid PNG of side x side with soft gradients (about 200 KB at 8000 x
+// 8000), written a row at a time: the largest picture the default pixel
+// budget lets through, for the peak memory of a real one.
+Bytes GradientPng(int side) {
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png_create_info_struct(png);
+  Bytes out;
+  png_set_write_fn(
+      png, &out,
+      [](png_structp p, png_bytep data, png_size_t n) {
+        auto* o = static_cast<Bytes*>(png_get_io_ptr(p));
+        o->insert(o->end(), data, data + n);
+      },
+      nullptr);
+  png_set_IHDR(png, info, side, side, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+               PNG_FILTER_TYPE_DEFAULT);
+  png_write_info(png, info);
+  Bytes row(static_cast<std::size_t>(side) * 3);
+  for (int y = 0; y < side; ++y) {
+    for (int x = 0; x < side; ++x) {
+      row[x * 3] = static_cast<std::uint8_t>(x / 32);
+      row[x * 3 + 1] = static_cast<std::uint8_t>(y / 32);
+      row[x * 3 + 2] = 128;
+    }
+    png_write_row(png, row.data());
+  }
+  png_write_end(png, nullptr);
+  png_destroy_write_struct(&png, &info);
+  return out;
+}
+
 void Write(const std::string& dir, const std::string& name, const Bytes& b) {
   const std::string path = dir + "/" + name;
   std::FILE* f = std::fopen(path.c_str(), "wb");
@@ -109,5 +141,6 @@ int main(int argc, char** argv) {
     Write(dir, "jpeg-progressive-cut-" + s + ".jpg", ClaimJpeg(NoiseJpeg(100, 100, true), side, side));
     Write(dir, "gif-garbage-" + s + ".gif", GarbageGif(side, 64000));
   }
+  Write(dir, "png-valid-8000.png", GradientPng(8000));
   return 0;
 }

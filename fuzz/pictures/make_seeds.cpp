@@ -92,5 +92,38 @@ int main(int argc, char** argv) {
   Bytes cur = ico;
   cur[2] = 2;
   Seed("icon", "two.cur", cur);
+
+  // Small files that claim far more than they hold: each must fail (or
+  // draw) at once, without the memory its claim would take.
+  const Bytes valid = MakePng(1, 1, {0, 0, 0, 255});
+  Bytes textClaim(valid.begin(), valid.begin() + 33);  // signature and IHDR
+  Append(textClaim, {0x77, 0x35, 0x94, 0x00, 't', 'E', 'X', 't', 'T', 'i', 't', 'l', 'e', 0, 'x', 'y', 'z'});
+  Seed("png", "text-claims-2g.png", textClaim);
+  GifFrameDesc dot;
+  dot.indices = {1};
+  Seed("gif", "screen-8000-frame-1.gif", MakeGif(8000, 8000, {0, 0, 0, 255, 255, 255}, {dot}));
+  Seed("gif", "screen-16384-frame-1.gif", MakeGif(16384, 16384, {0, 0, 0, 255, 255, 255}, {dot}));
+  GifFrameDesc away = dot;
+  away.left = 9000, away.top = 9000, away.disposal = 2, away.delay = 1;
+  const Bytes offScreen = MakeGif(8000, 8000, {0, 0, 0, 255, 255, 255}, {dot, away, dot});
+  Seed("gif", "off-screen-disposal-2.gif", offScreen);
+  Write("gif_frames", "off-screen-disposal-2.gif", offScreen);
+  Bytes garbage{'G', 'I', 'F', '8', '9', 'a', 0x40, 0x1F, 0x40, 0x1F, 0x80, 0, 0, 0, 0, 0, 255, 255, 255, 0x2C};
+  Append(garbage, {0, 0, 0, 0, 0x40, 0x1F, 0x40, 0x1F, 0, 8});
+  const Bytes codes = SubBlocks(Ramp(2000, 77));
+  garbage.insert(garbage.end(), codes.begin(), codes.end());
+  garbage.push_back(0x3B);
+  Seed("gif", "garbage-codes-8000.gif", garbage);
+  Write("gif_frames", "garbage-codes-8000.gif", garbage);
+  // A JPEG whose frame header claims 8000 x 8000 and whose data stops early.
+  Bytes jpegClaim = MakeJpeg(16, 8, 3, Ramp(16 * 8 * 3, 7), 75);
+  for (std::size_t i = 2; i + 9 < jpegClaim.size(); ++i) {
+    if (jpegClaim[i] == 0xFF && jpegClaim[i + 1] == 0xC0) {
+      jpegClaim[i + 5] = 0x1F, jpegClaim[i + 6] = 0x40, jpegClaim[i + 7] = 0x1F, jpegClaim[i + 8] = 0x40;
+      break;
+    }
+  }
+  jpegClaim.resize(jpegClaim.size() - 2);
+  Seed("jpeg", "cut-claims-8000.jpg", jpegClaim);
   return 0;
 }

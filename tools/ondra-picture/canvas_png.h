@@ -1,9 +1,11 @@
-// Writing an animation canvas as a PNG file, row by row, so that a canvas
-// which keeps only part of its screen never has to be spread out in memory.
+// Writing pictures as PNG files row by row: an animation canvas, and a
+// drawable picture's bitmap, so that neither a canvas which keeps only part
+// of its screen nor a large bitmap is ever copied whole in memory.
 #pragma once
 
 #include <string>
 
+#include "pictures/drawing.h"
 #include "pictures/gif_canvas.h"
 
 namespace ondra_picture {
@@ -11,5 +13,10 @@ namespace ondra_picture {
 // The whole logical screen of the canvas as an 8-bit RGB PNG; false when the
 // file cannot be written.
 bool WriteCanvasPng(const pictures::GifCanvas& canvas, const std::string& path);
+
+// The drawable picture at its own size as an 8-bit RGB PNG, the part its
+// bitmap does not hold in its fill colour; false when the bitmap cannot be
+// read or the file cannot be written. Icons are not drawable this way.
+bool WriteDrawablePng(const pictures::DrawablePicture& picture, const std::string& path);
 
 }  // namespace ondra_picture

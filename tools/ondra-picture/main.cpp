@@ -64,14 +64,57 @@ std::optional<COLORREF> ParseColour(const char* text) {
   return RGB((v >> 16) & 0xFF, (v >> 8) & 0xFF, v & 0xFF);
 }
 
+// A device context whose compatible bitmaps are colour bitmaps, as the
+// screen's are.
+class ColourDC {
+ public:
+  ColourDC() : dc_(CreateCompatibleDC(nullptr)), colour_(CreateBitmap(1, 1, 1, 32, nullptr)) {
+    if (dc_ && colour_) old_ = SelectObject(dc_, colour_);
+  }
+  ~ColourDC() {
+    if (dc_ && colour_) SelectObject(dc_, old_);
+    if (colour_) DeleteObject(colour_);
+    if (dc_) DeleteDC(dc_);
+  }
+  ColourDC(const ColourDC&) = delete;
+  ColourDC& operator=(const ColourDC&) = delete;
+  HDC dc() const { return dc_ && colour_ ? dc_ : nullptr; }
+
+ private:
+  HDC dc_;
+  HBITMAP colour_;
+  HGDIOBJ old_ = nullptr;
+};
+
+// What bytes to bitmap makes of the file, written a band of rows at a time.
+// A GIF's screen can be far larger than its frame, so its drawable (which
+// holds the frame's part only) is written instead of the screen-sized bitmap
+// that bytes to bitmap would hand out.
 int Convert(const std::string& in, const std::string& out, COLORREF background) {
   std::vector<std::uint8_t> bytes;
   if (!pictures::ReadWholeFile(in, bytes)) return Fail("cannot read input");
-  if (pictures::RecognizeBytes(bytes.data(), bytes.size()) == pictures::kNotAPicture) return Fail("not a picture");
-  HBITMAP bitmap = pictures::BytesToBitmap(bytes.data(), bytes.size(), background);
-  if (!bitmap) return Fail("cannot decode");
-  const bool written = platform::WriteBitmapPng(bitmap, out.c_str());
-  DeleteObject(bitmap);
+  const pictures::PictureKind kind = pictures::RecognizeBytes(bytes.data(), bytes.size());
+  if (kind == pictures::kNotAPicture) return Fail("not a picture");
+  bool written = false;
+  if (kind == pictures::kGif) {
+    pictures::PicturePtr picture = pictures::DecodeBytes(bytes.data(), bytes.size());
+    if (!picture) return Fail("cannot decode");
+    ColourDC dc;
+    pictures::DrawablePtr drawable = dc.dc() ? pictures::MakeDrawable(dc.dc(), picture.get(), background) : nullptr;
+    if (!drawable) return Fail("cannot decode");
+    written = ondra_picture::WriteDrawablePng(*drawable, out);
+  } else {
+    HBITMAP bitmap = pictures::BytesToBitmap(bytes.data(), bytes.size(), background);
+    if (!bitmap) return Fail("cannot decode");
+    BITMAP bm{};
+    GetObjectA(bitmap, sizeof bm, &bm);
+    pictures::DrawablePicture whole;
+    whole.kind = kind;
+    whole.width = whole.bitmapWidth = bm.bmWidth;
+    whole.height = whole.bitmapHeight = bm.bmHeight;
+    whole.bitmap = bitmap;  // deleted with whole
+    written = ondra_picture::WriteDrawablePng(whole, out);
+  }
   return written ? 0 : Fail("cannot write output");
 }
 
