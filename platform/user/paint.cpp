@@ -95,8 +95,8 @@ HWND FindPaintIn(HWND hwnd, Queue& q, HWND filter) {
 }
 }  // namespace
 
-void InvalidateWindow(HWND hwnd, const RECT* clientRect, bool erase, bool children) {
-  Invalidate(hwnd, clientRect, erase, children ? ChildMode::All : ChildMode::Default, clientRect == nullptr);
+void InvalidateWindow(HWND hwnd, Erase erase) {
+  Invalidate(hwnd, nullptr, erase == Erase::kYes, ChildMode::All, true);
 }
 
 void InvalidateBehind(Window* w) {
@@ -180,7 +180,7 @@ using namespace platform::user;
 
 BOOL InvalidateRect(HWND hWnd, const RECT* lpRect, BOOL bErase) {
   if (!hWnd) {
-    for (HWND t : std::vector<HWND>(TopLevels())) InvalidateWindow(t, nullptr, bErase, true);
+    for (HWND t : std::vector<HWND>(TopLevels())) InvalidateWindow(t, bErase ? Erase::kYes : Erase::kNo);
     return TRUE;
   }
   if (!FindOrFail(hWnd)) return FALSE;

@@ -182,7 +182,7 @@ void PostInput(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   Window* w = Find(hwnd);
   if (!w) return;
   std::lock_guard<std::recursive_mutex> g(Lock());
-  w = FindLocked(hwnd);
+  w = FindAnyThread(hwnd);
   if (!w || !w->queue) return;
   PostLocked(*w->queue, MakeMsg(hwnd, msg, wParam, lParam));
 }
@@ -213,7 +213,7 @@ BOOL PostMessageA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) {
   }
   MSG m = MakeMsg(hWnd, Msg, wParam, lParam);
   std::lock_guard<std::recursive_mutex> g(Lock());
-  Window* w = FindLocked(hWnd);
+  Window* w = FindAnyThread(hWnd);
   if (!w || !w->queue || w->queue->dead) {
     SetLastError(ERROR_INVALID_WINDOW_HANDLE);
     return FALSE;

@@ -55,7 +55,7 @@ std::shared_ptr<WindowClass> FindClass(LPCSTR name) {
 void Unlink(Window* w) {
   std::lock_guard<std::recursive_mutex> g(Lock());
   if (w->parent) {
-    Window* p = FindLocked(w->parent);
+    Window* p = FindAnyThread(w->parent);
     if (p) p->children.erase(std::remove(p->children.begin(), p->children.end(), w->handle), p->children.end());
   } else {
     auto& tops = TopLevels();
@@ -69,7 +69,7 @@ std::vector<HWND> OwnedWindows(HWND hwnd) {
   std::vector<HWND> out;
   std::lock_guard<std::recursive_mutex> g(Lock());
   for (HWND t : TopLevels()) {
-    Window* w = FindLocked(t);
+    Window* w = FindAnyThread(t);
     if (w && w->owner == hwnd && !w->destroying) out.push_back(t);
   }
   return out;
@@ -215,6 +215,11 @@ BOOL GetClassInfoA(HINSTANCE inst, LPCSTR lpClassName, WNDCLASSA* out) {
   return TRUE;
 }
 
+bool platform::RegisterClassIfMissing(const WNDCLASSA& wc) {
+  WNDCLASSA existing{};
+  return GetClassInfoA(nullptr, wc.lpszClassName, &existing) || RegisterClassA(&wc) != 0;
+}
+
 int GetClassNameA(HWND hWnd, LPSTR buf, int n) {
   Window* w = FindOrFail(hWnd);
   if (!w || !buf || n <= 0) return 0;
@@ -320,7 +325,7 @@ HWND CreateWindowExA(DWORD dwExStyle, LPCSTR lpClassName, LPCSTR lpWindowName, D
   {
     std::lock_guard<std::recursive_mutex> g(Lock());
     if (child) {
-      Window* p = FindLocked(hWndParent);
+      Window* p = FindAnyThread(hWndParent);
       if (p) p->children.push_back(h);  // new children go to the bottom
     }
   }
@@ -613,7 +618,7 @@ HWND SetParent(HWND hWndChild, HWND hWndNewParent) {
     NotifyBackendShow(w);
   }
   LayoutChanged();
-  if (visible) InvalidateWindow(hWndChild, nullptr, true, true);
+  if (visible) InvalidateWindow(hWndChild, Erase::kYes);
   return old;
 }
 

@@ -96,6 +96,10 @@ int RunFramework(int argc, char** argv);
 // the creation messages.
 LRESULT CALLBACK FrameworkWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 
+// Registers a class whose windows run FrameworkWndProc, with the arrow
+// cursor, unless a class of that name exists. True when it exists afterwards.
+bool RegisterFrameworkClass(LPCSTR name, UINT classStyle, HBRUSH background = nullptr);
+
 class Wnd {
  public:
   Wnd();

@@ -3,6 +3,8 @@
 // calls the runtime makes. Text output and fonts are declared in gdi_text.h.
 #pragma once
 
+#include <cstdint>
+
 #include "platform/wintypes.h"
 
 // ---------------------------------------------------------------- records
@@ -202,6 +204,33 @@ BOOL DestroyCursor(HCURSOR cursor);
 HICON CopyIcon(HICON icon);
 BOOL GetIconInfo(HICON icon, ICONINFO* info);
 
+// ---------------------------------------------------------------- 32-bit pixels
+
+namespace platform {
+
+// The header of a 32-bit top-down DIB (one plane, BI_RGB): the form in which
+// pixels go into DIB sections and come out of GetDIBits.
+inline BITMAPINFO TopDownDib32(int width, int height) {
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+  info.bmiHeader.biWidth = width;
+  info.bmiHeader.biHeight = -height;
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  info.bmiHeader.biCompression = BI_RGB;
+  return info;
+}
+
+// COLORREF (0x00BBGGRR) to and from the pixels of a 32-bit DIB (0x00RRGGBB).
+inline std::uint32_t PixelFromColor(COLORREF c) {
+  return ((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF);
+}
+inline COLORREF ColorFromPixel(std::uint32_t p) {
+  return ((p & 0xFF) << 16) | (p & 0xFF00) | ((p >> 16) & 0xFF);
+}
+
+}  // namespace platform
+
 // ---------------------------------------------------------------- PNG output
 
 namespace platform {
@@ -211,6 +240,4 @@ bool WriteSurfacePng(const Surface& surface, const char* path);
 bool WriteBitmapPng(HBITMAP bitmap, const char* path);
 }  // namespace platform
 
-#if __has_include("platform/gdi_text.h")
 #include "platform/gdi_text.h"
-#endif

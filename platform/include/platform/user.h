@@ -235,6 +235,11 @@ BOOL GetMonitorInfoA(HMONITOR hMonitor, MONITORINFO* lpmi);
 
 namespace platform {
 
+// Registers the class unless a class of that name exists already (the
+// layer's controls and each library register theirs on first use). True
+// when the class exists afterwards.
+bool RegisterClassIfMissing(const WNDCLASSA& wc);
+
 // The non-client frame. Top-level windows draw their whole window rectangle;
 // the frame itself is drawn by whoever installs a painter. Until then the
 // frame has the default thicknesses below and is not drawn.
