@@ -4,10 +4,7 @@
 
 #include "gdi_private.h"
 
-#if __has_include("platform/user.h")
 #include "platform/user.h"
-#define ONDRA_HAVE_USER 1
-#endif
 
 namespace platform::gdi_internal {
 namespace {
@@ -361,12 +358,8 @@ int GetDeviceCaps(HDC hdc, int index) {
         w = b->surface.width;
         h = b->surface.height;
       } else {
-#ifdef ONDRA_HAVE_USER
         w = GetSystemMetrics(SM_CXSCREEN);
         h = GetSystemMetrics(SM_CYSCREEN);
-#else
-        if (dc->surface) w = dc->surface->width, h = dc->surface->height;
-#endif
       }
       if (index == HORZRES) return w;
       if (index == VERTRES) return h;

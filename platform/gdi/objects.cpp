@@ -4,10 +4,7 @@
 
 #include "gdi_private.h"
 
-#if __has_include("platform/user.h")
 #include "platform/user.h"
-#define ONDRA_HAVE_USER 1
-#endif
 
 namespace platform::gdi_internal {
 namespace {
@@ -81,22 +78,7 @@ HBITMAP StockMonoBitmap() {
   return stock;
 }
 
-COLORREF SysColor(int index) {
-#ifdef ONDRA_HAVE_USER
-  return GetSysColor(index);
-#else
-  switch (index) {
-    case COLOR_3DHIGHLIGHT: return 0xFFFFFF;
-    case COLOR_3DLIGHT: return RGB(0xD4, 0xD0, 0xC8);
-    case COLOR_3DFACE: return RGB(0xD4, 0xD0, 0xC8);
-    case COLOR_3DSHADOW: return RGB(0x80, 0x80, 0x80);
-    case COLOR_3DDKSHADOW: return RGB(0x40, 0x40, 0x40);
-    case COLOR_WINDOW: return 0xFFFFFF;
-    case COLOR_GRAYTEXT: return RGB(0x80, 0x80, 0x80);
-    default: return 0;
-  }
-#endif
-}
+COLORREF SysColor(int index) { return GetSysColor(index); }
 
 int BrushObject::Describe(int size, void* out) const {
   if (!out) return sizeof(LOGBRUSH);
