@@ -166,11 +166,6 @@ COLORREF ImageList_SetBkColor(HIMAGELIST himl, COLORREF clrBk) {
   return old;
 }
 
-COLORREF ImageList_GetBkColor(HIMAGELIST himl) {
-  _IMAGELIST* list = LookupImageList(himl);
-  return list ? list->background : CLR_NONE;
-}
-
 BOOL ImageList_Draw(HIMAGELIST himl, int i, HDC hdcDst, int x, int y, UINT fStyle) {
   using namespace platform;
   _IMAGELIST* list = LookupImageList(himl);

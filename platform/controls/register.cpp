@@ -44,9 +44,3 @@ void RegisterStandardControls() {
 }  // namespace platform
 
 void InitCommonControls() { platform::RegisterStandardControls(); }
-
-BOOL InitCommonControlsEx(const INITCOMMONCONTROLSEX* init) {
-  if (!init || init->dwSize != sizeof(INITCOMMONCONTROLSEX)) return FALSE;
-  platform::RegisterStandardControls();
-  return TRUE;
-}

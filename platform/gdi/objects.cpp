@@ -112,15 +112,6 @@ HBRUSH CreateSolidBrush(COLORREF color) {
   return static_cast<HBRUSH>(RegisterGdiObject(std::move(b)));
 }
 
-HBRUSH CreateHatchBrush(int hatch, COLORREF color) {
-  if (hatch < HS_HORIZONTAL || hatch > HS_DIAGCROSS) return nullptr;
-  auto b = std::make_unique<BrushObject>();
-  b->style = BS_HATCHED;
-  b->hatch = hatch;
-  b->color = color & 0xFFFFFF;
-  return static_cast<HBRUSH>(RegisterGdiObject(std::move(b)));
-}
-
 HBRUSH CreatePatternBrush(HBITMAP bitmap) {
   BitmapObject* bm = FindBitmap(bitmap);
   if (!bm || bm->surface.width == 0 || bm->surface.height == 0) return nullptr;
@@ -132,21 +123,6 @@ HBRUSH CreatePatternBrush(HBITMAP bitmap) {
   return static_cast<HBRUSH>(RegisterGdiObject(std::move(b)));
 }
 
-HBRUSH CreateBrushIndirect(const LOGBRUSH* lb) {
-  if (!lb) return nullptr;
-  switch (lb->lbStyle) {
-    case BS_SOLID: return CreateSolidBrush(lb->lbColor);
-    case BS_HATCHED: return CreateHatchBrush(static_cast<int>(lb->lbHatch), lb->lbColor);
-    case BS_PATTERN: return CreatePatternBrush(reinterpret_cast<HBITMAP>(lb->lbHatch));
-    case BS_NULL: {
-      auto b = std::make_unique<BrushObject>();
-      b->style = BS_NULL;
-      return static_cast<HBRUSH>(RegisterGdiObject(std::move(b)));
-    }
-    default: return nullptr;
-  }
-}
-
 HPEN CreatePen(int style, int width, COLORREF color) {
   if (style < PS_SOLID || style > PS_INSIDEFRAME) return nullptr;
   auto p = std::make_unique<PenObject>();
@@ -156,10 +132,6 @@ HPEN CreatePen(int style, int width, COLORREF color) {
   if (p->width > 1 && style >= PS_DASH && style <= PS_DASHDOTDOT) p->style = PS_SOLID;
   p->color = color & 0xFFFFFF;
   return static_cast<HPEN>(RegisterGdiObject(std::move(p)));
-}
-
-HPEN CreatePenIndirect(const LOGPEN* lp) {
-  return lp ? CreatePen(static_cast<int>(lp->lopnStyle), lp->lopnWidth.x, lp->lopnColor) : nullptr;
 }
 
 HGDIOBJ GetStockObject(int which) {

@@ -339,32 +339,6 @@ LRESULT SendMessageA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) {
   }
 }
 
-BOOL SendNotifyMessageA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) {
-  auto me = CurrentQueue();
-  {
-    std::lock_guard<std::recursive_mutex> g(Lock());
-    Window* w = FindAnyThread(hWnd);
-    if (!w) {
-      SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-      return FALSE;
-    }
-    if (w->queue != me) {
-      if (!w->queue || w->queue->dead) return FALSE;
-      auto s = std::make_shared<SentMessage>();
-      s->hwnd = hWnd;
-      s->msg = Msg;
-      s->wParam = wParam;
-      s->lParam = lParam;
-      s->notify = true;
-      w->queue->sent.push_back(s);
-      WakeQueue(*w->queue);
-      return TRUE;
-    }
-  }
-  CallProc(hWnd, Msg, wParam, lParam);
-  return TRUE;
-}
-
 LRESULT CallWindowProcA(WNDPROC lpPrevWndFunc, HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) {
   if (!lpPrevWndFunc) return 0;
   return lpPrevWndFunc(hWnd, Msg, wParam, lParam);
@@ -379,8 +353,6 @@ DWORD GetWindowThreadProcessId(HWND hWnd, DWORD* lpdwProcessId) {
   if (lpdwProcessId) *lpdwProcessId = GetCurrentProcessId();
   return w->queue ? w->queue->threadId : 0;
 }
-
-BOOL InSendMessage() { return CurrentQueue()->inSend > 0; }
 
 namespace platform {
 

@@ -445,8 +445,6 @@ BOOL MoveWindow(HWND hWnd, int X, int Y, int nWidth, int nHeight, BOOL bRepaint)
                       SWP_NOZORDER | SWP_NOACTIVATE | (bRepaint ? 0 : SWP_NOREDRAW));
 }
 
-BOOL BringWindowToTop(HWND hWnd) { return SetWindowPos(hWnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE); }
-
 BOOL GetWindowRect(HWND hWnd, LPRECT r) {
   Window* w = FindOrFail(hWnd);
   if (!w || !r) return FALSE;
@@ -507,8 +505,6 @@ BOOL AdjustWindowRectEx(LPRECT r, DWORD style, BOOL, DWORD exStyle) {
   return TRUE;
 }
 
-BOOL AdjustWindowRect(LPRECT r, DWORD style, BOOL menu) { return AdjustWindowRectEx(r, style, menu, 0); }
-
 HWND WindowFromPoint(POINT pt) { return HitTestScreen(pt, nullptr, false); }
 
 HWND ChildWindowFromPointEx(HWND hwnd, POINT pt, UINT flags) {
@@ -530,23 +526,6 @@ HWND ChildWindowFromPointEx(HWND hwnd, POINT pt, UINT flags) {
 }
 
 HWND ChildWindowFromPoint(HWND hWndParent, POINT pt) { return ChildWindowFromPointEx(hWndParent, pt, CWP_ALL); }
-
-HWND RealChildWindowFromPoint(HWND hwndParent, POINT pt) {
-  Window* w = FindOrFail(hwndParent);
-  if (!w) return nullptr;
-  POINT screen = pt;
-  ClientToScreen(hwndParent, &screen);
-  for (HWND c : std::vector<HWND>(w->children)) {
-    Window* cw = Find(c);
-    if (!cw || !(cw->style & WS_VISIBLE) || !PointInWindowShape(cw, screen)) continue;
-    if (Send(c, WM_NCHITTEST, 0, MAKELPARAM(static_cast<WORD>(screen.x), static_cast<WORD>(screen.y))) ==
-        HTTRANSPARENT)
-      continue;
-    return c;
-  }
-  RECT cr{0, 0, RectWidth(w->client), RectHeight(w->client)};
-  return PtInRect(&cr, pt) ? hwndParent : nullptr;
-}
 
 int SetWindowRgn(HWND hWnd, HRGN hRgn, BOOL bRedraw) {
   Window* w = FindOrFail(hWnd);

@@ -429,14 +429,6 @@ SHORT GetKeyState(int vk) {
   return static_cast<SHORT>(((b & 0x80) ? 0x8000 : 0) | (b & 1));
 }
 
-SHORT GetAsyncKeyState(int vk) { return static_cast<SHORT>((In().keys[vk & 0xFF] & 0x80) ? 0x8000 : 0); }
-
-BOOL GetKeyboardState(BYTE* out) {
-  if (!out) return FALSE;
-  std::copy(std::begin(In().keys), std::end(In().keys), out);
-  return TRUE;
-}
-
 BOOL GetCursorPos(LPPOINT p) {
   if (!p) return FALSE;
   *p = CursorPosition();
@@ -481,13 +473,6 @@ HCURSOR SetCursor(HCURSOR c) {
 
 HCURSOR GetCursor() { return In().shape; }
 
-int ShowCursor(BOOL show) {
-  auto& s = In();
-  s.cursorShown += show ? 1 : -1;
-  platform::CurrentBackend().SetCursorShape(s.cursorShown >= 0 ? s.shape : nullptr, StandardCursorId(s.shape));
-  return s.cursorShown;
-}
-
 // ---------------------------------------------------------------- caret
 
 BOOL CreateCaret(HWND hWnd, HBITMAP, int w, int h) {
@@ -529,14 +514,5 @@ BOOL ShowCaret(HWND) {
   if (s.caretHidden > 0) --s.caretHidden;
   return TRUE;
 }
-
-BOOL HideCaret(HWND) {
-  auto& s = In();
-  if (!s.caretWindow) return FALSE;
-  ++s.caretHidden;
-  return TRUE;
-}
-
-UINT GetCaretBlinkTime() { return 530; }
 
 BOOL MessageBeep(UINT) { return TRUE; }

@@ -338,33 +338,6 @@ LRESULT DispatchMessageA(const MSG* msg) {
   return CallProc(msg->hwnd, msg->message, msg->wParam, msg->lParam);
 }
 
-LONG GetMessageTime() { return static_cast<LONG>(CurrentQueue()->current.time); }
-
-DWORD GetMessagePos() {
-  POINT p = CurrentQueue()->current.pt;
-  return static_cast<DWORD>(MAKELONG(static_cast<WORD>(p.x), static_cast<WORD>(p.y)));
-}
-
-DWORD GetQueueStatus(UINT flags) {
-  auto q = CurrentQueue();
-  DWORD s = 0;
-  {
-    std::lock_guard<std::recursive_mutex> g(Lock());
-    for (auto& m : q->posted) {
-      if (m.message >= WM_KEYFIRST && m.message <= WM_KEYLAST) s |= QS_KEY;
-      else if (m.message == WM_MOUSEMOVE) s |= QS_MOUSEMOVE;
-      else if (m.message >= WM_MOUSEFIRST && m.message <= WM_MOUSELAST) s |= QS_MOUSEBUTTON;
-      else s |= QS_POSTMESSAGE;
-    }
-    if (!q->sent.empty()) s |= QS_SENDMESSAGE;
-    DWORD now = Now();
-    for (auto& t : q->timers)
-      if (static_cast<std::int32_t>(now - t.due) >= 0) s |= QS_TIMER;
-  }
-  if (FindPaintWindow(*q, nullptr)) s |= QS_PAINT;
-  return s & flags;
-}
-
 // ---------------------------------------------------------------- timers
 
 UINT_PTR SetTimer(HWND hWnd, UINT_PTR id, UINT elapse, TIMERPROC proc) {

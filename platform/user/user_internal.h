@@ -136,7 +136,7 @@ std::recursive_mutex& Lock();
 // state belongs to the thread that created it (its queue's thread): only that
 // thread reads or changes it. The entry points that other threads may call
 // (IsWindow, PostMessageA, PostThreadMessageA, SendMessageA,
-// SendNotifyMessageA, GetWindowThreadProcessId) look windows up with
+// GetWindowThreadProcessId) look windows up with
 // FindAnyThread and read only their queue, which never changes after
 // creation, and what Lock() guards. Debug and sanitizer builds check the rule
 // on every Find and stop the program, naming the caller, when it is broken.

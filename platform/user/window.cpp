@@ -165,20 +165,6 @@ ATOM RegisterClassA(const WNDCLASSA* wc) {
   return RegisterClassExA(&ex);
 }
 
-BOOL UnregisterClassA(LPCSTR lpClassName, HINSTANCE) {
-  std::lock_guard<std::recursive_mutex> g(Lock());
-  auto& classes = Classes();
-  auto it = classes.find(ClassKey(lpClassName));
-  if (it == classes.end()) {
-    SetLastError(ERROR_CANNOT_FIND_WND_CLASS);
-    return FALSE;
-  }
-  auto cls = it->second;
-  // Windows that still use the class keep it alive through their pointer.
-  for (auto i = classes.begin(); i != classes.end();) i = i->second == cls ? classes.erase(i) : std::next(i);
-  return TRUE;
-}
-
 BOOL GetClassInfoExA(HINSTANCE, LPCSTR lpClassName, WNDCLASSEXA* out) {
   auto cls = FindClass(lpClassName);
   if (!cls || !out) {
@@ -243,23 +229,6 @@ ULONG_PTR GetClassLongPtrA(HWND hWnd, int nIndex) {
     case GCL_STYLE: return c.style;
     default: SetLastError(ERROR_INVALID_PARAMETER); return 0;
   }
-}
-
-ULONG_PTR SetClassLongPtrA(HWND hWnd, int nIndex, LONG_PTR v) {
-  Window* w = FindOrFail(hWnd);
-  if (!w) return 0;
-  ULONG_PTR old = GetClassLongPtrA(hWnd, nIndex);
-  auto& c = *w->cls;
-  switch (nIndex) {
-    case GCLP_HCURSOR: c.cursor = reinterpret_cast<HCURSOR>(v); break;
-    case GCLP_HBRBACKGROUND: c.background = reinterpret_cast<HBRUSH>(v); break;
-    case GCLP_HICON: c.icon = reinterpret_cast<HICON>(v); break;
-    case GCLP_HICONSM: c.iconSmall = reinterpret_cast<HICON>(v); break;
-    case GCLP_WNDPROC: c.proc = reinterpret_cast<WNDPROC>(v); break;
-    case GCL_STYLE: c.style = static_cast<UINT>(v); break;
-    default: return 0;
-  }
-  return old;
 }
 
 // ---------------------------------------------------------------- creation
@@ -383,12 +352,6 @@ HWND CreateWindowExA(DWORD dwExStyle, LPCSTR lpClassName, LPCSTR lpWindowName, D
   return Find(h) ? h : nullptr;
 }
 
-HWND CreateWindowA(LPCSTR lpClassName, LPCSTR lpWindowName, DWORD dwStyle, int X, int Y, int nWidth, int nHeight,
-                   HWND hWndParent, HMENU hMenu, HINSTANCE hInstance, LPVOID lpParam) {
-  return CreateWindowExA(0, lpClassName, lpWindowName, dwStyle, X, Y, nWidth, nHeight, hWndParent, hMenu, hInstance,
-                         lpParam);
-}
-
 BOOL DestroyWindow(HWND hWnd) {
   Window* w = FindOrFail(hWnd);
   if (!w) return FALSE;
@@ -500,11 +463,6 @@ HWND GetDlgItem(HWND hDlg, int id) {
   return nullptr;
 }
 
-LRESULT SendDlgItemMessageA(HWND hDlg, int id, UINT Msg, WPARAM wParam, LPARAM lParam) {
-  HWND c = GetDlgItem(hDlg, id);
-  return c ? SendMessageA(c, Msg, wParam, lParam) : 0;
-}
-
 BOOL SetPropA(HWND hWnd, LPCSTR name, HANDLE data) {
   Window* w = FindOrFail(hWnd);
   if (!w || !name) return FALSE;
@@ -584,8 +542,6 @@ HWND GetTopWindow(HWND hWnd) {
   if (!hWnd) return TopLevels().empty() ? nullptr : TopLevels().front();
   return GetWindow(hWnd, GW_CHILD);
 }
-
-HWND GetNextWindow(HWND hWnd, UINT cmd) { return GetWindow(hWnd, cmd); }
 
 HWND SetParent(HWND hWndChild, HWND hWndNewParent) {
   Window* w = FindOrFail(hWndChild);

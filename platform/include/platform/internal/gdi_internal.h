@@ -52,8 +52,6 @@ GdiObject* LookupGdiObject(HGDIOBJ handle, DWORD type = 0);
 // position of logical point (0, 0); clip is a set of disjoint surface
 // rectangles outside which nothing is drawn. The surface must outlive the DC.
 HDC CreateSurfaceDC(Surface* surface, POINT origin, const std::vector<RECT>& clip);
-// Replaces where a surface DC points (used when a window DC is reused).
-void RetargetSurfaceDC(HDC dc, Surface* surface, POINT origin, const std::vector<RECT>& clip);
 void DeleteSurfaceDC(HDC dc);
 
 // What text output needs of a DC. clip holds surface rectangles, already
