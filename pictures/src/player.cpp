@@ -96,13 +96,7 @@ bool GifPlayer::Paint(HDC dc, const RECT& client, int mode) {
     w = static_cast<int>(static_cast<std::int64_t>(w) * sw / Width());
     h = static_cast<int>(static_cast<std::int64_t>(h) * sh / Height());
   }
-  BITMAPINFO info{};
-  info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-  info.bmiHeader.biWidth = sw;
-  info.bmiHeader.biHeight = -sh;
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
-  info.bmiHeader.biCompression = BI_RGB;
+  BITMAPINFO info = platform::TopDownDib32(sw, sh);
   const std::uint32_t* pixels = canvas_.Pixels().data();
   if (w == sw && h == sh) {
     SetDIBitsToDevice(dc, at.left, at.top, static_cast<DWORD>(w), static_cast<DWORD>(h), 0, 0, 0,

@@ -363,8 +363,6 @@ void StartBridge() {
   AddListener(&Gather);
 }
 
-bool BridgeRunning() { return running; }
-
 void SetScreenScale(int scale) { screenScale = scale >= 1 ? scale : 1; }
 int ScreenScale() { return screenScale; }
 

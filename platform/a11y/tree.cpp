@@ -168,50 +168,6 @@ bool SameColumn(const RECT& a, const RECT& b) {
 
 }  // namespace
 
-const char* RoleName(Role role) {
-  switch (role) {
-    case Role::Unknown: return "unknown";
-    case Role::Application: return "application";
-    case Role::Frame: return "frame";
-    case Role::Alert: return "alert";
-    case Role::PushButton: return "push button";
-    case Role::ToggleButton: return "toggle button";
-    case Role::CheckBox: return "check box";
-    case Role::RadioButton: return "radio button";
-    case Role::Entry: return "entry";
-    case Role::PasswordText: return "password text";
-    case Role::SpinButton: return "spin button";
-    case Role::Label: return "label";
-    case Role::Panel: return "panel";
-    case Role::Image: return "image";
-    case Role::PageTabList: return "page tab list";
-    case Role::PageTab: return "page tab";
-    case Role::ToolTip: return "tool tip";
-    case Role::MenuBar: return "menu bar";
-    case Role::Menu: return "menu";
-    case Role::MenuItem: return "menu item";
-  }
-  return "unknown";
-}
-
-const char* EventName(Event e) {
-  switch (e) {
-    case Event::Created: return "created";
-    case Event::Destroyed: return "destroyed";
-    case Event::Shown: return "shown";
-    case Event::Hidden: return "hidden";
-    case Event::Focus: return "focus";
-    case Event::NameChanged: return "name";
-    case Event::TextChanged: return "text";
-    case Event::CaretMoved: return "caret";
-    case Event::StateChanged: return "state";
-    case Event::ValueChanged: return "value";
-    case Event::PageChanged: return "page";
-    case Event::Alert: return "alert";
-  }
-  return "?";
-}
-
 std::string StripMnemonic(const std::string& caption) {
   std::string out;
   out.reserve(caption.size());

@@ -192,13 +192,11 @@ void Key(Menu& m, UINT vk) {
 
 void RegisterMenuClass() {
   WNDCLASSA wc{};
-  if (GetClassInfoA(nullptr, kMenuClass, &wc)) return;
-  wc = WNDCLASSA{};
   wc.style = CS_SAVEBITS;
   wc.lpfnWndProc = MenuProc;
   wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
   wc.lpszClassName = kMenuClass;
-  RegisterClassA(&wc);
+  RegisterClassIfMissing(wc);
 }
 
 int TextWidth(const char* text) {

@@ -29,13 +29,7 @@ bool ReadBitmap(HBITMAP bmp, std::vector<std::uint32_t>* pixels, int* width, int
   if (!bmp || GetObjectA(bmp, sizeof bm, &bm) == 0) return false;
   const int w = bm.bmWidth, h = bm.bmHeight < 0 ? -bm.bmHeight : bm.bmHeight;
   if (w <= 0 || h <= 0 || static_cast<std::size_t>(w) * static_cast<std::size_t>(h) > kMaxImagePixels) return false;
-  BITMAPINFO info{};
-  info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-  info.bmiHeader.biWidth = w;
-  info.bmiHeader.biHeight = -h;
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
-  info.bmiHeader.biCompression = BI_RGB;
+  BITMAPINFO info = platform::TopDownDib32(w, h);
   pixels->assign(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), 0);
   HDC dc = CreateCompatibleDC(nullptr);
   int lines = GetDIBits(dc, bmp, 0, static_cast<UINT>(h), pixels->data(), &info, DIB_RGB_COLORS);
@@ -170,11 +164,6 @@ COLORREF ImageList_SetBkColor(HIMAGELIST himl, COLORREF clrBk) {
   COLORREF old = list->background;
   list->background = clrBk;
   return old;
-}
-
-COLORREF ImageList_GetBkColor(HIMAGELIST himl) {
-  _IMAGELIST* list = LookupImageList(himl);
-  return list ? list->background : CLR_NONE;
 }
 
 BOOL ImageList_Draw(HIMAGELIST himl, int i, HDC hdcDst, int x, int y, UINT fStyle) {

@@ -31,13 +31,11 @@ void RegisterStandardControls() {
     };
     for (const Entry& e : entries) {
       WNDCLASSA wc{};
-      if (GetClassInfoA(nullptr, e.name, &wc)) continue;
-      wc = WNDCLASSA{};
       wc.style = CS_GLOBALCLASS | CS_DBLCLKS;
       wc.lpfnWndProc = e.proc;
       wc.hCursor = LoadCursorA(nullptr, e.cursor);
       wc.lpszClassName = e.name;
-      RegisterClassA(&wc);
+      RegisterClassIfMissing(wc);
     }
   }
   busy = false;
@@ -46,9 +44,3 @@ void RegisterStandardControls() {
 }  // namespace platform
 
 void InitCommonControls() { platform::RegisterStandardControls(); }
-
-BOOL InitCommonControlsEx(const INITCOMMONCONTROLSEX* init) {
-  if (!init || init->dwSize != sizeof(INITCOMMONCONTROLSEX)) return FALSE;
-  platform::RegisterStandardControls();
-  return TRUE;
-}

@@ -83,8 +83,6 @@ int FrameworkApp::Run() {
 int RunFramework(int argc, char** argv) {
   FrameworkApp* app = GetApp();
   if (!app) return -1;
-  app->argc_ = argc;
-  app->argv_ = argv;
   if (!app->InitInstance()) return app->ExitInstance();
   return app->Run();
 }

@@ -27,10 +27,6 @@ DC& DC::operator=(DC&& other) noexcept {
   return *this;
 }
 
-DC DC::ForWindow(HWND hwnd) { return DC(GetDC(hwnd), Ownership::Release, hwnd); }
-
-DC DC::CompatibleWith(HDC dc) { return DC(CreateCompatibleDC(dc), Ownership::Delete); }
-
 HGDIOBJ DC::SelectObject(HGDIOBJ object) {
   if (!dc_ || !object) return nullptr;
   // Selecting a region sets the clipping and hands back no object to restore.

@@ -99,6 +99,16 @@ struct WndDispatch {
   }
 };
 
+bool RegisterFrameworkClass(LPCSTR name, UINT classStyle, HBRUSH background) {
+  WNDCLASSA wc{};
+  wc.style = classStyle;
+  wc.lpfnWndProc = &FrameworkWndProc;
+  wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
+  wc.hbrBackground = background;
+  wc.lpszClassName = name;
+  return RegisterClassIfMissing(wc);
+}
+
 LRESULT CALLBACK FrameworkWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   Wnd* w = Wnd::FromHandlePermanent(hwnd);
   if (!w && t_maps.pendingCreate && !t_maps.pendingCreate->Handle()) {

@@ -281,56 +281,6 @@ int SetDIBitsToDevice(HDC hdc, int xd, int yd, DWORD w, DWORD h, int xs, int ys,
   return static_cast<int>(lines);
 }
 
-LONG GetBitmapBits(HBITMAP hbm, LONG size, LPVOID bits) {
-  BitmapObject* bm = FindBitmap(hbm);
-  if (!bm || size < 0) return 0;
-  bm->PullFromDib();
-  std::size_t stride = bm->mono ? MonoStride(bm->surface.width) : static_cast<std::size_t>(bm->surface.width) * 4;
-  std::size_t total = stride * bm->surface.height;
-  if (!bits) return static_cast<LONG>(total);
-  auto* out = static_cast<std::uint8_t*>(bits);
-  std::size_t n = std::min<std::size_t>(total, static_cast<std::size_t>(size));
-  std::vector<std::uint8_t> buf(total, 0);
-  for (int y = 0; y < bm->surface.height; ++y) {
-    const std::uint32_t* row = bm->surface.Row(y);
-    std::uint8_t* dst = buf.data() + stride * y;
-    for (int x = 0; x < bm->surface.width; ++x) {
-      if (bm->mono) {
-        if (MonoBit(row[x])) dst[x >> 3] |= static_cast<std::uint8_t>(0x80 >> (x & 7));
-      } else {
-        dst[x * 4] = row[x] & 0xFF;
-        dst[x * 4 + 1] = (row[x] >> 8) & 0xFF;
-        dst[x * 4 + 2] = (row[x] >> 16) & 0xFF;
-      }
-    }
-  }
-  std::memcpy(out, buf.data(), n);
-  return static_cast<LONG>(n);
-}
-
-LONG SetBitmapBits(HBITMAP hbm, DWORD size, const void* bits) {
-  BitmapObject* bm = FindBitmap(hbm);
-  if (!bm || !bits || bm->stock) return 0;
-  std::size_t stride = bm->mono ? MonoStride(bm->surface.width) : static_cast<std::size_t>(bm->surface.width) * 4;
-  const auto* in = static_cast<const std::uint8_t*>(bits);
-  int rows = static_cast<int>(std::min<std::size_t>(size / stride, bm->surface.height));
-  for (int y = 0; y < rows; ++y) {
-    const std::uint8_t* src = in + stride * y;
-    std::uint32_t* row = bm->surface.Row(y);
-    for (int x = 0; x < bm->surface.width; ++x)
-      row[x] = bm->mono ? ((src[x >> 3] >> (7 - (x & 7))) & 1 ? 0xFFFFFF : 0)
-                        : (std::uint32_t(src[x * 4 + 2]) << 16) | (src[x * 4 + 1] << 8) | src[x * 4];
-  }
-  bm->PushToDib();
-  return static_cast<LONG>(stride * rows);
-}
-
-BOOL GetBitmapDimensionEx(HBITMAP hbm, SIZE* size) {
-  if (!FindBitmap(hbm) || !size) return FALSE;
-  *size = SIZE{0, 0};
-  return TRUE;
-}
-
 namespace {
 bool VisiblePixel(DC& dc, int sx, int sy) {
   POINT p{sx, sy};

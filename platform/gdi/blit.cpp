@@ -1,4 +1,4 @@
-// Blits: BitBlt, StretchBlt, PatBlt, MaskBlt and TransparentBlt through the
+// Blits: BitBlt, StretchBlt and PatBlt through the
 // ternary raster operations, with the monochrome conversions and the stretch
 // modes, and a straight row copy for the common SRCCOPY case.
 #include <algorithm>
@@ -292,54 +292,4 @@ BOOL PatBlt(HDC hdc, int x, int y, int w, int h, DWORD rop) {
   DC* dc = FindDC(hdc);
   if (!dc || RopUsesSource(static_cast<std::uint8_t>(rop >> 16))) return FALSE;
   return Blit(*dc, x, y, w, h, nullptr, 0, 0, w, h, rop, BlitKind::kOneToOne) ? TRUE : FALSE;
-}
-
-BOOL MaskBlt(HDC hdest, int x, int y, int w, int h, HDC hsrc, int xs, int ys, HBITMAP hmask, int xm, int ym,
-             DWORD rop) {
-  DC* dest = FindDC(hdest);
-  if (!dest) return FALSE;
-  BlitSource src;
-  bool haveSource = BlitSourceOf(FindDC(hsrc), &src);
-  DWORD fore = rop & 0x00FFFFFF;
-  DWORD back = (rop >> 8) & 0x00FF0000;
-  if (!hmask) return Blit(*dest, x, y, w, h, haveSource ? &src : nullptr, xs, ys, w, h, fore, BlitKind::kOneToOne);
-  BitmapObject* mask = FindBitmap(hmask);
-  if (!mask || !mask->mono) return FALSE;
-  return Blit(*dest, x, y, w, h, haveSource ? &src : nullptr, xs, ys, w, h, fore, BlitKind::kOneToOne,
-              &mask->surface, xm, ym, back)
-             ? TRUE
-             : FALSE;
-}
-
-BOOL TransparentBlt(HDC hdest, int x, int y, int w, int h, HDC hsrc, int xs, int ys, int sw, int sh,
-                    UINT transparent) {
-  DC* dest = FindDC(hdest);
-  BlitSource src;
-  if (!dest || !BlitSourceOf(FindDC(hsrc), &src)) return FALSE;
-  if (w <= 0 || h <= 0 || sw <= 0 || sh <= 0) return FALSE;
-  Canvas canvas(dest);
-  if (!canvas.Ok()) return TRUE;
-  bool destMono = canvas.Mono();
-  Converter conv = MakeConverter(src, *dest, destMono);
-  std::uint32_t key = PixelFromColor(transparent & 0xFFFFFF);
-  RECT target{x + dest->OffX(), y + dest->OffY(), x + dest->OffX() + w, y + dest->OffY() + h};
-  const Surface& ss = *src.surface;
-  for (const RECT& clip : canvas.Clip()) {
-    RECT a;
-    if (!IntersectRect(&a, &target, &clip)) continue;
-    for (int yy = a.top; yy < a.bottom; ++yy) {
-      int sy = ys + src.offY + static_cast<int>((yy - target.top + 0.5) * sh / h);
-      if (sy < 0 || sy >= ss.height) continue;
-      const std::uint32_t* srow = ss.Row(sy);
-      std::uint32_t* row = canvas.S().Row(yy);
-      for (int xx = a.left; xx < a.right; ++xx) {
-        int sx = xs + src.offX + static_cast<int>((xx - target.left + 0.5) * sw / w);
-        if (sx < 0 || sx >= ss.width) continue;
-        std::uint32_t p = srow[sx] & 0xFFFFFF;
-        if (p == key) continue;
-        row[xx] = conv(p);
-      }
-    }
-  }
-  return TRUE;
 }

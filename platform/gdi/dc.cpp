@@ -4,10 +4,7 @@
 
 #include "gdi_private.h"
 
-#if __has_include("platform/user.h")
 #include "platform/user.h"
-#define ONDRA_HAVE_USER 1
-#endif
 
 namespace platform::gdi_internal {
 namespace {
@@ -136,15 +133,6 @@ HDC CreateSurfaceDC(Surface* surface, POINT origin, const std::vector<RECT>& cli
   return AddDC(std::move(dc));
 }
 
-void RetargetSurfaceDC(HDC hdc, Surface* surface, POINT origin, const std::vector<RECT>& clip) {
-  DC* dc = FindDC(hdc);
-  if (!dc || dc->memory) return;
-  dc->surface = surface;
-  dc->origin = origin;
-  dc->baseClip = clip;
-  dc->clipStale = true;
-}
-
 void DeleteSurfaceDC(HDC hdc) {
   std::unique_ptr<DC> dc = DCs().Remove(hdc);
   if (dc) CountState(dc->state, -1);
@@ -223,18 +211,6 @@ HGDIOBJ SelectObject(HDC hdc, HGDIOBJ object) {
   return previous;
 }
 
-HGDIOBJ GetCurrentObject(HDC hdc, UINT type) {
-  DC* dc = FindDC(hdc);
-  if (!dc) return nullptr;
-  switch (type) {
-    case OBJ_BRUSH: return dc->state.brush;
-    case OBJ_PEN: return dc->state.pen;
-    case OBJ_FONT: return dc->state.font ? dc->state.font : GetStockObject(SYSTEM_FONT);
-    case OBJ_BITMAP: return dc->memory ? dc->state.bitmap : nullptr;
-    default: return nullptr;
-  }
-}
-
 int SaveDC(HDC hdc) {
   DC* dc = FindDC(hdc);
   if (!dc) return 0;
@@ -281,14 +257,6 @@ ONDRA_DC_ATTRIBUTE(COLORREF, SetDCPenColor, GetDCPenColor, dcPenColor, CLR_INVAL
 #undef ONDRA_DC_ATTRIBUTE
 
 namespace {
-BOOL SetPointField(HDC hdc, POINT DCState::*field, int x, int y, bool offset, LPPOINT previous) {
-  DC* dc = FindDC(hdc);
-  if (!dc) return FALSE;
-  POINT& p = dc->state.*field;
-  if (previous) *previous = p;
-  p = offset ? POINT{p.x + x, p.y + y} : POINT{x, y};
-  return TRUE;
-}
 BOOL GetPointField(HDC hdc, POINT DCState::*field, LPPOINT out) {
   DC* dc = FindDC(hdc);
   if (!dc || !out) return FALSE;
@@ -297,46 +265,7 @@ BOOL GetPointField(HDC hdc, POINT DCState::*field, LPPOINT out) {
 }
 }  // namespace
 
-BOOL SetBrushOrgEx(HDC hdc, int x, int y, LPPOINT previous) {
-  return SetPointField(hdc, &DCState::brushOrg, x, y, false, previous);
-}
-BOOL GetBrushOrgEx(HDC hdc, LPPOINT org) { return GetPointField(hdc, &DCState::brushOrg, org); }
-BOOL SetWindowOrgEx(HDC hdc, int x, int y, LPPOINT previous) {
-  return SetPointField(hdc, &DCState::windowOrg, x, y, false, previous);
-}
-BOOL GetWindowOrgEx(HDC hdc, LPPOINT org) { return GetPointField(hdc, &DCState::windowOrg, org); }
-BOOL OffsetWindowOrgEx(HDC hdc, int dx, int dy, LPPOINT previous) {
-  return SetPointField(hdc, &DCState::windowOrg, dx, dy, true, previous);
-}
-BOOL SetViewportOrgEx(HDC hdc, int x, int y, LPPOINT previous) {
-  return SetPointField(hdc, &DCState::viewportOrg, x, y, false, previous);
-}
-BOOL GetViewportOrgEx(HDC hdc, LPPOINT org) { return GetPointField(hdc, &DCState::viewportOrg, org); }
-BOOL OffsetViewportOrgEx(HDC hdc, int dx, int dy, LPPOINT previous) {
-  return SetPointField(hdc, &DCState::viewportOrg, dx, dy, true, previous);
-}
 BOOL GetCurrentPositionEx(HDC hdc, LPPOINT position) { return GetPointField(hdc, &DCState::position, position); }
-
-BOOL GetDCOrgEx(HDC hdc, LPPOINT org) {
-  DC* dc = FindDC(hdc);
-  if (!dc || !org) return FALSE;
-  *org = dc->origin;
-  return TRUE;
-}
-
-BOOL LPtoDP(HDC hdc, LPPOINT points, int count) {
-  DC* dc = FindDC(hdc);
-  if (!dc || (!points && count > 0)) return FALSE;
-  for (int i = 0; i < count; ++i) points[i] = POINT{points[i].x + dc->DevX(), points[i].y + dc->DevY()};
-  return TRUE;
-}
-
-BOOL DPtoLP(HDC hdc, LPPOINT points, int count) {
-  DC* dc = FindDC(hdc);
-  if (!dc || (!points && count > 0)) return FALSE;
-  for (int i = 0; i < count; ++i) points[i] = POINT{points[i].x - dc->DevX(), points[i].y - dc->DevY()};
-  return TRUE;
-}
 
 int GetDeviceCaps(HDC hdc, int index) {
   DC* dc = FindDC(hdc);
@@ -361,12 +290,8 @@ int GetDeviceCaps(HDC hdc, int index) {
         w = b->surface.width;
         h = b->surface.height;
       } else {
-#ifdef ONDRA_HAVE_USER
         w = GetSystemMetrics(SM_CXSCREEN);
         h = GetSystemMetrics(SM_CYSCREEN);
-#else
-        if (dc->surface) w = dc->surface->width, h = dc->surface->height;
-#endif
       }
       if (index == HORZRES) return w;
       if (index == VERTRES) return h;
@@ -423,13 +348,6 @@ int ExcludeClipRect(HDC hdc, int left, int top, int right, int bottom) {
   return EffectiveType(dc);
 }
 
-int OffsetClipRgn(HDC hdc, int dx, int dy) {
-  DC* dc = FindDC(hdc);
-  if (!dc) return ERROR;
-  if (dc->state.clip) dc->state.clip->Offset(dx, dy);
-  return EffectiveType(dc);
-}
-
 int GetClipBox(HDC hdc, LPRECT rect) {
   DC* dc = FindDC(hdc);
   if (!dc || !rect) return ERROR;
@@ -448,24 +366,4 @@ int GetClipRgn(HDC hdc, HRGN region) {
   if (!dc->state.clip) return 0;
   r->region = *dc->state.clip;
   return 1;
-}
-
-BOOL PtVisible(HDC hdc, int x, int y) {
-  DC* dc = FindDC(hdc);
-  if (!dc) return FALSE;
-  POINT p{x + dc->OffX(), y + dc->OffY()};
-  for (const RECT& r : dc->Clip())
-    if (PtInRect(&r, p)) return TRUE;
-  return FALSE;
-}
-
-BOOL RectVisible(HDC hdc, const RECT* rect) {
-  DC* dc = FindDC(hdc);
-  if (!dc || !rect) return FALSE;
-  RECT s = ToSurface(*dc, *rect);
-  for (const RECT& r : dc->Clip()) {
-    RECT i;
-    if (IntersectRect(&i, &r, &s)) return TRUE;
-  }
-  return FALSE;
 }

@@ -124,38 +124,6 @@ HICON IconFromPng(const std::uint8_t* png, std::size_t size, bool isIcon, POINT 
 using namespace platform;
 using namespace platform::gdi_internal;
 
-HICON CreateIconIndirect(ICONINFO* info) {
-  if (!info) return nullptr;
-  BitmapObject* mask = FindBitmap(info->hbmMask);
-  if (!mask) return nullptr;
-  mask->PullFromDib();
-  auto icon = std::make_unique<IconObject>();
-  icon->isIcon = info->fIcon != FALSE;
-  icon->hotspot = POINT{static_cast<LONG>(info->xHotspot), static_cast<LONG>(info->yHotspot)};
-  const Surface& m = mask->surface;
-  if (BitmapObject* color = FindBitmap(info->hbmColor)) {
-    color->PullFromDib();
-    icon->color = color->surface;
-    icon->mask.Resize(icon->color.width, icon->color.height, 0);
-    for (int y = 0; y < icon->mask.height && y < m.height; ++y)
-      for (int x = 0; x < icon->mask.width && x < m.width; ++x) icon->mask.Row(y)[x] = MonoPixel(m.Row(y)[x]);
-  } else {
-    // A monochrome icon: the mask bitmap holds the AND mask over the XOR mask.
-    int h = m.height / 2;
-    if (h <= 0) return nullptr;
-    icon->monoIcon = true;
-    icon->mask.Resize(m.width, h);
-    icon->color.Resize(m.width, h);
-    for (int y = 0; y < h; ++y)
-      for (int x = 0; x < m.width; ++x) {
-        icon->mask.Row(y)[x] = MonoPixel(m.Row(y)[x]);
-        icon->color.Row(y)[x] = MonoPixel(m.Row(y + h)[x]);
-      }
-  }
-  if (icon->color.width == 0 || icon->color.height == 0) return nullptr;
-  return AddIcon(std::move(icon));
-}
-
 // The icon-resource format: for cursors a hot spot (two 16-bit values) first;
 // then a BITMAPINFOHEADER whose height counts both masks, the palette, the
 // image rows and the 1-bit AND mask rows, all bottom-up with rows padded to
@@ -237,27 +205,6 @@ HICON CreateIconFromResource(PBYTE bits, DWORD size, BOOL isIcon, DWORD version)
   return CreateIconFromResourceEx(bits, size, isIcon, version, 0, 0, LR_DEFAULTCOLOR);
 }
 
-HCURSOR CreateCursor(HINSTANCE, int hx, int hy, int width, int height, const void* andPlane, const void* xorPlane) {
-  if (!andPlane || !xorPlane || !ValidSize(width, height) || width > 1024 || height > 1024) return nullptr;
-  auto icon = std::make_unique<IconObject>();
-  icon->isIcon = false;
-  icon->hotspot = POINT{hx, hy};
-  icon->monoIcon = true;
-  icon->mask.Resize(width, height);
-  icon->color.Resize(width, height);
-  std::size_t stride = ((static_cast<std::size_t>(width) + 15) / 16) * 2;
-  const auto* a = static_cast<const std::uint8_t*>(andPlane);
-  const auto* x = static_cast<const std::uint8_t*>(xorPlane);
-  for (int y = 0; y < height; ++y)
-    for (int i = 0; i < width; ++i) {
-      std::size_t k = stride * y + (i >> 3);
-      int bit = 7 - (i & 7);
-      icon->mask.Row(y)[i] = (a[k] >> bit) & 1 ? 0xFFFFFF : 0;
-      icon->color.Row(y)[i] = (x[k] >> bit) & 1 ? 0xFFFFFF : 0;
-    }
-  return AddIcon(std::move(icon));
-}
-
 BOOL DrawIconEx(HDC hdc, int x, int y, HICON hicon, int cx, int cy, UINT step, HBRUSH flickerFree, UINT flags) {
   DC* dc = FindDC(hdc);
   IconObject* icon = Icons().Find(hicon);
@@ -303,16 +250,8 @@ BOOL DrawIconEx(HDC hdc, int x, int y, HICON hicon, int cx, int cy, UINT step, H
   return TRUE;
 }
 
-BOOL DrawIcon(HDC hdc, int x, int y, HICON icon) { return DrawIconEx(hdc, x, y, icon, 0, 0, 0, nullptr, DI_NORMAL); }
-
 BOOL DestroyIcon(HICON icon) { return Icons().Remove(icon) ? TRUE : FALSE; }
 BOOL DestroyCursor(HCURSOR cursor) { return DestroyIcon(cursor); }
-
-HICON CopyIcon(HICON hicon) {
-  IconObject* icon = Icons().Find(hicon);
-  if (!icon) return nullptr;
-  return AddIcon(std::make_unique<IconObject>(*icon));
-}
 
 BOOL GetIconInfo(HICON hicon, ICONINFO* info) {
   IconObject* icon = Icons().Find(hicon);

@@ -4,10 +4,7 @@
 
 #include "gdi_private.h"
 
-#if __has_include("platform/user.h")
 #include "platform/user.h"
-#define ONDRA_HAVE_USER 1
-#endif
 
 namespace platform::gdi_internal {
 namespace {
@@ -81,22 +78,7 @@ HBITMAP StockMonoBitmap() {
   return stock;
 }
 
-COLORREF SysColor(int index) {
-#ifdef ONDRA_HAVE_USER
-  return GetSysColor(index);
-#else
-  switch (index) {
-    case COLOR_3DHIGHLIGHT: return 0xFFFFFF;
-    case COLOR_3DLIGHT: return RGB(0xD4, 0xD0, 0xC8);
-    case COLOR_3DFACE: return RGB(0xD4, 0xD0, 0xC8);
-    case COLOR_3DSHADOW: return RGB(0x80, 0x80, 0x80);
-    case COLOR_3DDKSHADOW: return RGB(0x40, 0x40, 0x40);
-    case COLOR_WINDOW: return 0xFFFFFF;
-    case COLOR_GRAYTEXT: return RGB(0x80, 0x80, 0x80);
-    default: return 0;
-  }
-#endif
-}
+COLORREF SysColor(int index) { return GetSysColor(index); }
 
 int BrushObject::Describe(int size, void* out) const {
   if (!out) return sizeof(LOGBRUSH);
@@ -130,15 +112,6 @@ HBRUSH CreateSolidBrush(COLORREF color) {
   return static_cast<HBRUSH>(RegisterGdiObject(std::move(b)));
 }
 
-HBRUSH CreateHatchBrush(int hatch, COLORREF color) {
-  if (hatch < HS_HORIZONTAL || hatch > HS_DIAGCROSS) return nullptr;
-  auto b = std::make_unique<BrushObject>();
-  b->style = BS_HATCHED;
-  b->hatch = hatch;
-  b->color = color & 0xFFFFFF;
-  return static_cast<HBRUSH>(RegisterGdiObject(std::move(b)));
-}
-
 HBRUSH CreatePatternBrush(HBITMAP bitmap) {
   BitmapObject* bm = FindBitmap(bitmap);
   if (!bm || bm->surface.width == 0 || bm->surface.height == 0) return nullptr;
@@ -150,21 +123,6 @@ HBRUSH CreatePatternBrush(HBITMAP bitmap) {
   return static_cast<HBRUSH>(RegisterGdiObject(std::move(b)));
 }
 
-HBRUSH CreateBrushIndirect(const LOGBRUSH* lb) {
-  if (!lb) return nullptr;
-  switch (lb->lbStyle) {
-    case BS_SOLID: return CreateSolidBrush(lb->lbColor);
-    case BS_HATCHED: return CreateHatchBrush(static_cast<int>(lb->lbHatch), lb->lbColor);
-    case BS_PATTERN: return CreatePatternBrush(reinterpret_cast<HBITMAP>(lb->lbHatch));
-    case BS_NULL: {
-      auto b = std::make_unique<BrushObject>();
-      b->style = BS_NULL;
-      return static_cast<HBRUSH>(RegisterGdiObject(std::move(b)));
-    }
-    default: return nullptr;
-  }
-}
-
 HPEN CreatePen(int style, int width, COLORREF color) {
   if (style < PS_SOLID || style > PS_INSIDEFRAME) return nullptr;
   auto p = std::make_unique<PenObject>();
@@ -174,10 +132,6 @@ HPEN CreatePen(int style, int width, COLORREF color) {
   if (p->width > 1 && style >= PS_DASH && style <= PS_DASHDOTDOT) p->style = PS_SOLID;
   p->color = color & 0xFFFFFF;
   return static_cast<HPEN>(RegisterGdiObject(std::move(p)));
-}
-
-HPEN CreatePenIndirect(const LOGPEN* lp) {
-  return lp ? CreatePen(static_cast<int>(lp->lopnStyle), lp->lopnWidth.x, lp->lopnColor) : nullptr;
 }
 
 HGDIOBJ GetStockObject(int which) {

@@ -274,9 +274,6 @@ HRGN CreateRectRgnIndirect(const RECT* r) { return r ? CreateRectRgn(r->left, r-
 HRGN CreateEllipticRgn(int left, int top, int right, int bottom) {
   return NewRegion(Region::Ellipse(left, top, right, bottom));
 }
-HRGN CreateEllipticRgnIndirect(const RECT* r) {
-  return r ? CreateEllipticRgn(r->left, r->top, r->right, r->bottom) : nullptr;
-}
 HRGN CreateRoundRectRgn(int left, int top, int right, int bottom, int ew, int eh) {
   return NewRegion(Region::RoundRect(left, top, right, bottom, ew, eh));
 }
@@ -325,31 +322,9 @@ BOOL PtInRegion(HRGN region, int x, int y) {
   return r && r->region.Contains(x, y);
 }
 
-BOOL RectInRegion(HRGN region, const RECT* rect) {
-  auto* r = FindRegion(region);
-  if (!r || !rect) return FALSE;
-  RECT n{std::min(rect->left, rect->right), std::min(rect->top, rect->bottom), std::max(rect->left, rect->right),
-         std::max(rect->top, rect->bottom)};
-  return r->region.Intersects(n);
-}
-
 int GetRgnBox(HRGN region, LPRECT rect) {
   auto* r = FindRegion(region);
   if (!r || !rect) return ERROR;
   *rect = r->region.Box();
   return r->region.Type();
-}
-
-int OffsetRgn(HRGN region, int dx, int dy) {
-  auto* r = FindRegion(region);
-  if (!r) return ERROR;
-  r->region.Offset(dx, dy);
-  return r->region.Type();
-}
-
-BOOL SetRectRgn(HRGN region, int left, int top, int right, int bottom) {
-  auto* r = FindRegion(region);
-  if (!r) return FALSE;
-  r->region.SetRect(RECT{left, top, right, bottom});
-  return TRUE;
 }

@@ -211,15 +211,6 @@ int FrameRect(HDC hdc, const RECT* rect, HBRUSH brush) {
   return 1;
 }
 
-BOOL InvertRect(HDC hdc, const RECT* rect) {
-  DC* dc = FindDC(hdc);
-  if (!dc || !rect) return FALSE;
-  Canvas c(dc);
-  if (c.Ok() && rect->right > rect->left && rect->bottom > rect->top)
-    FillSurfaceRect(c, ToSurface(*dc, *rect), Paint{}, 0x55);
-  return TRUE;
-}
-
 namespace {
 BOOL PaintRegionWith(HDC hdc, HRGN rgn, HBRUSH brush, std::uint8_t rop, bool useBrush) {
   DC* dc = FindDC(hdc);
@@ -235,34 +226,6 @@ BOOL PaintRegionWith(HDC hdc, HRGN rgn, HBRUSH brush, std::uint8_t rop, bool use
 }  // namespace
 
 BOOL FillRgn(HDC hdc, HRGN rgn, HBRUSH brush) { return PaintRegionWith(hdc, rgn, brush, 0xF0, true); }
-BOOL InvertRgn(HDC hdc, HRGN rgn) { return PaintRegionWith(hdc, rgn, nullptr, 0x55, false); }
-BOOL PaintRgn(HDC hdc, HRGN rgn) {
-  DC* dc = FindDC(hdc);
-  return dc ? PaintRegionWith(hdc, rgn, dc->state.brush, 0xF0, true) : FALSE;
-}
-
-BOOL FrameRgn(HDC hdc, HRGN rgn, HBRUSH brush, int w, int h) {
-  RegionObject* r = FindRegion(rgn);
-  if (!r || w < 0 || h < 0) return FALSE;
-  // The frame is the region less its erosion by w horizontally and h vertically.
-  Region eroded = r->region;
-  for (int d = 1; d <= w; ++d) {
-    Region a = r->region, b = r->region;
-    a.Offset(d, 0);
-    b.Offset(-d, 0);
-    eroded = Region::Combine(Region::Combine(eroded, a, RGN_AND), b, RGN_AND);
-  }
-  for (int d = 1; d <= h; ++d) {
-    Region a = r->region, b = r->region;
-    a.Offset(0, d);
-    b.Offset(0, -d);
-    eroded = Region::Combine(Region::Combine(eroded, a, RGN_AND), b, RGN_AND);
-  }
-  HRGN frame = NewRegion(Region::Combine(r->region, eroded, RGN_DIFF));
-  BOOL ok = FillRgn(hdc, frame, brush);
-  DeleteObject(frame);
-  return ok;
-}
 
 BOOL MoveToEx(HDC hdc, int x, int y, LPPOINT previous) {
   DC* dc = FindDC(hdc);
@@ -285,25 +248,6 @@ BOOL LineTo(HDC hdc, int x, int y) {
     return TRUE;
   }
   StrokePolyline(*dc, {from, POINT{x, y}}, false);
-  return TRUE;
-}
-
-BOOL Polyline(HDC hdc, const POINT* points, int count) {
-  DC* dc = FindDC(hdc);
-  if (!dc || !points || count < 2) return FALSE;
-  std::vector<POINT> pts(points, points + count);
-  if (dc->pathOpen) {
-    AddFigure(*dc, pts, false);
-    return TRUE;
-  }
-  StrokePolyline(*dc, pts, false);
-  return TRUE;
-}
-
-BOOL PolylineTo(HDC hdc, const POINT* points, DWORD count) {
-  DC* dc = FindDC(hdc);
-  if (!dc || !points) return FALSE;
-  for (DWORD i = 0; i < count; ++i) LineTo(hdc, points[i].x, points[i].y);
   return TRUE;
 }
 
@@ -403,33 +347,6 @@ BOOL Polygon(HDC hdc, const POINT* points, int count) {
   return PolyPolygon(hdc, points, &count, 1);
 }
 
-BOOL GradientFill(HDC hdc, TRIVERTEX* v, ULONG nv, PVOID mesh, ULONG nm, ULONG mode) {
-  DC* dc = FindDC(hdc);
-  if (!dc || !v || !mesh || (mode != GRADIENT_FILL_RECT_H && mode != GRADIENT_FILL_RECT_V)) return FALSE;
-  Canvas c(dc);
-  if (!c.Ok()) return TRUE;
-  auto* rects = static_cast<GRADIENT_RECT*>(mesh);
-  for (ULONG i = 0; i < nm; ++i) {
-    if (rects[i].UpperLeft >= nv || rects[i].LowerRight >= nv) return FALSE;
-    TRIVERTEX a = v[rects[i].UpperLeft], b = v[rects[i].LowerRight];
-    if (a.x > b.x) std::swap(a.x, b.x);
-    if (a.y > b.y) std::swap(a.y, b.y);
-    RECT r = ToSurface(*dc, RECT{a.x, a.y, b.x, b.y});
-    bool horizontal = mode == GRADIENT_FILL_RECT_H;
-    int n = horizontal ? r.right - r.left : r.bottom - r.top;
-    for (int k = 0; k < n; ++k) {
-      auto mix = [&](USHORT p, USHORT q) { return static_cast<std::uint32_t>((p + (q - p) * static_cast<long long>(k) / n) >> 8); };
-      Paint paint;
-      paint.kind = Paint::kSolid;
-      paint.color = (mix(a.Red, b.Red) << 16) | (mix(a.Green, b.Green) << 8) | mix(a.Blue, b.Blue);
-      if (c.Mono()) paint.color = MonoPixel(paint.color);
-      RECT band = horizontal ? RECT{r.left + k, r.top, r.left + k + 1, r.bottom} : RECT{r.left, r.top + k, r.right, r.top + k + 1};
-      FillSurfaceRect(c, band, paint, 0xF0);
-    }
-  }
-  return TRUE;
-}
-
 // ---------------------------------------------------------------- paths
 
 BOOL BeginPath(HDC hdc) {
@@ -449,21 +366,6 @@ BOOL EndPath(HDC hdc) {
   return TRUE;
 }
 
-BOOL AbortPath(HDC hdc) {
-  DC* dc = FindDC(hdc);
-  if (!dc) return FALSE;
-  dc->path.clear();
-  dc->pathOpen = dc->pathDone = false;
-  return TRUE;
-}
-
-BOOL CloseFigure(HDC hdc) {
-  DC* dc = FindDC(hdc);
-  if (!dc || !dc->pathOpen || dc->path.empty()) return FALSE;
-  dc->path.back().closed = true;
-  return TRUE;
-}
-
 HRGN PathToRegion(HDC hdc) {
   DC* dc = FindDC(hdc);
   if (!dc || !dc->pathDone) return nullptr;
@@ -471,41 +373,4 @@ HRGN PathToRegion(HDC hdc) {
   dc->path.clear();
   dc->pathDone = false;
   return NewRegion(std::move(r));
-}
-
-BOOL FillPath(HDC hdc) {
-  DC* dc = FindDC(hdc);
-  if (!dc || !dc->pathDone) return FALSE;
-  Region r = PathRegion(*dc);
-  dc->path.clear();
-  dc->pathDone = false;
-  Canvas c(dc);
-  if (!c.Ok()) return TRUE;
-  r.Offset(dc->origin.x, dc->origin.y);
-  FillSurfaceRegion(c, r, PaintFromBrush(*dc, dc->state.brush, c.Mono()), Rop3FromRop2(dc->state.rop2));
-  return TRUE;
-}
-
-BOOL StrokePath(HDC hdc) {
-  DC* dc = FindDC(hdc);
-  if (!dc || !dc->pathDone) return FALSE;
-  auto figures = std::move(dc->path);
-  dc->path.clear();
-  dc->pathDone = false;
-  for (auto& f : figures) {
-    std::vector<POINT> pts = f.points;
-    for (POINT& p : pts) p = POINT{p.x - dc->DevX(), p.y - dc->DevY()};
-    StrokePolyline(*dc, pts, f.closed);
-  }
-  return TRUE;
-}
-
-BOOL StrokeAndFillPath(HDC hdc) {
-  DC* dc = FindDC(hdc);
-  if (!dc || !dc->pathDone) return FALSE;
-  auto figures = dc->path;
-  FillPath(hdc);
-  dc->path = std::move(figures);
-  dc->pathDone = true;
-  return StrokePath(hdc);
 }

@@ -184,14 +184,12 @@ LRESULT CALLBACK BoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 }
 
 void RegisterBoxClass() {
-  WNDCLASSA existing;
-  if (GetClassInfoA(nullptr, kBoxClass, &existing)) return;
   WNDCLASSA wc{};
   wc.lpfnWndProc = &BoxProc;
   wc.lpszClassName = kBoxClass;
   wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
   wc.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_BTNFACE + 1));
-  RegisterClassA(&wc);
+  RegisterClassIfMissing(wc);
 }
 
 SIZE MeasureText(const std::string& text, int maxWidth) {

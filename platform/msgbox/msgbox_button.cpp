@@ -135,13 +135,11 @@ BOOL CALLBACK InvalidateButton(HWND child, LPARAM) {
 }  // namespace
 
 void RegisterButtonClass() {
-  WNDCLASSA existing;
-  if (GetClassInfoA(nullptr, kButtonClass, &existing)) return;
   WNDCLASSA wc{};
   wc.lpfnWndProc = &ButtonProc;
   wc.lpszClassName = kButtonClass;
   wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
-  RegisterClassA(&wc);
+  RegisterClassIfMissing(wc);
 }
 
 void SetDefaultLook(HWND box, HWND button) {

@@ -99,8 +99,6 @@ Window* FindAnyThread(HWND hwnd) {
   return w;
 }
 
-Window* FindLocked(HWND hwnd) { return FindAnyThread(hwnd); }
-
 bool OnWindowThread(const Window* w) { return !w->queue || w->queue->threadId == GetCurrentThreadId(); }
 
 #if ONDRA_WINDOW_THREAD_CHECKS
@@ -168,7 +166,7 @@ void FreeWindow(HWND hwnd) {
   std::unique_ptr<Window> doomed;
   {
     std::lock_guard<std::recursive_mutex> g(Lock());
-    if (!FindLocked(hwnd)) return;
+    if (!FindAnyThread(hwnd)) return;
     std::uint32_t slot = reinterpret_cast<std::uintptr_t>(hwnd) & 0xFFFF;
     auto& table = Table();
     Slot& s = table.chunks[slot / kSlotsPerChunk].load(std::memory_order_relaxed)->slots[slot % kSlotsPerChunk];
@@ -306,7 +304,7 @@ LRESULT SendMessageA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) {
   bool sameThread = false;
   {
     std::lock_guard<std::recursive_mutex> g(Lock());
-    Window* w = FindLocked(hWnd);
+    Window* w = FindAnyThread(hWnd);
     if (!w) {
       SetLastError(ERROR_INVALID_WINDOW_HANDLE);
       return 0;
@@ -317,7 +315,7 @@ LRESULT SendMessageA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) {
   if (sameThread) return CallProc(hWnd, Msg, wParam, lParam);
   {
     std::lock_guard<std::recursive_mutex> g(Lock());
-    Window* w = FindLocked(hWnd);
+    Window* w = FindAnyThread(hWnd);
     if (!w) return 0;
     if (!w->queue || w->queue->dead) return 0;
     s = std::make_shared<SentMessage>();
@@ -341,32 +339,6 @@ LRESULT SendMessageA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) {
   }
 }
 
-BOOL SendNotifyMessageA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) {
-  auto me = CurrentQueue();
-  {
-    std::lock_guard<std::recursive_mutex> g(Lock());
-    Window* w = FindLocked(hWnd);
-    if (!w) {
-      SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-      return FALSE;
-    }
-    if (w->queue != me) {
-      if (!w->queue || w->queue->dead) return FALSE;
-      auto s = std::make_shared<SentMessage>();
-      s->hwnd = hWnd;
-      s->msg = Msg;
-      s->wParam = wParam;
-      s->lParam = lParam;
-      s->notify = true;
-      w->queue->sent.push_back(s);
-      WakeQueue(*w->queue);
-      return TRUE;
-    }
-  }
-  CallProc(hWnd, Msg, wParam, lParam);
-  return TRUE;
-}
-
 LRESULT CallWindowProcA(WNDPROC lpPrevWndFunc, HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) {
   if (!lpPrevWndFunc) return 0;
   return lpPrevWndFunc(hWnd, Msg, wParam, lParam);
@@ -376,13 +348,11 @@ BOOL IsWindow(HWND hWnd) { return FindAnyThread(hWnd) != nullptr; }
 
 DWORD GetWindowThreadProcessId(HWND hWnd, DWORD* lpdwProcessId) {
   std::lock_guard<std::recursive_mutex> g(Lock());
-  Window* w = FindLocked(hWnd);
+  Window* w = FindAnyThread(hWnd);
   if (!w) return 0;
   if (lpdwProcessId) *lpdwProcessId = GetCurrentProcessId();
   return w->queue ? w->queue->threadId : 0;
 }
-
-BOOL InSendMessage() { return CurrentQueue()->inSend > 0; }
 
 namespace platform {
 

@@ -188,7 +188,7 @@ std::vector<RECT> WorkOutVisibleRects(Window* w, bool clientArea) {
   {
     std::lock_guard<std::recursive_mutex> g(Lock());
     for (Window* cur = w; cur->parent;) {
-      Window* parent = FindLocked(cur->parent);
+      Window* parent = FindAnyThread(cur->parent);
       if (!parent) break;
       chain.push_back(parent);
       cur = parent;
@@ -220,7 +220,7 @@ std::vector<RECT> WorkOutVisibleRects(Window* w, bool clientArea) {
     std::lock_guard<std::recursive_mutex> g(Lock());
     for (HWND sib : parent->children) {
       if (sib == self) break;
-      Window* s = FindLocked(sib);
+      Window* s = FindAnyThread(sib);
       if (!s || !(s->style & WS_VISIBLE)) continue;
       RECT r = s->rect;
       OffsetRect(&r, inside.x, inside.y);
@@ -233,7 +233,7 @@ std::vector<RECT> WorkOutVisibleRects(Window* w, bool clientArea) {
     POINT inside{origin[0].x + w->client.left, origin[0].y + w->client.top};
     std::lock_guard<std::recursive_mutex> g(Lock());
     for (HWND c : w->children) {
-      Window* cw = FindLocked(c);
+      Window* cw = FindAnyThread(c);
       if (!cw || !(cw->style & WS_VISIBLE)) continue;
       RECT r = cw->rect;
       OffsetRect(&r, inside.x, inside.y);
@@ -270,7 +270,7 @@ void ZOrderInsert(HWND hwnd, HWND after) {
   std::lock_guard<std::recursive_mutex> g(Lock());
   std::vector<HWND>* list;
   if (w->parent) {
-    Window* p = FindLocked(w->parent);
+    Window* p = FindAnyThread(w->parent);
     if (!p) return;
     list = &p->children;
   } else {
@@ -278,7 +278,7 @@ void ZOrderInsert(HWND hwnd, HWND after) {
   }
   list->erase(std::remove(list->begin(), list->end(), hwnd), list->end());
   auto isTopmost = [&](HWND h) {
-    Window* x = FindLocked(h);
+    Window* x = FindAnyThread(h);
     return x && !x->parent && (x->exStyle & WS_EX_TOPMOST);
   };
   if (!w->parent) {
@@ -422,8 +422,8 @@ BOOL SetWindowPos(HWND hWnd, HWND after, int X, int Y, int cx, int cy, UINT flag
   }
   if (visibleNow && redraw &&
       ((!w->IsTop() && (moved || sized)) || sized || (flags & SWP_FRAMECHANGED) || (visibleNow != wasVisible)))
-    InvalidateWindow(hWnd, nullptr, true, true);
-  if (!(flags & SWP_NOZORDER) && visibleNow && !w->IsTop()) InvalidateWindow(hWnd, nullptr, true, true);
+    InvalidateWindow(hWnd, Erase::kYes);
+  if (!(flags & SWP_NOZORDER) && visibleNow && !w->IsTop()) InvalidateWindow(hWnd, Erase::kYes);
   if (w->IsTop() && !(flags & SWP_NOACTIVATE) && visibleNow &&
       (!(flags & SWP_NOZORDER) || (flags & SWP_SHOWWINDOW)))
     SetActiveInternal(hWnd, WA_ACTIVE);
@@ -444,8 +444,6 @@ BOOL MoveWindow(HWND hWnd, int X, int Y, int nWidth, int nHeight, BOOL bRepaint)
   return SetWindowPos(hWnd, nullptr, X, Y, nWidth, nHeight,
                       SWP_NOZORDER | SWP_NOACTIVATE | (bRepaint ? 0 : SWP_NOREDRAW));
 }
-
-BOOL BringWindowToTop(HWND hWnd) { return SetWindowPos(hWnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE); }
 
 BOOL GetWindowRect(HWND hWnd, LPRECT r) {
   Window* w = FindOrFail(hWnd);
@@ -507,8 +505,6 @@ BOOL AdjustWindowRectEx(LPRECT r, DWORD style, BOOL, DWORD exStyle) {
   return TRUE;
 }
 
-BOOL AdjustWindowRect(LPRECT r, DWORD style, BOOL menu) { return AdjustWindowRectEx(r, style, menu, 0); }
-
 HWND WindowFromPoint(POINT pt) { return HitTestScreen(pt, nullptr, false); }
 
 HWND ChildWindowFromPointEx(HWND hwnd, POINT pt, UINT flags) {
@@ -531,23 +527,6 @@ HWND ChildWindowFromPointEx(HWND hwnd, POINT pt, UINT flags) {
 
 HWND ChildWindowFromPoint(HWND hWndParent, POINT pt) { return ChildWindowFromPointEx(hWndParent, pt, CWP_ALL); }
 
-HWND RealChildWindowFromPoint(HWND hwndParent, POINT pt) {
-  Window* w = FindOrFail(hwndParent);
-  if (!w) return nullptr;
-  POINT screen = pt;
-  ClientToScreen(hwndParent, &screen);
-  for (HWND c : std::vector<HWND>(w->children)) {
-    Window* cw = Find(c);
-    if (!cw || !(cw->style & WS_VISIBLE) || !PointInWindowShape(cw, screen)) continue;
-    if (Send(c, WM_NCHITTEST, 0, MAKELPARAM(static_cast<WORD>(screen.x), static_cast<WORD>(screen.y))) ==
-        HTTRANSPARENT)
-      continue;
-    return c;
-  }
-  RECT cr{0, 0, RectWidth(w->client), RectHeight(w->client)};
-  return PtInRect(&cr, pt) ? hwndParent : nullptr;
-}
-
 int SetWindowRgn(HWND hWnd, HRGN hRgn, BOOL bRedraw) {
   Window* w = FindOrFail(hWnd);
   if (!w) return 0;
@@ -562,7 +541,7 @@ int SetWindowRgn(HWND hWnd, HRGN hRgn, BOOL bRedraw) {
     if (hRgn) shape = platform::gdi_internal::RegionRects(hRgn);
     CurrentBackend().WindowRegion(hWnd, shape);
   }
-  if (bRedraw) InvalidateWindow(hWnd, nullptr, true, true);
+  if (bRedraw) InvalidateWindow(hWnd, Erase::kYes);
   return 1;
 }
 

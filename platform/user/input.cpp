@@ -119,7 +119,10 @@ void SendSetCursor(HWND target, LRESULT hit, UINT msg) {
        MAKELPARAM(static_cast<WORD>(static_cast<SHORT>(hit)), static_cast<WORD>(msg)));
 }
 
-UINT ButtonMessage(MouseButton b, bool down, bool dbl) {
+enum class ButtonEvent { kDown, kUp, kDoubleClick };
+
+UINT ButtonMessage(MouseButton b, ButtonEvent e) {
+  const bool dbl = e == ButtonEvent::kDoubleClick, down = e == ButtonEvent::kDown;
   switch (b) {
     case MouseButton::Left: return dbl ? WM_LBUTTONDBLCLK : down ? WM_LBUTTONDOWN : WM_LBUTTONUP;
     case MouseButton::Right: return dbl ? WM_RBUTTONDBLCLK : down ? WM_RBUTTONDOWN : WM_RBUTTONUP;
@@ -287,7 +290,7 @@ void InjectButton(MouseButton button, bool down, POINT screen) {
     return;
   }
   bool captured = GetCapture() == target;
-  UINT msg = ButtonMessage(button, down, false);
+  UINT msg = ButtonMessage(button, down ? ButtonEvent::kDown : ButtonEvent::kUp);
   if (down && !captured) {
     HWND top = RootOf(target);
     if (top && GetActiveWindow() != top) {
@@ -311,7 +314,7 @@ void InjectButton(MouseButton button, bool down, POINT screen) {
                now - s.lastClickTime <= GetDoubleClickTime() && std::abs(screen.x - s.lastClickPos.x) <= 4 &&
                std::abs(screen.y - s.lastClickPos.y) <= 4;
     if (dbl) {
-      msg = ButtonMessage(button, true, true);
+      msg = ButtonMessage(button, ButtonEvent::kDoubleClick);
       s.lastClickWindow = nullptr;  // a third press starts over
     } else {
       s.lastClickWindow = target;
@@ -426,14 +429,6 @@ SHORT GetKeyState(int vk) {
   return static_cast<SHORT>(((b & 0x80) ? 0x8000 : 0) | (b & 1));
 }
 
-SHORT GetAsyncKeyState(int vk) { return static_cast<SHORT>((In().keys[vk & 0xFF] & 0x80) ? 0x8000 : 0); }
-
-BOOL GetKeyboardState(BYTE* out) {
-  if (!out) return FALSE;
-  std::copy(std::begin(In().keys), std::end(In().keys), out);
-  return TRUE;
-}
-
 BOOL GetCursorPos(LPPOINT p) {
   if (!p) return FALSE;
   *p = CursorPosition();
@@ -478,13 +473,6 @@ HCURSOR SetCursor(HCURSOR c) {
 
 HCURSOR GetCursor() { return In().shape; }
 
-int ShowCursor(BOOL show) {
-  auto& s = In();
-  s.cursorShown += show ? 1 : -1;
-  platform::CurrentBackend().SetCursorShape(s.cursorShown >= 0 ? s.shape : nullptr, StandardCursorId(s.shape));
-  return s.cursorShown;
-}
-
 // ---------------------------------------------------------------- caret
 
 BOOL CreateCaret(HWND hWnd, HBITMAP, int w, int h) {
@@ -526,14 +514,5 @@ BOOL ShowCaret(HWND) {
   if (s.caretHidden > 0) --s.caretHidden;
   return TRUE;
 }
-
-BOOL HideCaret(HWND) {
-  auto& s = In();
-  if (!s.caretWindow) return FALSE;
-  ++s.caretHidden;
-  return TRUE;
-}
-
-UINT GetCaretBlinkTime() { return 530; }
 
 BOOL MessageBeep(UINT) { return TRUE; }

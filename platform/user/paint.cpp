@@ -95,8 +95,8 @@ HWND FindPaintIn(HWND hwnd, Queue& q, HWND filter) {
 }
 }  // namespace
 
-void InvalidateWindow(HWND hwnd, const RECT* clientRect, bool erase, bool children) {
-  Invalidate(hwnd, clientRect, erase, children ? ChildMode::All : ChildMode::Default, clientRect == nullptr);
+void InvalidateWindow(HWND hwnd, Erase erase) {
+  Invalidate(hwnd, nullptr, erase == Erase::kYes, ChildMode::All, true);
 }
 
 void InvalidateBehind(Window* w) {
@@ -180,32 +180,12 @@ using namespace platform::user;
 
 BOOL InvalidateRect(HWND hWnd, const RECT* lpRect, BOOL bErase) {
   if (!hWnd) {
-    for (HWND t : std::vector<HWND>(TopLevels())) InvalidateWindow(t, nullptr, bErase, true);
+    for (HWND t : std::vector<HWND>(TopLevels())) InvalidateWindow(t, bErase ? Erase::kYes : Erase::kNo);
     return TRUE;
   }
   if (!FindOrFail(hWnd)) return FALSE;
   Invalidate(hWnd, lpRect, bErase != 0, ChildMode::Default, lpRect == nullptr);
   return TRUE;
-}
-
-BOOL InvalidateRgn(HWND hWnd, HRGN hRgn, BOOL bErase) {
-  if (!hRgn) return InvalidateRect(hWnd, nullptr, bErase);
-  RECT box;
-  if (GetRgnBox(hRgn, &box) == ERROR) return FALSE;
-  return InvalidateRect(hWnd, &box, bErase);
-}
-
-BOOL ValidateRect(HWND hWnd, const RECT* lpRect) {
-  if (!FindOrFail(hWnd)) return FALSE;
-  Validate(hWnd, lpRect, false);
-  return TRUE;
-}
-
-BOOL ValidateRgn(HWND hWnd, HRGN hRgn) {
-  if (!hRgn) return ValidateRect(hWnd, nullptr);
-  RECT box;
-  if (GetRgnBox(hRgn, &box) == ERROR) return FALSE;
-  return ValidateRect(hWnd, &box);
 }
 
 BOOL RedrawWindow(HWND hWnd, const RECT* lprcUpdate, HRGN hrgnUpdate, UINT flags) {
@@ -249,13 +229,6 @@ BOOL GetUpdateRect(HWND hWnd, LPRECT lpRect, BOOL) {
   return !IsRectEmpty(&w->update);
 }
 
-int GetUpdateRgn(HWND hWnd, HRGN hRgn, BOOL) {
-  Window* w = FindOrFail(hWnd);
-  if (!w || !hRgn) return ERROR;
-  SetRectRgn(hRgn, w->update.left, w->update.top, w->update.right, w->update.bottom);
-  return IsRectEmpty(&w->update) ? NULLREGION : SIMPLEREGION;
-}
-
 HDC GetDC(HWND hWnd) {
   if (!hWnd) return nullptr;  // drawing on the screen itself is not offered
   return MakeDC(hWnd, false, nullptr);
@@ -266,14 +239,6 @@ HDC GetWindowDC(HWND hWnd) {
   return MakeDC(hWnd, true, nullptr);
 }
 
-HDC GetDCEx(HWND hWnd, HRGN hrgnClip, DWORD flags) {
-  if (!hWnd) return nullptr;
-  RECT box;
-  const RECT* extra = nullptr;
-  if ((flags & DCX_INTERSECTRGN) && hrgnClip && GetRgnBox(hrgnClip, &box) != ERROR) extra = &box;
-  return MakeDC(hWnd, (flags & DCX_WINDOW) != 0, extra);
-}
-
 int ReleaseDC(HWND, HDC hDC) {
   auto& dcs = Dcs();
   auto it = dcs.find(hDC);
@@ -282,12 +247,6 @@ int ReleaseDC(HWND, HDC hDC) {
   dcs.erase(it);
   platform::gdi_internal::DeleteSurfaceDC(hDC);
   return 1;
-}
-
-HWND WindowFromDC(HDC hDC) {
-  auto& dcs = Dcs();
-  auto it = dcs.find(hDC);
-  return it == dcs.end() ? nullptr : it->second.hwnd;
 }
 
 HDC BeginPaint(HWND hWnd, PAINTSTRUCT* ps) {

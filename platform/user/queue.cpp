@@ -182,7 +182,7 @@ void PostInput(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   Window* w = Find(hwnd);
   if (!w) return;
   std::lock_guard<std::recursive_mutex> g(Lock());
-  w = FindLocked(hwnd);
+  w = FindAnyThread(hwnd);
   if (!w || !w->queue) return;
   PostLocked(*w->queue, MakeMsg(hwnd, msg, wParam, lParam));
 }
@@ -213,7 +213,7 @@ BOOL PostMessageA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) {
   }
   MSG m = MakeMsg(hWnd, Msg, wParam, lParam);
   std::lock_guard<std::recursive_mutex> g(Lock());
-  Window* w = FindLocked(hWnd);
+  Window* w = FindAnyThread(hWnd);
   if (!w || !w->queue || w->queue->dead) {
     SetLastError(ERROR_INVALID_WINDOW_HANDLE);
     return FALSE;
@@ -336,33 +336,6 @@ LRESULT DispatchMessageA(const MSG* msg) {
     return r;
   }
   return CallProc(msg->hwnd, msg->message, msg->wParam, msg->lParam);
-}
-
-LONG GetMessageTime() { return static_cast<LONG>(CurrentQueue()->current.time); }
-
-DWORD GetMessagePos() {
-  POINT p = CurrentQueue()->current.pt;
-  return static_cast<DWORD>(MAKELONG(static_cast<WORD>(p.x), static_cast<WORD>(p.y)));
-}
-
-DWORD GetQueueStatus(UINT flags) {
-  auto q = CurrentQueue();
-  DWORD s = 0;
-  {
-    std::lock_guard<std::recursive_mutex> g(Lock());
-    for (auto& m : q->posted) {
-      if (m.message >= WM_KEYFIRST && m.message <= WM_KEYLAST) s |= QS_KEY;
-      else if (m.message == WM_MOUSEMOVE) s |= QS_MOUSEMOVE;
-      else if (m.message >= WM_MOUSEFIRST && m.message <= WM_MOUSELAST) s |= QS_MOUSEBUTTON;
-      else s |= QS_POSTMESSAGE;
-    }
-    if (!q->sent.empty()) s |= QS_SENDMESSAGE;
-    DWORD now = Now();
-    for (auto& t : q->timers)
-      if (static_cast<std::int32_t>(now - t.due) >= 0) s |= QS_TIMER;
-  }
-  if (FindPaintWindow(*q, nullptr)) s |= QS_PAINT;
-  return s & flags;
 }
 
 // ---------------------------------------------------------------- timers

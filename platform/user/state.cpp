@@ -308,5 +308,3 @@ BOOL SetForegroundWindow(HWND hWnd) {
   SetActiveWindow(hWnd);
   return GetActiveWindow() == RootOf(hWnd);
 }
-
-HWND GetForegroundWindow() { return GetActiveWindow(); }

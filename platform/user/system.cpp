@@ -107,13 +107,6 @@ HMONITOR MonitorFromWindow(HWND hwnd, DWORD flags) {
   return kMonitor;
 }
 
-HMONITOR MonitorFromPoint(POINT pt, DWORD flags) {
-  SIZE s = Screen();
-  RECT r{0, 0, s.cx, s.cy};
-  if (!PtInRect(&r, pt) && flags == MONITOR_DEFAULTTONULL) return nullptr;
-  return kMonitor;
-}
-
 BOOL GetMonitorInfoA(HMONITOR m, MONITORINFO* mi) {
   if (m != kMonitor || !mi || mi->cbSize < sizeof(MONITORINFO)) return FALSE;
   SIZE s = Screen();

@@ -136,7 +136,7 @@ std::recursive_mutex& Lock();
 // state belongs to the thread that created it (its queue's thread): only that
 // thread reads or changes it. The entry points that other threads may call
 // (IsWindow, PostMessageA, PostThreadMessageA, SendMessageA,
-// SendNotifyMessageA, GetWindowThreadProcessId) look windows up with
+// GetWindowThreadProcessId) look windows up with
 // FindAnyThread and read only their queue, which never changes after
 // creation, and what Lock() guards. Debug and sanitizer builds check the rule
 // on every Find and stop the program, naming the caller, when it is broken.
@@ -149,8 +149,7 @@ Window* FindOrFail(HWND hwnd, const char* caller = __builtin_FUNCTION());  // se
 Window* Find(HWND hwnd);           // null for stale handles
 Window* FindOrFail(HWND hwnd);     // sets ERROR_INVALID_WINDOW_HANDLE on failure
 #endif
-Window* FindAnyThread(HWND hwnd);  // Find without the thread check
-Window* FindLocked(HWND hwnd);     // the same, for callers that hold Lock()
+Window* FindAnyThread(HWND hwnd);  // Find without the thread check, also for callers that hold Lock()
 bool OnWindowThread(const Window* w);
 HWND AllocWindow(std::unique_ptr<Window> w);
 void FreeWindow(HWND hwnd);
@@ -208,7 +207,9 @@ void ZOrderInsert(HWND hwnd, HWND after);
 void ApplyClientArea(HWND hwnd);
 
 // ---- painting
-void InvalidateWindow(HWND hwnd, const RECT* clientRect, bool erase, bool children);
+enum class Erase { kNo, kYes };
+// Invalidates the whole window, frame included, and all its children.
+void InvalidateWindow(HWND hwnd, Erase erase);
 void InvalidateBehind(Window* w);  // the area the window covered, in its parent
 void MarkDirty(Window* w);
 bool NeedsPaint(const Window* w);

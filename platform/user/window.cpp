@@ -55,7 +55,7 @@ std::shared_ptr<WindowClass> FindClass(LPCSTR name) {
 void Unlink(Window* w) {
   std::lock_guard<std::recursive_mutex> g(Lock());
   if (w->parent) {
-    Window* p = FindLocked(w->parent);
+    Window* p = FindAnyThread(w->parent);
     if (p) p->children.erase(std::remove(p->children.begin(), p->children.end(), w->handle), p->children.end());
   } else {
     auto& tops = TopLevels();
@@ -69,7 +69,7 @@ std::vector<HWND> OwnedWindows(HWND hwnd) {
   std::vector<HWND> out;
   std::lock_guard<std::recursive_mutex> g(Lock());
   for (HWND t : TopLevels()) {
-    Window* w = FindLocked(t);
+    Window* w = FindAnyThread(t);
     if (w && w->owner == hwnd && !w->destroying) out.push_back(t);
   }
   return out;
@@ -165,20 +165,6 @@ ATOM RegisterClassA(const WNDCLASSA* wc) {
   return RegisterClassExA(&ex);
 }
 
-BOOL UnregisterClassA(LPCSTR lpClassName, HINSTANCE) {
-  std::lock_guard<std::recursive_mutex> g(Lock());
-  auto& classes = Classes();
-  auto it = classes.find(ClassKey(lpClassName));
-  if (it == classes.end()) {
-    SetLastError(ERROR_CANNOT_FIND_WND_CLASS);
-    return FALSE;
-  }
-  auto cls = it->second;
-  // Windows that still use the class keep it alive through their pointer.
-  for (auto i = classes.begin(); i != classes.end();) i = i->second == cls ? classes.erase(i) : std::next(i);
-  return TRUE;
-}
-
 BOOL GetClassInfoExA(HINSTANCE, LPCSTR lpClassName, WNDCLASSEXA* out) {
   auto cls = FindClass(lpClassName);
   if (!cls || !out) {
@@ -215,6 +201,11 @@ BOOL GetClassInfoA(HINSTANCE inst, LPCSTR lpClassName, WNDCLASSA* out) {
   return TRUE;
 }
 
+bool platform::RegisterClassIfMissing(const WNDCLASSA& wc) {
+  WNDCLASSA existing{};
+  return GetClassInfoA(nullptr, wc.lpszClassName, &existing) || RegisterClassA(&wc) != 0;
+}
+
 int GetClassNameA(HWND hWnd, LPSTR buf, int n) {
   Window* w = FindOrFail(hWnd);
   if (!w || !buf || n <= 0) return 0;
@@ -238,23 +229,6 @@ ULONG_PTR GetClassLongPtrA(HWND hWnd, int nIndex) {
     case GCL_STYLE: return c.style;
     default: SetLastError(ERROR_INVALID_PARAMETER); return 0;
   }
-}
-
-ULONG_PTR SetClassLongPtrA(HWND hWnd, int nIndex, LONG_PTR v) {
-  Window* w = FindOrFail(hWnd);
-  if (!w) return 0;
-  ULONG_PTR old = GetClassLongPtrA(hWnd, nIndex);
-  auto& c = *w->cls;
-  switch (nIndex) {
-    case GCLP_HCURSOR: c.cursor = reinterpret_cast<HCURSOR>(v); break;
-    case GCLP_HBRBACKGROUND: c.background = reinterpret_cast<HBRUSH>(v); break;
-    case GCLP_HICON: c.icon = reinterpret_cast<HICON>(v); break;
-    case GCLP_HICONSM: c.iconSmall = reinterpret_cast<HICON>(v); break;
-    case GCLP_WNDPROC: c.proc = reinterpret_cast<WNDPROC>(v); break;
-    case GCL_STYLE: c.style = static_cast<UINT>(v); break;
-    default: return 0;
-  }
-  return old;
 }
 
 // ---------------------------------------------------------------- creation
@@ -320,7 +294,7 @@ HWND CreateWindowExA(DWORD dwExStyle, LPCSTR lpClassName, LPCSTR lpWindowName, D
   {
     std::lock_guard<std::recursive_mutex> g(Lock());
     if (child) {
-      Window* p = FindLocked(hWndParent);
+      Window* p = FindAnyThread(hWndParent);
       if (p) p->children.push_back(h);  // new children go to the bottom
     }
   }
@@ -376,12 +350,6 @@ HWND CreateWindowExA(DWORD dwExStyle, LPCSTR lpClassName, LPCSTR lpWindowName, D
   else if (dwStyle & WS_MINIMIZE) ShowWindow(h, SW_SHOWMINIMIZED);
   else if (dwStyle & WS_VISIBLE) ShowWindow(h, SW_SHOW);
   return Find(h) ? h : nullptr;
-}
-
-HWND CreateWindowA(LPCSTR lpClassName, LPCSTR lpWindowName, DWORD dwStyle, int X, int Y, int nWidth, int nHeight,
-                   HWND hWndParent, HMENU hMenu, HINSTANCE hInstance, LPVOID lpParam) {
-  return CreateWindowExA(0, lpClassName, lpWindowName, dwStyle, X, Y, nWidth, nHeight, hWndParent, hMenu, hInstance,
-                         lpParam);
 }
 
 BOOL DestroyWindow(HWND hWnd) {
@@ -495,11 +463,6 @@ HWND GetDlgItem(HWND hDlg, int id) {
   return nullptr;
 }
 
-LRESULT SendDlgItemMessageA(HWND hDlg, int id, UINT Msg, WPARAM wParam, LPARAM lParam) {
-  HWND c = GetDlgItem(hDlg, id);
-  return c ? SendMessageA(c, Msg, wParam, lParam) : 0;
-}
-
 BOOL SetPropA(HWND hWnd, LPCSTR name, HANDLE data) {
   Window* w = FindOrFail(hWnd);
   if (!w || !name) return FALSE;
@@ -580,8 +543,6 @@ HWND GetTopWindow(HWND hWnd) {
   return GetWindow(hWnd, GW_CHILD);
 }
 
-HWND GetNextWindow(HWND hWnd, UINT cmd) { return GetWindow(hWnd, cmd); }
-
 HWND SetParent(HWND hWndChild, HWND hWndNewParent) {
   Window* w = FindOrFail(hWndChild);
   if (!w) return nullptr;
@@ -613,7 +574,7 @@ HWND SetParent(HWND hWndChild, HWND hWndNewParent) {
     NotifyBackendShow(w);
   }
   LayoutChanged();
-  if (visible) InvalidateWindow(hWndChild, nullptr, true, true);
+  if (visible) InvalidateWindow(hWndChild, Erase::kYes);
   return old;
 }
 

@@ -120,16 +120,12 @@ void RuntimeApp::InitRuntime() {
 
 void RuntimeApp::CreateHiddenOwner() {
   if (hiddenOwner_ && IsWindow(hiddenOwner_)) return;
-  WNDCLASSA wc;
-  if (!GetClassInfoA(nullptr, kHideOwnerClass, &wc)) {
-    wc = WNDCLASSA{};
-    wc.style = 0;
-    wc.lpfnWndProc = &RuntimeApp::HiddenOwnerProc;
-    wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
-    wc.hbrBackground = static_cast<HBRUSH>(GetStockObject(NULL_BRUSH));
-    wc.lpszClassName = kHideOwnerClass;
-    RegisterClassA(&wc);
-  }
+  WNDCLASSA wc{};
+  wc.lpfnWndProc = &RuntimeApp::HiddenOwnerProc;
+  wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
+  wc.hbrBackground = static_cast<HBRUSH>(GetStockObject(NULL_BRUSH));
+  wc.lpszClassName = kHideOwnerClass;
+  platform::RegisterClassIfMissing(wc);
   hiddenOwner_ = CreateWindowExA(WS_EX_TOOLWINDOW, kHideOwnerClass, "", 0, 0, 0, 0, 0, nullptr, nullptr, nullptr,
                                  nullptr);
 }

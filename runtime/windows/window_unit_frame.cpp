@@ -7,12 +7,12 @@
 #include "pictures/picture.h"
 #include "platform/accessible.h"
 #include "platform/gdi.h"
+#include "platform/menu.h"
 #include "platform/user.h"
 #include "runtime/core/commands.h"
 #include "runtime/core/runtime_app.h"
 #include "runtime/windows/form_manager.h"
 #include "runtime/windows/win_form.h"
-#include "runtime/windows/window_unit_menu.h"
 
 namespace ondra {
 namespace {
@@ -23,15 +23,8 @@ constexpr DWORD kFrameStyles = WS_DLGFRAME | WS_THICKFRAME;
 constexpr DWORD kFrameExStyles = WS_EX_DLGMODALFRAME | WS_EX_TOOLWINDOW | WS_EX_CLIENTEDGE;
 
 bool RegisterWindowClass(const char* name) {
-  WNDCLASSA wc;
-  if (GetClassInfoA(nullptr, name, &wc)) return true;
-  wc = WNDCLASSA{};
-  wc.style = CS_VREDRAW | CS_HREDRAW | CS_DBLCLKS;
-  wc.lpfnWndProc = &platform::FrameworkWndProc;
-  wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
-  wc.hbrBackground = static_cast<HBRUSH>(GetStockObject(NULL_BRUSH));
-  wc.lpszClassName = name;
-  return RegisterClassA(&wc) != 0;
+  return platform::RegisterFrameworkClass(name, CS_VREDRAW | CS_HREDRAW | CS_DBLCLKS,
+                                          static_cast<HBRUSH>(GetStockObject(NULL_BRUSH)));
 }
 
 // The styles that the border, caption and boxes give.
@@ -391,7 +384,7 @@ void WTWindow::OnDestroy() {
 
 LRESULT WTWindow::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
   FormManager& fm = FormManager::Instance();
-  if (LRESULT handled = 0; MenuBarMessage(hwnd_, msg, wParam, lParam, &handled)) return handled;
+  if (LRESULT handled = 0; platform::MenuBarMessage(hwnd_, msg, wParam, lParam, &handled)) return handled;
   switch (msg) {
     case kWindowReadyMessage:
       ready_ = true;
@@ -416,11 +409,11 @@ LRESULT WTWindow::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
       char caption[512];
       const int n = GetWindowTextA(hwnd_, caption, sizeof caption);
       info->name.assign(caption, n > 0 ? static_cast<std::size_t>(n) : 0);
-      DescribeMenuBar(hwnd_, info);
+      platform::DescribeMenuBar(hwnd_, info);
       return 1;
     }
     case WM_ACCESSIBLEACTION:
-      return lParam == 0 && MenuBarAction(hwnd_, static_cast<int>(wParam));
+      return lParam == 0 && platform::MenuBarAction(hwnd_, static_cast<int>(wParam));
     case WM_CLOSE:
       Close();
       return 0;

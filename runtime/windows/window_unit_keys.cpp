@@ -22,11 +22,11 @@
 #include <algorithm>
 #include <cctype>
 
+#include "platform/menu.h"
 #include "platform/user.h"
 #include "runtime/core/runtime_app.h"
 #include "runtime/windows/form_manager.h"
 #include "runtime/windows/win_form.h"
-#include "runtime/windows/window_unit_menu.h"
 
 namespace ondra {
 namespace {
@@ -181,7 +181,7 @@ BOOL WTWindow::PreTranslateMessage(MSG* msg) {
   const HWND self = hwnd_;
   const bool keyboard = msg->message >= WM_KEYFIRST && msg->message <= 0x108;
   const bool mouse = msg->message >= WM_MOUSEFIRST && msg->message <= WM_MOUSEWHEEL;
-  if (keyboard || mouse) NoteMenuBarInput(hwnd_, *msg);
+  if (keyboard || mouse) platform::NoteMenuBarInput(hwnd_, *msg);
   if (keyboard) {
     if (!IsWindowEnabled(hwnd_)) return FALSE;
     if (PreTranslateKeys(msg)) return TRUE;
@@ -209,7 +209,7 @@ BOOL WTWindow::PreTranslateMessage(MSG* msg) {
     if (!IsWindow(self)) return TRUE;
   }
   // What nothing else took may open the menu bar from the keyboard.
-  return (keyboard || mouse) && MenuBarKeyboard(hwnd_, *msg) ? TRUE : FALSE;
+  return (keyboard || mouse) && platform::MenuBarKeyboard(hwnd_, *msg) ? TRUE : FALSE;
 }
 
 // The accelerator table: a key-down whose key and modifiers match an entry

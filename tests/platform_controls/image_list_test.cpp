@@ -142,12 +142,7 @@ TEST_F(ImageListTest, DamagedStreamsFailCleanly) {
 
 TEST_F(ImageListTest, StripWithColourKeyWritesAndReadsBack) {
   // A 6 x 3 strip of two 3 x 3 images; magenta is the transparent colour.
-  BITMAPINFO info{};
-  info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-  info.bmiHeader.biWidth = 6;
-  info.bmiHeader.biHeight = -3;
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
+  BITMAPINFO info = platform::TopDownDib32(6, 3);
   void* bits = nullptr;
   HBITMAP strip = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
   ASSERT_NE(strip, nullptr);

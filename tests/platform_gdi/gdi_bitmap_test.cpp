@@ -179,12 +179,9 @@ TEST(GdiBitmap, IconFromResourceDrawsThroughItsMask) {
   EXPECT_EQ(bm.bmWidth, 2);
   DeleteObject(info.hbmMask);
   DeleteObject(info.hbmColor);
-  HICON copy = CopyIcon(icon);
   EXPECT_TRUE(DestroyIcon(icon));
   EXPECT_FALSE(DestroyIcon(icon));
-  EXPECT_FALSE(DrawIcon(c.dc, 0, 0, icon));
-  EXPECT_TRUE(DrawIcon(c.dc, 0, 0, copy));
-  DestroyIcon(copy);
+  EXPECT_FALSE(DrawIconEx(c.dc, 0, 0, icon, 0, 0, 0, nullptr, DI_NORMAL));
 
   // Truncated or PNG-compressed data is refused.
   EXPECT_EQ(CreateIconFromResourceEx(res.data(), 50, TRUE, 0x30000, 0, 0, 0), nullptr);

@@ -93,10 +93,6 @@ TEST(GdiBlit, TransparentDrawingThroughAMask) {
   BitBlt(dst.dc, 0, 0, 2, 1, pic.dc, 0, 0, SRCINVERT);
   EXPECT_EQ(dst.Px(0, 0), back);
   EXPECT_EQ(dst.Px(1, 0), ink);
-  MemoryCanvas viaKey(2, 1, back);
-  TransparentBlt(viaKey.dc, 0, 0, 2, 1, pic.dc, 0, 0, 2, 1, key);
-  EXPECT_EQ(viaKey.Px(0, 0), back);
-  EXPECT_EQ(viaKey.Px(1, 0), ink);
   SelectObject(mdc, old);
   DeleteObject(mask);
   DeleteDC(mdc);

@@ -202,42 +202,4 @@ TEST(Events, HandshakeBetweenThreads) {
   for (HANDLE h : {t, events[0], events[1]}) CloseHandle(h);
 }
 
-TEST(CriticalSection, RecursiveAndExclusive) {
-  CRITICAL_SECTION cs;
-  InitializeCriticalSection(&cs);
-  EnterCriticalSection(&cs);
-  EnterCriticalSection(&cs);
-  BOOL otherGot = TRUE;
-  std::thread([&] { otherGot = TryEnterCriticalSection(&cs); }).join();
-  EXPECT_FALSE(otherGot);
-  LeaveCriticalSection(&cs);
-  std::thread([&] { otherGot = TryEnterCriticalSection(&cs); }).join();
-  EXPECT_FALSE(otherGot);  // still held once
-  LeaveCriticalSection(&cs);
-  std::thread([&] {
-    otherGot = TryEnterCriticalSection(&cs);
-    if (otherGot) LeaveCriticalSection(&cs);
-  }).join();
-  EXPECT_TRUE(otherGot);
-  DeleteCriticalSection(&cs);
-}
-
-TEST(Interlocked, CountsAcrossThreads) {
-  LONG volatile counter = 0;
-  std::thread a([&] {
-    for (int i = 0; i < 10000; ++i) InterlockedIncrement(&counter);
-  });
-  std::thread b([&] {
-    for (int i = 0; i < 10000; ++i) InterlockedIncrement(&counter);
-  });
-  a.join();
-  b.join();
-  EXPECT_EQ(counter, 20000);
-  EXPECT_EQ(InterlockedExchange(&counter, 5), 20000);
-  EXPECT_EQ(InterlockedDecrement(&counter), 4);
-  EXPECT_EQ(InterlockedCompareExchange(&counter, 9, 3), 4);
-  EXPECT_EQ(InterlockedCompareExchange(&counter, 9, 4), 4);
-  EXPECT_EQ(counter, 9);
-}
-
 }  // namespace

@@ -127,11 +127,6 @@ TEST_F(TextOnSurface, ExtentIsTheSumOfAdvances) {
   EXPECT_EQ(partial[1], 12);
   EXPECT_EQ(partial[3], 24);
   EXPECT_EQ(partial[6], sum);
-  INT widths[2] = {};
-  ASSERT_TRUE(GetCharWidth32A(dc_, 'a', 'b', widths));
-  EXPECT_EQ(widths[0], 6);
-  ASSERT_TRUE(GetCharWidth32A(dc_, 0xD6D0, 0xD6D0, widths));  // 中
-  EXPECT_EQ(widths[0], 12);
 }
 
 TEST_F(TextOnSurface, BadArgumentsFailCleanly) {
@@ -422,9 +417,6 @@ TEST_F(TextOnSurface, FontObjectsDescribeThemselves) {
   EXPECT_EQ(lf.lfHeight, -14);
   EXPECT_EQ(lf.lfWeight, FW_BOLD);
   EXPECT_STREQ(lf.lfFaceName, "SimSun");
-  char face[32] = {};
-  EXPECT_EQ(GetTextFaceA(dc_, sizeof(face), face), 7);
-  EXPECT_STREQ(face, "SimSun");
   LOGFONTA stock{};
   ASSERT_EQ(GetObjectA(GetStockObject(DEFAULT_GUI_FONT), sizeof(stock), &stock), static_cast<int>(sizeof(LOGFONTA)));
   EXPECT_EQ(stock.lfHeight, -12);

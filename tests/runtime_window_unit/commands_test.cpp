@@ -4,13 +4,13 @@
 #include <cstring>
 
 #include "fixture.h"
+#include "platform/menu.h"
 #include "platform/msgbox.h"
 #include "platform/user.h"
 #include "runtime/core/commands.h"
 #include "runtime/core/memory.h"
 #include "runtime/core/service_table.h"
 #include "runtime/core/values.h"
-#include "runtime/windows/window_unit_menu.h"
 
 namespace wutest {
 namespace {
@@ -226,9 +226,9 @@ TEST_F(WindowUnitTest, MenuCommandsStayWithTheirItemsAfterDestroyRemovesAUnit) {
   g_log.clear();
 
   // Each item of the bar, chosen by its command, raises its own event.
-  const auto* items = MenuItems(GetMenu(WindowHandle()));
+  const auto* items = platform::MenuItems(GetMenu(WindowHandle()));
   ASSERT_EQ(items->size(), 2u);
-  for (const MenuItem& m : *items) SendMessageA(WindowHandle(), WM_COMMAND, m.id, 0);
+  for (const platform::MenuItem& m : *items) SendMessageA(WindowHandle(), WM_COMMAND, m.id, 0);
   // So does the shortcut of the second.
   hl->KeyDown(VK_CONTROL);
   Key('N');

@@ -4,11 +4,11 @@
 
 #include "fixture.h"
 #include "platform/gdi.h"
+#include "platform/menu.h"
 #include "platform/user.h"
 #include "runtime/core/memory.h"
 #include "runtime/core/runtime_app.h"
 #include "runtime/core/values.h"
-#include "runtime/windows/window_unit_menu.h"
 
 namespace wutest {
 namespace {
@@ -239,12 +239,12 @@ TEST_F(WindowUnitTest, MenuBarFollowsTheMenuItemRecordsAndShortcutsRaiseTheirEve
   ASSERT_EQ(GetMenuItemCount(bar), 2);
   HMENU file = GetSubMenu(bar, 0);
   ASSERT_NE(file, nullptr);
-  const auto* items = MenuItems(file);
+  const auto* items = platform::MenuItems(file);
   ASSERT_EQ(items->size(), 2u);  // the hidden item is left out
   EXPECT_EQ((*items)[0].text, "New\tCtrl+N");
-  EXPECT_TRUE((*items)[0].flags & menu_flag::kChecked);
-  EXPECT_TRUE((*items)[1].flags & menu_flag::kSeparator);
-  EXPECT_TRUE((*MenuItems(bar))[1].flags & menu_flag::kGrayed);
+  EXPECT_TRUE((*items)[0].flags & MF_CHECKED);
+  EXPECT_TRUE((*items)[1].flags & MF_SEPARATOR);
+  EXPECT_TRUE((*platform::MenuItems(bar))[1].flags & MF_GRAYED);
 
   hl->KeyDown(VK_CONTROL);
   Key('N');

@@ -7,8 +7,8 @@
 
 #include "fixture.h"
 #include "platform/accessible.h"
+#include "platform/menu.h"
 #include "platform/user.h"
-#include "runtime/windows/window_unit_menu.h"
 
 namespace wutest {
 namespace {
@@ -48,13 +48,13 @@ class MenuTest : public WindowUnitTest {
   POINT OnBar(int dx) {
     POINT p{0, 0};
     ClientToScreen(WindowHandle(), &p);
-    return POINT{p.x + dx, p.y - MenuBarHeight() / 2};
+    return POINT{p.x + dx, p.y - platform::MenuBarHeight() / 2};
   }
 
   // A screen point on the item at position index of the open popup.
   static POINT OnPopupItem(int index, int separatorsBefore = 0) {
     RECT r{};
-    GetWindowRect(OpenPopupMenu(), &r);
+    GetWindowRect(platform::OpenPopupMenu(), &r);
     const int itemHeight = 18;
     return POINT{r.left + 30, r.top + 3 + (index - separatorsBefore) * itemHeight + separatorsBefore * 8 + 9};
   }
@@ -98,7 +98,7 @@ TEST_F(MenuTest, TheBarTakesItsHeightFromTheTopOfTheClientArea) {
   ClientToScreen(WindowHandle(), &origin);
   RECT window{};
   GetWindowRect(WindowHandle(), &window);
-  EXPECT_EQ(MenuBarHeight(), 19);
+  EXPECT_EQ(platform::MenuBarHeight(), 19);
   EXPECT_EQ(withBar.bottom, plain.bottom - 19);
   EXPECT_EQ(origin.y - window.top, plainOrigin.y - window.top + 19);
 
@@ -117,7 +117,7 @@ TEST_F(MenuTest, ClickingABarItemOpensItsPopupAndClickingAnItemRaisesItsEvent) {
   LoadMenuForm();
   HWND seen = nullptr;
   Script({[&] {
-    seen = OpenPopupMenu();
+    seen = platform::OpenPopupMenu();
     ASSERT_NE(seen, nullptr);
     EXPECT_TRUE(IsWindowVisible(seen));
     EXPECT_TRUE(GetWindowLongA(seen, GWL_EXSTYLE) & WS_EX_TOPMOST);
@@ -127,7 +127,7 @@ TEST_F(MenuTest, ClickingABarItemOpensItsPopupAndClickingAnItemRaisesItsEvent) {
   Click(OnBar(10));
   Pump();
   EXPECT_NE(seen, nullptr);
-  EXPECT_EQ(OpenPopupMenu(), nullptr);
+  EXPECT_EQ(platform::OpenPopupMenu(), nullptr);
   EXPECT_FALSE(IsWindow(seen));
   EXPECT_EQ(g_log, (std::vector<std::string>{"26010002:0"}));
 }
@@ -151,16 +151,16 @@ TEST_F(MenuTest, ScreenReadersOpenAndChooseThroughActions) {
   std::vector<AccessibleItem> popup, sub;
   Script({[&] {
             AccessibleInfo menu;
-            ASSERT_TRUE(Describe(OpenPopupMenu(), &menu));
+            ASSERT_TRUE(Describe(platform::OpenPopupMenu(), &menu));
             EXPECT_EQ(menu.role, Role::Menu);
             popup = menu.items;
-            EXPECT_TRUE(DoAction(OpenPopupMenu(), 3, 0));  // Recent: its sub-menu opens
+            EXPECT_TRUE(DoAction(platform::OpenPopupMenu(), 3, 0));  // Recent: its sub-menu opens
           },
           [&] {
             AccessibleInfo menu;
-            ASSERT_TRUE(Describe(OpenPopupMenu(), &menu));
+            ASSERT_TRUE(Describe(platform::OpenPopupMenu(), &menu));
             sub = menu.items;
-            EXPECT_TRUE(DoAction(OpenPopupMenu(), 1, 0));  // One
+            EXPECT_TRUE(DoAction(platform::OpenPopupMenu(), 1, 0));  // One
           }});
   EXPECT_TRUE(DoAction(WindowHandle(), 2, 0));  // File, through the queue
   Pump();
@@ -170,7 +170,7 @@ TEST_F(MenuTest, ScreenReadersOpenAndChooseThroughActions) {
   EXPECT_EQ(popup[2].role, Role::Menu);
   ASSERT_EQ(sub.size(), 1u);
   EXPECT_EQ(sub[0].name, "One");
-  EXPECT_EQ(OpenPopupMenu(), nullptr);
+  EXPECT_EQ(platform::OpenPopupMenu(), nullptr);
   EXPECT_EQ(g_log, (std::vector<std::string>{"26010006:0"}));
 }
 
@@ -189,7 +189,7 @@ TEST_F(MenuTest, DismissingChoosesNothing) {
     }});
     Click(OnBar(10));
     Pump();
-    EXPECT_EQ(OpenPopupMenu(), nullptr) << what;
+    EXPECT_EQ(platform::OpenPopupMenu(), nullptr) << what;
     EXPECT_TRUE(g_log.empty()) << what;
     StopWindowManager();
   }
@@ -200,11 +200,11 @@ TEST_F(MenuTest, GreyedItemsCannotBeChosen) {
   bool stillOpen = false;
   Script({[&] { Click(OnPopupItem(1)); },  // the greyed Open
           [&] {
-            stillOpen = OpenPopupMenu() != nullptr;
+            stillOpen = platform::OpenPopupMenu() != nullptr;
             Press(VK_RETURN);  // Open is selected under the pointer: Enter does nothing either
           },
           [&] {
-            stillOpen = stillOpen && OpenPopupMenu() != nullptr;
+            stillOpen = stillOpen && platform::OpenPopupMenu() != nullptr;
             Press(VK_ESCAPE);
           }});
   Click(OnBar(10));
@@ -285,7 +285,7 @@ TEST_F(MenuTest, F10AndBarMnemonicsOpenItemsAndEscLeaves) {
   hl->KeyUp(VK_MENU);
   Pump();
   EXPECT_TRUE(g_log.empty());
-  EXPECT_EQ(OpenPopupMenu(), nullptr);
+  EXPECT_EQ(platform::OpenPopupMenu(), nullptr);
   // Alt with another key between is no menu key either, nor a letter no item marks.
   hl->SetBlockHandler([](DWORD, DWORD) { ADD_FAILURE() << "the bar took the keyboard"; });
   hl->KeyDown(VK_MENU);
@@ -298,7 +298,7 @@ TEST_F(MenuTest, SubMenusOpenOnHover) {
   LoadMenuForm();
   Script({[&] { hl->MoveMouse(OnPopupItem(3, 1).x, OnPopupItem(3, 1).y); },
           [&] {
-            HWND sub = OpenPopupMenu();
+            HWND sub = platform::OpenPopupMenu();
             RECT r{};
             GetWindowRect(sub, &r);
             Click(POINT{r.left + 20, r.top + 10});
@@ -311,8 +311,8 @@ TEST_F(MenuTest, SubMenusOpenOnHover) {
 TEST_F(MenuTest, TrackPopupMenuReturnsTheCommandOrPostsIt) {
   Load({MakeWindow({})});
   HMENU menu = CreatePopupMenu();
-  AppendMenuA(menu, menu_flag::kString, 101, "A");
-  AppendMenuA(menu, menu_flag::kString, 102, "B");
+  AppendMenuA(menu, MF_STRING, 101, "A");
+  AppendMenuA(menu, MF_STRING, 102, "B");
   Script({[&] {
     Press(VK_DOWN);
     Press(VK_DOWN);
@@ -346,7 +346,7 @@ TEST_F(MenuTest, OpenMenuScreenshot) {
             Press(VK_LEFT);
           },
           [&] {
-            EXPECT_TRUE(hl->WritePng(OpenPopupMenu(), WU_OUTPUT_DIR "/menu_popup_open.png"));
+            EXPECT_TRUE(hl->WritePng(platform::OpenPopupMenu(), WU_OUTPUT_DIR "/menu_popup_open.png"));
             Press(VK_ESCAPE);
           }});
   Click(OnBar(10));

@@ -64,11 +64,6 @@ void PaintGradient(HDC dc, const RECT& area, const RECT& clip, const std::vector
 
   constexpr int kBlock = 50;
   std::vector<DWORD> pixels(kBlock * kBlock);
-  BITMAPINFO info{};
-  info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
-  info.bmiHeader.biCompression = BI_RGB;
   for (int by = area.top; by < area.bottom; by += kBlock) {
     for (int bx = area.left; bx < area.right; bx += kBlock) {
       RECT block{bx, by, std::min<int>(bx + kBlock, area.right), std::min<int>(by + kBlock, area.bottom)};
@@ -79,11 +74,10 @@ void PaintGradient(HDC dc, const RECT& area, const RECT& clip, const std::vector
         for (int x = 0; x < w; ++x) {
           const COLORREF c = GradientColourAt(
               colours, length, position(part.left + x - area.left, part.top + y - area.top));
-          pixels[static_cast<std::size_t>(y * w + x)] = (GetRValue(c) << 16) | (GetGValue(c) << 8) | GetBValue(c);
+          pixels[static_cast<std::size_t>(y * w + x)] = platform::PixelFromColor(c);
         }
       }
-      info.bmiHeader.biWidth = w;
-      info.bmiHeader.biHeight = -h;  // rows top-down
+      const BITMAPINFO info = platform::TopDownDib32(w, h);
       SetDIBitsToDevice(dc, part.left, part.top, static_cast<DWORD>(w), static_cast<DWORD>(h), 0, 0, 0,
                         static_cast<UINT>(h), pixels.data(), &info, DIB_RGB_COLORS);
     }

@@ -16,15 +16,8 @@ namespace {
 constexpr char kClassName[] = "_Ondra_Label";
 
 bool RegisterLabelClass() {
-  WNDCLASSA wc;
-  if (GetClassInfoA(nullptr, kClassName, &wc)) return true;
-  wc = WNDCLASSA{};
-  wc.style = CS_VREDRAW | CS_HREDRAW | CS_DBLCLKS;
-  wc.lpfnWndProc = &platform::FrameworkWndProc;
-  wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
-  wc.hbrBackground = static_cast<HBRUSH>(GetStockObject(NULL_BRUSH));
-  wc.lpszClassName = kClassName;
-  return RegisterClassA(&wc) != 0;
+  return platform::RegisterFrameworkClass(kClassName, CS_VREDRAW | CS_HREDRAW | CS_DBLCLKS,
+                                          static_cast<HBRUSH>(GetStockObject(NULL_BRUSH)));
 }
 
 RECT Offset(RECT r, int dx, int dy) {

@@ -20,15 +20,8 @@ constexpr UINT kFrameReadyMessage = WM_USER + 1;
 std::int32_t Int(const PropertyPair* v) { return v ? static_cast<std::int32_t>(v->first) : 0; }
 
 void RegisterPicBoxClass() {
-  WNDCLASSA existing{};
-  if (GetClassInfoA(nullptr, kPicBoxClass, &existing)) return;
-  WNDCLASSA wc{};
-  wc.style = CS_VREDRAW | CS_HREDRAW | CS_DBLCLKS;
-  wc.lpfnWndProc = platform::FrameworkWndProc;
-  wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
-  wc.hbrBackground = static_cast<HBRUSH>(GetStockObject(NULL_BRUSH));
-  wc.lpszClassName = kPicBoxClass;
-  RegisterClassA(&wc);
+  platform::RegisterFrameworkClass(kPicBoxClass, CS_VREDRAW | CS_HREDRAW | CS_DBLCLKS,
+                                   static_cast<HBRUSH>(GetStockObject(NULL_BRUSH)));
 }
 
 }  // namespace

@@ -10,15 +10,7 @@ namespace {
 constexpr char kClassName[] = "_Ondra_Timer";
 
 bool RegisterTimerClass() {
-  WNDCLASSA wc;
-  if (GetClassInfoA(nullptr, kClassName, &wc)) return true;
-  wc = WNDCLASSA{};
-  wc.style = CS_DBLCLKS;
-  wc.lpfnWndProc = &platform::FrameworkWndProc;
-  wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
-  wc.hbrBackground = static_cast<HBRUSH>(GetStockObject(NULL_BRUSH));
-  wc.lpszClassName = kClassName;
-  return RegisterClassA(&wc) != 0;
+  return platform::RegisterFrameworkClass(kClassName, CS_DBLCLKS, static_cast<HBRUSH>(GetStockObject(NULL_BRUSH)));
 }
 
 void* CreateEntry(const void* kindData, std::int32_t length, DWORD style, HWND parent, UINT id, HMENU, int left,

@@ -18,16 +18,7 @@ namespace {
 
 PageTipsFactory g_tipsFactory = nullptr;
 
-bool RegisterPageControlClass() {
-  WNDCLASSA wc;
-  if (GetClassInfoA(nullptr, kPageControlClass, &wc)) return true;
-  wc = WNDCLASSA{};
-  wc.style = CS_DBLCLKS;
-  wc.lpfnWndProc = &platform::FrameworkWndProc;
-  wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
-  wc.lpszClassName = kPageControlClass;
-  return RegisterClassA(&wc) != 0;
-}
+bool RegisterPageControlClass() { return platform::RegisterFrameworkClass(kPageControlClass, CS_DBLCLKS); }
 
 bool Valid(const std::vector<std::unique_ptr<Page>>& pages, int i) {
   return i >= 0 && i < static_cast<int>(pages.size());

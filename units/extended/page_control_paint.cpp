@@ -7,7 +7,6 @@
 #include <cstring>
 
 #include "platform/gdi.h"
-#include "platform/internal/gdi_internal.h"
 #include "platform/user.h"
 #include "units/core/unit_base.h"
 #include "units/extended/page_control.h"
@@ -47,13 +46,7 @@ struct Canvas {
   int width = 0, height = 0;
 
   Canvas(int w, int h) : width(std::max(w, 1)), height(std::max(h, 1)) {
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
+    BITMAPINFO info = platform::TopDownDib32(width, height);
     void* p = nullptr;
     dc = CreateCompatibleDC(nullptr);
     bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &p, nullptr, 0);

@@ -11,15 +11,7 @@ namespace {
 
 constexpr char kScrollButtonClass[] = "_Tessary_ScrollButton";
 
-bool RegisterScrollButtonClass() {
-  WNDCLASSA wc;
-  if (GetClassInfoA(nullptr, kScrollButtonClass, &wc)) return true;
-  wc = WNDCLASSA{};
-  wc.lpfnWndProc = &platform::FrameworkWndProc;
-  wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
-  wc.lpszClassName = kScrollButtonClass;
-  return RegisterClassA(&wc) != 0;
-}
+bool RegisterScrollButtonClass() { return platform::RegisterFrameworkClass(kScrollButtonClass, 0); }
 
 }  // namespace
 

@@ -58,17 +58,7 @@ class DcFonts : public TipTextMeasure {
   LOGFONTA current_{};
 };
 
-bool RegisterTipClass() {
-  WNDCLASSA existing{};
-  if (GetClassInfoA(nullptr, kTipWindowClass, &existing)) return true;
-  WNDCLASSA wc{};
-  wc.style = 0;
-  wc.lpfnWndProc = platform::FrameworkWndProc;
-  wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
-  wc.hbrBackground = nullptr;
-  wc.lpszClassName = kTipWindowClass;
-  return RegisterClassA(&wc) != 0;
-}
+bool RegisterTipClass() { return platform::RegisterFrameworkClass(kTipWindowClass, 0); }
 
 LOGFONTA DefaultGuiFont() {
   LOGFONTA lf{};

@@ -18,14 +18,6 @@ namespace user {
 DWORD NextTimerDue();
 }
 
-namespace {
-// The backend that UseHeadlessBackend installed last (null once replaced).
-HeadlessBackend*& Installed() {
-  static HeadlessBackend* current = nullptr;
-  return current;
-}
-}  // namespace
-
 struct HeadlessBackend::State {
   // Every move wakes the waits measuring on it: the kernel's (ClockMoved)
   // and a window thread blocked in Wait with a deadline.
@@ -55,22 +47,14 @@ struct HeadlessBackend::State {
   BlockHandler handler;
   std::string clipboard;
   std::string primary;
-  std::map<HWND, ShowState> shown;
-  std::map<HWND, std::string> titles;
 };
 
 HeadlessBackend& UseHeadlessBackend(const HeadlessOptions& options) {
   auto backend = std::make_unique<HeadlessBackend>(options);
   HeadlessBackend& ref = *backend;
   SetBackend(std::move(backend));
-  Installed() = &ref;
   InstallClassicFrames();
   return ref;
-}
-
-HeadlessBackend* Headless() {
-  CurrentBackend();
-  return Installed();
 }
 
 HeadlessBackend::HeadlessBackend(const HeadlessOptions& options) : state_(new State), options_(options) {
@@ -80,7 +64,6 @@ HeadlessBackend::HeadlessBackend(const HeadlessOptions& options) : state_(new St
 
 HeadlessBackend::~HeadlessBackend() {
   if (GetClock() == &state_->clock) SetClock(nullptr);
-  if (Installed() == this) Installed() = nullptr;
   delete state_;
 }
 
@@ -96,7 +79,6 @@ int HeadlessBackend::RunUntilIdle() {
     ++n;
     if (msg.message == WM_QUIT) {
       quit_ = true;
-      quitCode_ = static_cast<int>(msg.wParam);
       continue;
     }
     TranslateMessage(&msg);
@@ -152,16 +134,6 @@ bool HeadlessBackend::WritePng(HWND topLevel, const char* path) {
 
 const Surface* HeadlessBackend::WindowSurfaceOf(HWND topLevel) { return WindowSurface(topLevel); }
 
-ShowState HeadlessBackend::ShowStateOf(HWND topLevel) const {
-  auto it = state_->shown.find(topLevel);
-  return it == state_->shown.end() ? ShowState::Hidden : it->second;
-}
-
-std::string HeadlessBackend::TitleOf(HWND topLevel) const {
-  auto it = state_->titles.find(topLevel);
-  return it == state_->titles.end() ? std::string() : it->second;
-}
-
 // ---------------------------------------------------------------- Backend
 
 DWORD HeadlessBackend::Now() { return state_->clock.Now(); }
@@ -199,18 +171,12 @@ void HeadlessBackend::Wake() {
   state_->cv.notify_all();
 }
 
-void HeadlessBackend::WindowCreated(HWND hwnd, const RECT&, DWORD, DWORD) { state_->shown[hwnd] = ShowState::Hidden; }
-void HeadlessBackend::WindowShown(HWND hwnd, ShowState s) { state_->shown[hwnd] = s; }
-void HeadlessBackend::WindowTitle(HWND hwnd, const std::string& gbk) { state_->titles[hwnd] = gbk; }
-void HeadlessBackend::WindowDestroyed(HWND hwnd) {
-  state_->shown.erase(hwnd);
-  state_->titles.erase(hwnd);
-}
+void HeadlessBackend::WindowCreated(HWND, const RECT&, DWORD, DWORD) {}
+void HeadlessBackend::WindowShown(HWND, ShowState) {}
+void HeadlessBackend::WindowTitle(HWND, const std::string&) {}
+void HeadlessBackend::WindowDestroyed(HWND) {}
 void HeadlessBackend::Present(HWND, const Surface&, const RECT&) { ++presents_; }
-void HeadlessBackend::SetCursorShape(HCURSOR cursor, int standardId) {
-  cursor_ = cursor;
-  cursorId_ = standardId;
-}
+void HeadlessBackend::SetCursorShape(HCURSOR cursor, int) { cursor_ = cursor; }
 bool HeadlessBackend::StartWindowMove(HWND, POINT pressAt) {
   if (!options_.windowManagerMoves) return false;
   wmMoves_.push_back(pressAt);

@@ -14,13 +14,7 @@ bool ReadBitmap(HBITMAP bitmap, int* w, int* h, std::vector<std::uint32_t>* out)
   if (!bitmap || !GetObjectA(bitmap, sizeof bm, &bm) || bm.bmWidth <= 0 || bm.bmHeight == 0) return false;
   *w = bm.bmWidth;
   *h = bm.bmHeight < 0 ? -bm.bmHeight : bm.bmHeight;
-  BITMAPINFO info{};
-  info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-  info.bmiHeader.biWidth = *w;
-  info.bmiHeader.biHeight = -*h;
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
-  info.bmiHeader.biCompression = BI_RGB;
+  BITMAPINFO info = platform::TopDownDib32(*w, *h);
   out->assign(static_cast<std::size_t>(*w) * static_cast<std::size_t>(*h), 0);
   HDC dc = CreateCompatibleDC(nullptr);
   int lines = GetDIBits(dc, bitmap, 0, static_cast<UINT>(*h), out->data(), &info, DIB_RGB_COLORS);

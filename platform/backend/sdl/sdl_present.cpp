@@ -49,13 +49,7 @@ RECT DrawComposition(SDL_Surface* dst, const std::string& utf8, POINT at, int sc
   SIZE ext{0, 0};
   GetTextExtentPoint32A(dc, gbk.data(), static_cast<int>(gbk.size()), &ext);
   int width = ext.cx + 2, height = std::max<int>(ext.cy, 12) + 3;
-  BITMAPINFO info{};
-  info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-  info.bmiHeader.biWidth = width;
-  info.bmiHeader.biHeight = -height;
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
-  info.bmiHeader.biCompression = BI_RGB;
+  BITMAPINFO info = platform::TopDownDib32(width, height);
   void* bits = nullptr;
   HBITMAP bm = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
   if (bm && bits) {

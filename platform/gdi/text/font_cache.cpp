@@ -137,15 +137,21 @@ FcConfig* DirectoryConfig() {
   return config;
 }
 
+struct FaceStyle {
+  bool bold = false;
+  bool italic = false;
+};
+constexpr FaceStyle kRegular{};
+
 // Best match for a family name in CONFIG, always in the Chinese language context.
-bool MatchFamily(FcConfig* config, const std::string& familyUtf8, bool bold, bool italic, FcFace* out) {
+bool MatchFamily(FcConfig* config, const std::string& familyUtf8, FaceStyle style, FcFace* out) {
   if (!config) return false;
   FcPattern* pattern = FcPatternCreate();
   if (!familyUtf8.empty())
     FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(familyUtf8.c_str()));
   FcPatternAddString(pattern, FC_LANG, reinterpret_cast<const FcChar8*>("zh-cn"));
-  FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
-  FcPatternAddInteger(pattern, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
+  FcPatternAddInteger(pattern, FC_WEIGHT, style.bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+  FcPatternAddInteger(pattern, FC_SLANT, style.italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
   FcConfigSubstitute(config, pattern, FcMatchPattern);
   FcDefaultSubstitute(pattern);
   FcResult result = FcResultNoMatch;
@@ -217,33 +223,32 @@ const std::map<int, std::string>& SongStrikes() {
   return strikes;
 }
 
-// A named face found once; empty file when it is not installed.
-const FcFace& NamedFace(int which) {
-  static FcFace faces[2];
-  static bool looked[2] = {false, false};
-  if (!looked[which]) {
-    looked[which] = true;
-    const char* family = which == 0 ? "AR PL UMing CN" : "WenQuanYi Zen Hei";
-    const char* part = which == 0 ? "UMing" : "Zen Hei";
-    for (int pass = 0; pass < 2; ++pass) {
-      FcFace face;
-      FcConfig* config = pass == 0 ? DirectoryConfig() : SystemConfig();
-      if (MatchFamily(config, family, false, false, &face) && FamilyContains(face, part)) {
-        faces[which] = face;
-        break;
-      }
-    }
-  }
-  return faces[which];
+// A face by its family name, from the font directories first and then from
+// the system's configuration; accepted only when the match's family holds
+// familyPart (fontconfig answers every name with something). Empty file when
+// it is not installed.
+FcFace FindNamedFace(const char* family, const char* familyPart) {
+  auto find = [&](FcConfig* config, FcFace* face) {
+    return MatchFamily(config, family, kRegular, face) && FamilyContains(*face, familyPart);
+  };
+  if (FcFace face; find(DirectoryConfig(), &face)) return face;
+  if (FcFace face; find(SystemConfig(), &face)) return face;
+  return FcFace{};
 }
-const FcFace& UMing() { return NamedFace(0); }
-const FcFace& ZenHei() { return NamedFace(1); }
+const FcFace& UMing() {
+  static const FcFace face = FindNamedFace("AR PL UMing CN", "UMing");
+  return face;
+}
+const FcFace& ZenHei() {
+  static const FcFace face = FindNamedFace("WenQuanYi Zen Hei", "Zen Hei");
+  return face;
+}
 
 // Whatever fontconfig offers for Chinese when neither named face is there.
 const FcFace& AnyChineseFace() {
   static const FcFace face = [] {
     FcFace f;
-    if (!MatchFamily(SystemConfig(), "", false, false, &f)) f = FcFace{};
+    if (!MatchFamily(SystemConfig(), "", kRegular, &f)) f = FcFace{};
     return f;
   }();
   return face;
@@ -400,7 +405,7 @@ FontRequest ResolveRequest(const LOGFONTA& logfont) {
   } else {
     FcFace face;
     std::string wanted(name);
-    bool accepted = MatchFamily(SystemConfig(), wanted, request.bold, request.italic, &face) &&
+    bool accepted = MatchFamily(SystemConfig(), wanted, FaceStyle{request.bold, request.italic}, &face) &&
                     (FamilyContains(face, "DejaVu") || FamilyContains(face, "Liberation") ||
                      std::any_of(face.families.begin(), face.families.end(),
                                  [&](const std::string& f) { return EqualsNoCase(f, wanted); }));
@@ -561,6 +566,120 @@ void FontInstance::Transform(Glyph* g) const {
   for (int i = 0; i < turns; ++i) RotateQuarter(g);
 }
 
+namespace {
+
+// The coverage of a rendered FreeType bitmap, one byte per pixel: grey levels
+// as they are, monochrome bits as 0 or 255.
+void CopyCoverage(const FT_GlyphSlot slot, Glyph* g) {
+  const FT_Bitmap& bm = slot->bitmap;
+  g->left = slot->bitmap_left;
+  g->top = slot->bitmap_top;
+  g->width = static_cast<int>(bm.width);
+  g->height = static_cast<int>(bm.rows);
+  g->coverage.assign(static_cast<std::size_t>(g->width) * g->height, 0);
+  for (int r = 0; r < g->height; ++r) {
+    const unsigned char* row = bm.buffer + static_cast<std::ptrdiff_t>(r) * bm.pitch;
+    std::uint8_t* out = g->coverage.data() + static_cast<std::size_t>(r) * g->width;
+    if (bm.pixel_mode == FT_PIXEL_MODE_GRAY) {
+      std::memcpy(out, row, static_cast<std::size_t>(g->width));
+    } else if (bm.pixel_mode == FT_PIXEL_MODE_MONO) {
+      for (int c = 0; c < g->width; ++c) out[c] = (row[c >> 3] & (0x80 >> (c & 7))) ? 255 : 0;
+    }
+  }
+  g->mono = bm.pixel_mode == FT_PIXEL_MODE_MONO;
+}
+
+// Smears a bitmap glyph one pixel to the right: the classic bold of bitmap fonts.
+void EmboldenBitmap(Glyph* g) {
+  if (g->width <= 0) return;
+  std::vector<std::uint8_t> bold(static_cast<std::size_t>(g->width + 1) * g->height, 0);
+  for (int r = 0; r < g->height; ++r)
+    for (int c = 0; c <= g->width; ++c) {
+      std::uint8_t a = c < g->width ? g->coverage[static_cast<std::size_t>(r) * g->width + c] : 0;
+      std::uint8_t b = c > 0 ? g->coverage[static_cast<std::size_t>(r) * g->width + c - 1] : 0;
+      bold[static_cast<std::size_t>(r) * (g->width + 1) + c] = std::max(a, b);
+    }
+  g->coverage.swap(bold);
+  g->width += 1;
+  g->advanceX += 64;
+}
+
+// Shears a bitmap glyph: each row moves right by a fifth of its height above
+// the baseline.
+void ShearBitmap(Glyph* g) {
+  if (g->width <= 0 || g->height <= 0) return;
+  int minShift = 0, maxShift = 0;
+  std::vector<int> shifts(g->height);
+  for (int r = 0; r < g->height; ++r) {
+    shifts[r] = FloorDiv(g->top - r - 1, 5);
+    minShift = std::min(minShift, shifts[r]);
+    maxShift = std::max(maxShift, shifts[r]);
+  }
+  int width = g->width + maxShift - minShift;
+  std::vector<std::uint8_t> sheared(static_cast<std::size_t>(width) * g->height, 0);
+  for (int r = 0; r < g->height; ++r)
+    for (int c = 0; c < g->width; ++c)
+      sheared[static_cast<std::size_t>(r) * width + c + shifts[r] - minShift] =
+          g->coverage[static_cast<std::size_t>(r) * g->width + c];
+  g->coverage.swap(sheared);
+  g->width = width;
+  g->left += minShift;
+}
+
+}  // namespace
+
+// An outline face: bold and italic are synthesised and the text direction
+// applied on the outline, before it is rendered with greyscale antialiasing.
+bool FontInstance::RenderOutline(FaceHandle& handle, unsigned glyphIndex, Glyph* g) const {
+  FT_Face face = handle.face;
+  if (FT_Load_Glyph(face, glyphIndex, FT_LOAD_NO_BITMAP | FT_LOAD_TARGET_NORMAL) != 0) return false;
+  FT_GlyphSlot slot = face->glyph;
+  if (slot->format != FT_GLYPH_FORMAT_OUTLINE) return false;
+  FT_Pos advance = slot->advance.x;
+  if (request_.bold && !handle.hasBold) {
+    FT_Pos strength = std::max<FT_Pos>(32, FT_MulFix(face->units_per_EM, face->size->metrics.y_scale) / 24);
+    FT_Outline_EmboldenXY(&slot->outline, strength, strength / 2);
+    advance += (strength + 63) & ~63;
+  }
+  if (request_.italic && !handle.hasItalic) {
+    FT_Matrix shear{0x10000, 0x0366A, 0, 0x10000};
+    FT_Outline_Transform(&slot->outline, &shear);
+  }
+  FT_Vector adv{(advance + 32) & ~63, 0};
+  if (request_.escapement != 0) {
+    double angle = request_.escapement * M_PI / 1800.0;
+    FT_Matrix rotate{ToFixed(std::cos(angle)), ToFixed(-std::sin(angle)), ToFixed(std::sin(angle)),
+                     ToFixed(std::cos(angle))};
+    FT_Outline_Transform(&slot->outline, &rotate);
+    FT_Vector_Transform(&adv, &rotate);
+  }
+  if (FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) != 0) return false;
+  CopyCoverage(slot, g);
+  g->mono = false;
+  g->advanceX = static_cast<int>(adv.x);
+  g->advanceY = static_cast<int>(-adv.y);
+  return true;
+}
+
+// A bitmap strike: its pixels are taken as they are, and bold, italic and
+// the text direction are applied to the pixels afterwards.
+bool FontInstance::RenderBitmap(FaceHandle& handle, unsigned glyphIndex, Glyph* g) const {
+  FT_Face face = handle.face;
+  if (FT_Load_Glyph(face, glyphIndex, FT_LOAD_DEFAULT) != 0) return false;
+  FT_GlyphSlot slot = face->glyph;
+  if (slot->format != FT_GLYPH_FORMAT_BITMAP) return false;
+  CopyCoverage(slot, g);
+  g->advanceX = static_cast<int>((slot->advance.x + 32) & ~63);
+  g->advanceY = 0;
+  if (request_.bold && !handle.hasBold) EmboldenBitmap(g);
+  if (request_.italic && !handle.hasItalic) ShearBitmap(g);
+  Transform(g);
+  return true;
+}
+
+// The first face that has the character draws it, the primary face first and
+// then the fallbacks (opened the first time the faces before them fall
+// short); control characters and those no face draws show the hollow box.
 const Glyph* FontInstance::Render(char32_t code, Glyph* g) {
   if (code != kReplacement && code >= 0x20 && code != 0x7F) {
     for (std::size_t i = 0;; ++i) {
@@ -569,107 +688,10 @@ const Glyph* FontInstance::Render(char32_t code, Glyph* g) {
         OpenFallbacks();
         if (i == faces_.size()) break;
       }
-      FaceHandle* handle = faces_[i];
-      FT_Face face = handle->face;
-      FT_UInt index = FT_Get_Char_Index(face, code);
+      FaceHandle& handle = *faces_[i];
+      const FT_UInt index = FT_Get_Char_Index(handle.face, code);
       if (index == 0) continue;
-      bool synthBold = request_.bold && !handle->hasBold;
-      bool synthItalic = request_.italic && !handle->hasItalic;
-      if (!handle->bitmap) {
-        if (FT_Load_Glyph(face, index, FT_LOAD_NO_BITMAP | FT_LOAD_TARGET_NORMAL) != 0) continue;
-        FT_GlyphSlot slot = face->glyph;
-        if (slot->format != FT_GLYPH_FORMAT_OUTLINE) continue;
-        FT_Pos advance = slot->advance.x;
-        if (synthBold) {
-          FT_Pos strength = std::max<FT_Pos>(32, FT_MulFix(face->units_per_EM, face->size->metrics.y_scale) / 24);
-          FT_Outline_EmboldenXY(&slot->outline, strength, strength / 2);
-          advance += (strength + 63) & ~63;
-        }
-        if (synthItalic) {
-          FT_Matrix shear{0x10000, 0x0366A, 0, 0x10000};
-          FT_Outline_Transform(&slot->outline, &shear);
-        }
-        FT_Vector adv{(advance + 32) & ~63, 0};
-        if (request_.escapement != 0) {
-          double angle = request_.escapement * M_PI / 1800.0;
-          FT_Matrix rotate{ToFixed(std::cos(angle)), ToFixed(-std::sin(angle)), ToFixed(std::sin(angle)),
-                           ToFixed(std::cos(angle))};
-          FT_Outline_Transform(&slot->outline, &rotate);
-          FT_Vector_Transform(&adv, &rotate);
-        }
-        if (FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) != 0) continue;
-        const FT_Bitmap& bm = slot->bitmap;
-        g->left = slot->bitmap_left;
-        g->top = slot->bitmap_top;
-        g->width = static_cast<int>(bm.width);
-        g->height = static_cast<int>(bm.rows);
-        g->coverage.assign(static_cast<std::size_t>(g->width) * g->height, 0);
-        for (int r = 0; r < g->height; ++r) {
-          const unsigned char* row = bm.buffer + static_cast<std::ptrdiff_t>(r) * bm.pitch;
-          std::memcpy(g->coverage.data() + static_cast<std::size_t>(r) * g->width, row, g->width);
-        }
-        g->mono = false;
-        g->advanceX = static_cast<int>(adv.x);
-        g->advanceY = static_cast<int>(-adv.y);
-        return g;
-      }
-      if (FT_Load_Glyph(face, index, FT_LOAD_DEFAULT) != 0) continue;
-      FT_GlyphSlot slot = face->glyph;
-      if (slot->format != FT_GLYPH_FORMAT_BITMAP) continue;
-      const FT_Bitmap& bm = slot->bitmap;
-      g->left = slot->bitmap_left;
-      g->top = slot->bitmap_top;
-      g->width = static_cast<int>(bm.width);
-      g->height = static_cast<int>(bm.rows);
-      g->coverage.assign(static_cast<std::size_t>(g->width) * g->height, 0);
-      for (int r = 0; r < g->height; ++r) {
-        const unsigned char* row = bm.buffer + static_cast<std::ptrdiff_t>(r) * bm.pitch;
-        for (int c = 0; c < g->width; ++c) {
-          std::uint8_t v = 0;
-          if (bm.pixel_mode == FT_PIXEL_MODE_MONO)
-            v = (row[c >> 3] & (0x80 >> (c & 7))) ? 255 : 0;
-          else if (bm.pixel_mode == FT_PIXEL_MODE_GRAY)
-            v = row[c];
-          g->coverage[static_cast<std::size_t>(r) * g->width + c] = v;
-        }
-      }
-      g->mono = bm.pixel_mode == FT_PIXEL_MODE_MONO;
-      g->advanceX = static_cast<int>((slot->advance.x + 32) & ~63);
-      g->advanceY = 0;
-      if (synthBold && g->width > 0) {
-        // Smear one pixel to the right: the classic bold of bitmap fonts.
-        std::vector<std::uint8_t> bold(static_cast<std::size_t>(g->width + 1) * g->height, 0);
-        for (int r = 0; r < g->height; ++r)
-          for (int c = 0; c <= g->width; ++c) {
-            std::uint8_t a = c < g->width ? g->coverage[static_cast<std::size_t>(r) * g->width + c] : 0;
-            std::uint8_t b = c > 0 ? g->coverage[static_cast<std::size_t>(r) * g->width + c - 1] : 0;
-            bold[static_cast<std::size_t>(r) * (g->width + 1) + c] = std::max(a, b);
-          }
-        g->coverage.swap(bold);
-        g->width += 1;
-        g->advanceX += 64;
-      }
-      if (synthItalic && g->width > 0 && g->height > 0) {
-        // Shear: each row moves right by a fifth of its height above the baseline.
-        int minShift = 0, maxShift = 0;
-        std::vector<int> shifts(g->height);
-        for (int r = 0; r < g->height; ++r) {
-          shifts[r] = FloorDiv(g->top - r - 1, 5);
-          minShift = std::min(minShift, shifts[r]);
-          maxShift = std::max(maxShift, shifts[r]);
-        }
-        int width = g->width + maxShift - minShift;
-        std::vector<std::uint8_t> sheared(static_cast<std::size_t>(width) * g->height, 0);
-        for (int r = 0; r < g->height; ++r)
-          for (int c = 0; c < g->width; ++c)
-            sheared[static_cast<std::size_t>(r) * width + c + shifts[r] - minShift] =
-                g->coverage[static_cast<std::size_t>(r) * g->width + c];
-        g->coverage.swap(sheared);
-        g->width = width;
-        g->left += minShift;
-      }
-      Transform(g);
-      return g;
+      if (handle.bitmap ? RenderBitmap(handle, index, g) : RenderOutline(handle, index, g)) return g;
     }
   }
   RenderBox(g);

@@ -85,6 +85,8 @@ class FontInstance {
 
  private:
   const Glyph* Render(char32_t code, Glyph* out);
+  bool RenderOutline(FaceHandle& handle, unsigned glyphIndex, Glyph* out) const;
+  bool RenderBitmap(FaceHandle& handle, unsigned glyphIndex, Glyph* out) const;
   void RenderBox(Glyph* out);
   void Transform(Glyph* glyph) const;
   void OpenFallbacks();

@@ -280,36 +280,6 @@ BOOL GetTextMetricsA(HDC dc, TEXTMETRICA* tm) {
   return TRUE;
 }
 
-int GetTextFaceA(HDC dc, int count, LPSTR name) {
-  TextContext ctx;
-  if (!ctx.Open(dc)) return 0;
-  // The name the font was asked for, or the face standing in for an empty one.
-  std::string face(ctx.font->logfont.lfFaceName);
-  if (face.empty()) face = ctx.instance->familyName();
-  int needed = static_cast<int>(face.size()) + 1;
-  if (!name) return needed;
-  if (count <= 0) return 0;
-  int n = std::min(count - 1, static_cast<int>(face.size()));
-  std::memcpy(name, face.data(), static_cast<std::size_t>(n));
-  name[n] = 0;
-  return n + 1;
-}
-
-BOOL GetCharWidth32A(HDC dc, UINT first, UINT last, INT* widths) {
-  if (!widths || last < first || last > 0xFFFF) return FALSE;
-  TextContext ctx;
-  if (!ctx.Open(dc)) return FALSE;
-  for (UINT code = first; code <= last; ++code) {
-    // A value above 0xFF names a double-byte character (lead byte high).
-    char bytes[2] = {static_cast<char>(code >> 8), static_cast<char>(code & 0xFF)};
-    std::string_view text = code > 0xFF ? std::string_view(bytes, 2) : std::string_view(bytes + 1, 1);
-    int width = 0;
-    for (const auto& c : platform::text_internal::SplitGbk(text)) width += ctx.instance->AdvancePixels(c.code);
-    widths[code - first] = width;
-  }
-  return TRUE;
-}
-
 UINT SetTextAlign(HDC dc, UINT align) {
   platform::gdi_internal::DCView view;
   if (!platform::gdi_internal::GetDCView(dc, &view)) return GDI_ERROR;

@@ -53,7 +53,6 @@ enum class Role {
   Menu,
   MenuItem,
 };
-const char* RoleName(Role role);  // "push button", "entry", ...
 
 // States. Showing, visible, enabled, focusable and focused are worked out by
 // the layer from the window itself; answers add the others.
@@ -152,7 +151,6 @@ enum class Event {
   PageChanged,   // a tab control's current page
   Alert,         // a message box opened
 };
-const char* EventName(Event e);
 
 // Raised by windows and the layer on the window's thread. Cheap when nobody
 // listens.
@@ -170,7 +168,6 @@ void RemoveListener(int id);
 // a session bus that can start it); otherwise does nothing, at no cost.
 // NO_AT_BRIDGE=1 keeps it off. Call on the window thread.
 void StartBridge();
-bool BridgeRunning();
 // The factor by which the backend magnifies every window on the screen: the
 // bridge gives readers (and magnifiers) real screen pixels.
 void SetScreenScale(int scale);

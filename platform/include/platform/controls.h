@@ -27,16 +27,7 @@ constexpr char UPDOWN_CLASSA[] = "msctls_updown32";
 
 // ---------------------------------------------------------------- common controls
 
-struct INITCOMMONCONTROLSEX {
-  DWORD dwSize = sizeof(INITCOMMONCONTROLSEX);
-  DWORD dwICC = 0;
-};
-constexpr DWORD ICC_UPDOWN_CLASS = 0x00000010;
-constexpr DWORD ICC_STANDARD_CLASSES = 0x00004000;
-constexpr DWORD ICC_WIN95_CLASSES = 0x000000FF;
-
 void InitCommonControls();
-BOOL InitCommonControlsEx(const INITCOMMONCONTROLSEX* init);
 
 // ---------------------------------------------------------------- up-down control
 
@@ -67,7 +58,6 @@ BOOL ImageList_GetIconSize(HIMAGELIST himl, int* cx, int* cy);
 // CLR_NONE draws masked images transparently even with ILD_NORMAL; another
 // colour fills their transparent parts under ILD_NORMAL.
 COLORREF ImageList_SetBkColor(HIMAGELIST himl, COLORREF clrBk);
-COLORREF ImageList_GetBkColor(HIMAGELIST himl);
 // ILD_NORMAL: the image over the background colour (or transparent with
 // CLR_NONE); ILD_TRANSPARENT: masked, the destination shows through;
 // ILD_MASK: the mask alone, black where opaque and white where transparent.

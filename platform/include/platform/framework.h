@@ -59,12 +59,7 @@ class FrameworkApp {
 
   // The message being pumped (also what PeekMessage last looked at in Run).
   MSG& GetCurrentMessage() { return msgCur_; }
-  Wnd* MainWnd() const { return mainWnd_; }
-  void SetMainWnd(Wnd* wnd) { mainWnd_ = wnd; }
   HWND MainHwnd() const;
-
-  int Argc() const { return argc_; }
-  char** Argv() const { return argv_; }
 
  protected:
   MSG msgCur_{};
@@ -75,8 +70,6 @@ class FrameworkApp {
   POINT lastMousePos_{-1, -1};
   UINT lastMouseMsg_ = 0;
   bool sawQuit_ = false;
-  int argc_ = 0;
-  char** argv_ = nullptr;
 };
 
 // The registered application object, or null.
@@ -95,6 +88,10 @@ int RunFramework(int argc, char** argv);
 // classes are subclassed once CreateWindowExA returns, so their objects miss
 // the creation messages.
 LRESULT CALLBACK FrameworkWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+
+// Registers a class whose windows run FrameworkWndProc, with the arrow
+// cursor, unless a class of that name exists. True when it exists afterwards.
+bool RegisterFrameworkClass(LPCSTR name, UINT classStyle, HBRUSH background = nullptr);
 
 class Wnd {
  public:
@@ -183,9 +180,6 @@ class DC {
   DC& operator=(DC&& other) noexcept;
   DC(const DC&) = delete;
   DC& operator=(const DC&) = delete;
-
-  static DC ForWindow(HWND hwnd);      // GetDC, ReleaseDC
-  static DC CompatibleWith(HDC dc);    // CreateCompatibleDC, DeleteDC
 
   HDC Handle() const { return dc_; }
   operator HDC() const { return dc_; }

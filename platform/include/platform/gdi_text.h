@@ -32,8 +32,6 @@ BOOL GetTextExtentExPointA(HDC dc, LPCSTR text, int length, int maxExtent, int* 
 BOOL GetTextMetricsA(HDC dc, TEXTMETRICA* metrics);
 // Copies the face name of the selected font; returns the bytes copied
 // (including the terminator), or the size needed when name is null.
-int GetTextFaceA(HDC dc, int count, LPSTR name);
-BOOL GetCharWidth32A(HDC dc, UINT first, UINT last, INT* widths);
 
 // ---- alignment of TextOutA/ExtTextOutA
 UINT SetTextAlign(HDC dc, UINT align);  // returns the previous alignment, GDI_ERROR on failure

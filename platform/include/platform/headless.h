@@ -36,8 +36,6 @@ struct HeadlessOptions {
 class HeadlessBackend;
 // Installs a fresh headless backend and returns it (owned by the core).
 HeadlessBackend& UseHeadlessBackend(const HeadlessOptions& options = {});
-// The installed headless backend, or null when another backend is installed.
-HeadlessBackend* Headless();
 
 class HeadlessBackend : public Backend {
  public:
@@ -71,9 +69,6 @@ class HeadlessBackend : public Backend {
   // Writes a top-level window's surface (frame included) as PNG.
   bool WritePng(HWND topLevel, const char* path);
   const Surface* WindowSurfaceOf(HWND topLevel);
-  ShowState ShowStateOf(HWND topLevel) const;
-  std::string TitleOf(HWND topLevel) const;
-  int StandardCursor() const { return cursorId_; }
   HCURSOR Cursor() const { return cursor_; }  // null while hidden
   // Where the button went down, each time a caption drag was handed to the window
   // manager (with windowManagerMoves).
@@ -83,8 +78,6 @@ class HeadlessBackend : public Backend {
   int PresentCount() const { return presents_; }
   // RunUntilIdle keeps WM_QUIT out of the pump and records it here.
   bool QuitSeen() const { return quit_; }
-  int QuitCode() const { return quitCode_; }
-  void ClearQuit() { quit_ = false; }
 
   // ---- Backend
   DWORD Now() override;
@@ -108,14 +101,12 @@ class HeadlessBackend : public Backend {
   struct State;
   State* state_;
   HeadlessOptions options_;
-  int cursorId_ = 0;
   HCURSOR cursor_ = nullptr;
   std::vector<POINT> wmMoves_;
   bool textInput_ = false;
   RECT caret_{};
   int presents_ = 0;
   bool quit_ = false;
-  int quitCode_ = 0;
 };
 
 }  // namespace platform

@@ -101,18 +101,6 @@ HANDLE CreateEventA(LPSECURITY_ATTRIBUTES lpEventAttributes, BOOL bManualReset, 
 BOOL SetEvent(HANDLE hEvent);
 BOOL ResetEvent(HANDLE hEvent);
 
-// Recursive, as on Win32.
-void InitializeCriticalSection(CRITICAL_SECTION* lpCriticalSection);
-void EnterCriticalSection(CRITICAL_SECTION* lpCriticalSection);
-BOOL TryEnterCriticalSection(CRITICAL_SECTION* lpCriticalSection);
-void LeaveCriticalSection(CRITICAL_SECTION* lpCriticalSection);
-void DeleteCriticalSection(CRITICAL_SECTION* lpCriticalSection);
-
-LONG InterlockedIncrement(LONG volatile* Addend);
-LONG InterlockedDecrement(LONG volatile* Addend);
-LONG InterlockedExchange(LONG volatile* Target, LONG Value);
-LONG InterlockedCompareExchange(LONG volatile* Destination, LONG Exchange, LONG Comperand);
-
 // ---------------------------------------------------------------- time
 
 DWORD GetTickCount();          // the installed clock's Now()

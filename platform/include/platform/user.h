@@ -23,12 +23,10 @@
 
 ATOM RegisterClassA(const WNDCLASSA* lpWndClass);
 ATOM RegisterClassExA(const WNDCLASSEXA* lpWndClass);
-BOOL UnregisterClassA(LPCSTR lpClassName, HINSTANCE hInstance);
 BOOL GetClassInfoA(HINSTANCE hInstance, LPCSTR lpClassName, WNDCLASSA* lpWndClass);
 BOOL GetClassInfoExA(HINSTANCE hInstance, LPCSTR lpClassName, WNDCLASSEXA* lpWndClass);
 int GetClassNameA(HWND hWnd, LPSTR lpClassName, int nMaxCount);
 ULONG_PTR GetClassLongPtrA(HWND hWnd, int nIndex);  // GCLP_HCURSOR, GCLP_HBRBACKGROUND, GCLP_HICON, GCL_STYLE, GCLP_WNDPROC
-ULONG_PTR SetClassLongPtrA(HWND hWnd, int nIndex, LONG_PTR dwNewLong);
 
 // ---------------------------------------------------------------- creation and destruction
 
@@ -39,8 +37,6 @@ ULONG_PTR SetClassLongPtrA(HWND hWnd, int nIndex, LONG_PTR dwNewLong);
 // returned. For child windows hMenu is the control id.
 HWND CreateWindowExA(DWORD dwExStyle, LPCSTR lpClassName, LPCSTR lpWindowName, DWORD dwStyle, int X, int Y,
                      int nWidth, int nHeight, HWND hWndParent, HMENU hMenu, HINSTANCE hInstance, LPVOID lpParam);
-HWND CreateWindowA(LPCSTR lpClassName, LPCSTR lpWindowName, DWORD dwStyle, int X, int Y, int nWidth, int nHeight,
-                   HWND hWndParent, HMENU hMenu, HINSTANCE hInstance, LPVOID lpParam);
 // Hides the window, destroys the windows it owns, sends WM_DESTROY to the
 // window and then to its children (parents first), destroys children before
 // their parent and sends WM_NCDESTROY last to each.
@@ -61,7 +57,6 @@ BOOL SetWindowTextA(HWND hWnd, LPCSTR lpString);
 int GetWindowTextLengthA(HWND hWnd);
 int GetDlgCtrlID(HWND hWnd);
 HWND GetDlgItem(HWND hDlg, int nIDDlgItem);
-LRESULT SendDlgItemMessageA(HWND hDlg, int nIDDlgItem, UINT Msg, WPARAM wParam, LPARAM lParam);
 BOOL SetPropA(HWND hWnd, LPCSTR lpString, HANDLE hData);
 HANDLE GetPropA(HWND hWnd, LPCSTR lpString);
 HANDLE RemovePropA(HWND hWnd, LPCSTR lpString);
@@ -72,7 +67,6 @@ HWND GetParent(HWND hWnd);  // the parent of a child, the owner of a top-level w
 HWND GetAncestor(HWND hwnd, UINT gaFlags);
 HWND GetWindow(HWND hWnd, UINT uCmd);
 HWND GetTopWindow(HWND hWnd);
-HWND GetNextWindow(HWND hWnd, UINT wCmd);
 HWND SetParent(HWND hWndChild, HWND hWndNewParent);
 BOOL IsChild(HWND hWndParent, HWND hWnd);
 using WNDENUMPROC = BOOL (*)(HWND, LPARAM);
@@ -99,8 +93,6 @@ HWND GetCapture();
 HWND SetActiveWindow(HWND hWnd);
 HWND GetActiveWindow();
 BOOL SetForegroundWindow(HWND hWnd);
-HWND GetForegroundWindow();
-BOOL BringWindowToTop(HWND hWnd);
 
 // ---------------------------------------------------------------- geometry
 
@@ -111,7 +103,6 @@ BOOL GetClientRect(HWND hWnd, LPRECT lpRect);  // (0, 0, width, height) of the c
 BOOL ClientToScreen(HWND hWnd, LPPOINT lpPoint);
 BOOL ScreenToClient(HWND hWnd, LPPOINT lpPoint);
 int MapWindowPoints(HWND hWndFrom, HWND hWndTo, LPPOINT lpPoints, UINT cPoints);
-BOOL AdjustWindowRect(LPRECT lpRect, DWORD dwStyle, BOOL bMenu);
 BOOL AdjustWindowRectEx(LPRECT lpRect, DWORD dwStyle, BOOL bMenu, DWORD dwExStyle);
 
 // Hidden windows, disabled child windows and windows answering HTTRANSPARENT
@@ -119,7 +110,6 @@ BOOL AdjustWindowRectEx(LPRECT lpRect, DWORD dwStyle, BOOL bMenu, DWORD dwExStyl
 HWND WindowFromPoint(POINT Point);
 HWND ChildWindowFromPoint(HWND hWndParent, POINT Point);  // client coordinates of the parent
 HWND ChildWindowFromPointEx(HWND hwnd, POINT pt, UINT flags);
-HWND RealChildWindowFromPoint(HWND hwndParent, POINT ptParentClientCoords);
 
 // The window keeps the region (window coordinates) and deletes it when it is
 // replaced or the window is destroyed. Hit testing and painting use it.
@@ -131,28 +121,21 @@ int GetWindowRgn(HWND hWnd, HRGN hRgn);  // copies into hRgn; ERROR when the win
 // The update area of a window is kept as a bounding rectangle. Invalidating a
 // window without WS_CLIPCHILDREN invalidates the visible children it covers.
 BOOL InvalidateRect(HWND hWnd, const RECT* lpRect, BOOL bErase);  // null hWnd: every window of the thread
-BOOL InvalidateRgn(HWND hWnd, HRGN hRgn, BOOL bErase);
-BOOL ValidateRect(HWND hWnd, const RECT* lpRect);
-BOOL ValidateRgn(HWND hWnd, HRGN hRgn);
 BOOL RedrawWindow(HWND hWnd, const RECT* lprcUpdate, HRGN hrgnUpdate, UINT flags);
 BOOL UpdateWindow(HWND hWnd);
 BOOL GetUpdateRect(HWND hWnd, LPRECT lpRect, BOOL bErase);
-int GetUpdateRgn(HWND hWnd, HRGN hRgn, BOOL bErase);
 
 // Every DC draws into the surface of the window's top-level window, clipped to
 // the window's visible area.
 HDC GetDC(HWND hWnd);
 HDC GetWindowDC(HWND hWnd);
-HDC GetDCEx(HWND hWnd, HRGN hrgnClip, DWORD flags);
 int ReleaseDC(HWND hWnd, HDC hDC);
-HWND WindowFromDC(HDC hDC);
 HDC BeginPaint(HWND hWnd, PAINTSTRUCT* lpPaint);
 BOOL EndPaint(HWND hWnd, const PAINTSTRUCT* lpPaint);
 
 // ---------------------------------------------------------------- messages
 
 LRESULT SendMessageA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam);
-BOOL SendNotifyMessageA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam);
 BOOL PostMessageA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam);  // null hWnd posts to the thread
 BOOL PostThreadMessageA(DWORD idThread, UINT Msg, WPARAM wParam, LPARAM lParam);
 void PostQuitMessage(int nExitCode);
@@ -165,11 +148,6 @@ BOOL GetMessageA(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFilterMax)
 BOOL WaitMessage();
 BOOL TranslateMessage(const MSG* lpMsg);
 LRESULT DispatchMessageA(const MSG* lpMsg);
-LONG GetMessageTime();
-DWORD GetMessagePos();
-BOOL InSendMessage();
-
-DWORD GetQueueStatus(UINT flags);  // current state in the low word
 
 // ---------------------------------------------------------------- timers
 
@@ -194,8 +172,6 @@ LRESULT CallNextHookEx(HHOOK hhk, int nCode, WPARAM wParam, LPARAM lParam);
 // ---------------------------------------------------------------- keyboard and mouse state
 
 SHORT GetKeyState(int nVirtKey);       // high bit: down; low bit: toggled
-SHORT GetAsyncKeyState(int vKey);
-BOOL GetKeyboardState(BYTE* lpKeyState);  // 256 bytes
 BOOL GetCursorPos(LPPOINT lpPoint);
 BOOL SetCursorPos(int X, int Y);
 UINT GetDoubleClickTime();
@@ -206,7 +182,6 @@ HCURSOR LoadCursorA(HINSTANCE hInstance, LPCSTR lpCursorName);
 HICON LoadIconA(HINSTANCE hInstance, LPCSTR lpIconName);
 HCURSOR SetCursor(HCURSOR hCursor);
 HCURSOR GetCursor();
-int ShowCursor(BOOL bShow);
 
 // Carets: the layer keeps the caret's place (edit boxes draw it themselves)
 // and tells the backend, so that an input method can place its window there.
@@ -216,8 +191,6 @@ BOOL DestroyCaret();
 BOOL SetCaretPos(int X, int Y);
 BOOL GetCaretPos(LPPOINT lpPoint);
 BOOL ShowCaret(HWND hWnd);
-BOOL HideCaret(HWND hWnd);
-UINT GetCaretBlinkTime();
 
 BOOL MessageBeep(UINT uType);
 
@@ -228,12 +201,16 @@ DWORD GetSysColor(int nIndex);           // the classic scheme
 HBRUSH GetSysColorBrush(int nIndex);     // stock brushes, never deleted
 BOOL SystemParametersInfoA(UINT uiAction, UINT uiParam, PVOID pvParam, UINT fWinIni);  // SPI_GETWORKAREA
 HMONITOR MonitorFromWindow(HWND hwnd, DWORD dwFlags);
-HMONITOR MonitorFromPoint(POINT pt, DWORD dwFlags);
 BOOL GetMonitorInfoA(HMONITOR hMonitor, MONITORINFO* lpmi);
 
 // ---------------------------------------------------------------- layer extensions
 
 namespace platform {
+
+// Registers the class unless a class of that name exists already (the
+// layer's controls and each library register theirs on first use). True
+// when the class exists afterwards.
+bool RegisterClassIfMissing(const WNDCLASSA& wc);
 
 // The non-client frame. Top-level windows draw their whole window rectangle;
 // the frame itself is drawn by whoever installs a painter. Until then the

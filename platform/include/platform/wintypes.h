@@ -84,8 +84,6 @@ constexpr DWORD MAX_PATH = 260;
 
 constexpr WORD LOWORD(DWORD_PTR v) { return static_cast<WORD>(v & 0xFFFF); }
 constexpr WORD HIWORD(DWORD_PTR v) { return static_cast<WORD>((v >> 16) & 0xFFFF); }
-constexpr BYTE LOBYTE(DWORD_PTR v) { return static_cast<BYTE>(v & 0xFF); }
-constexpr BYTE HIBYTE(DWORD_PTR v) { return static_cast<BYTE>((v >> 8) & 0xFF); }
 constexpr LONG MAKELONG(WORD lo, WORD hi) {
   return static_cast<LONG>(static_cast<DWORD>(lo) | (static_cast<DWORD>(hi) << 16));
 }
@@ -270,11 +268,6 @@ struct WIN32_FIND_DATAA {
   DWORD dwReserved1 = 0;
   CHAR cFileName[MAX_PATH] = {};
   CHAR cAlternateFileName[14] = {};
-};
-
-// A critical section is an opaque record that owns a recursive mutex.
-struct CRITICAL_SECTION {
-  void* impl = nullptr;
 };
 
 // ---- GDI records (byte formats: exact layout)
@@ -727,31 +720,10 @@ constexpr UINT RDW_ERASENOW = 0x0200;
 constexpr UINT RDW_FRAME = 0x0400;
 constexpr UINT RDW_NOFRAME = 0x0800;
 
-// GetDCEx
-constexpr DWORD DCX_WINDOW = 0x00000001;
-constexpr DWORD DCX_CACHE = 0x00000002;
-constexpr DWORD DCX_CLIPCHILDREN = 0x00000008;
-constexpr DWORD DCX_CLIPSIBLINGS = 0x00000010;
-constexpr DWORD DCX_PARENTCLIP = 0x00000020;
-constexpr DWORD DCX_EXCLUDERGN = 0x00000040;
-constexpr DWORD DCX_INTERSECTRGN = 0x00000080;
-
 // PeekMessage
 constexpr UINT PM_NOREMOVE = 0x0000;
 constexpr UINT PM_REMOVE = 0x0001;
 constexpr UINT PM_NOYIELD = 0x0002;
-
-// GetQueueStatus
-constexpr UINT QS_KEY = 0x0001;
-constexpr UINT QS_MOUSEMOVE = 0x0002;
-constexpr UINT QS_MOUSEBUTTON = 0x0004;
-constexpr UINT QS_POSTMESSAGE = 0x0008;
-constexpr UINT QS_TIMER = 0x0010;
-constexpr UINT QS_PAINT = 0x0020;
-constexpr UINT QS_SENDMESSAGE = 0x0040;
-constexpr UINT QS_MOUSE = QS_MOUSEMOVE | QS_MOUSEBUTTON;
-constexpr UINT QS_INPUT = QS_MOUSE | QS_KEY;
-constexpr UINT QS_ALLINPUT = QS_INPUT | QS_POSTMESSAGE | QS_TIMER | QS_PAINT | QS_SENDMESSAGE;
 
 // TrackMouseEvent
 constexpr DWORD TME_HOVER = 0x00000001;
@@ -1259,7 +1231,6 @@ constexpr DWORD BLACKNESS = 0x00000042;
 constexpr DWORD WHITENESS = 0x00FF0062;
 constexpr DWORD NOMIRRORBITMAP = 0x80000000;
 constexpr DWORD CAPTUREBLT = 0x40000000;
-constexpr DWORD MAKEROP4(DWORD fore, DWORD back) { return ((back << 8) & 0xFF000000) | fore; }
 
 // binary raster operations (SetROP2)
 constexpr int R2_BLACK = 1;
@@ -1323,9 +1294,6 @@ constexpr int WINDING = 2;
 constexpr int RGN_MIN = RGN_AND;
 constexpr int RGN_MAX = RGN_COPY;
 constexpr int RGN_ERROR = ERROR;
-constexpr ULONG GRADIENT_FILL_RECT_H = 0;
-constexpr ULONG GRADIENT_FILL_RECT_V = 1;
-constexpr ULONG GRADIENT_FILL_TRIANGLE = 2;
 
 // fonts
 constexpr LONG FW_DONTCARE = 0;
@@ -1485,13 +1453,7 @@ inline BOOL SetRect(RECT* r, int l, int t, int rr, int b) {
   *r = RECT{l, t, rr, b};
   return TRUE;
 }
-inline BOOL SetRectEmpty(RECT* r) { return SetRect(r, 0, 0, 0, 0); }
 inline BOOL IsRectEmpty(const RECT* r) { return !r || r->right <= r->left || r->bottom <= r->top; }
-inline BOOL CopyRect(RECT* d, const RECT* s) {
-  if (!d || !s) return FALSE;
-  *d = *s;
-  return TRUE;
-}
 inline BOOL OffsetRect(RECT* r, int dx, int dy) {
   if (!r) return FALSE;
   r->left += dx;

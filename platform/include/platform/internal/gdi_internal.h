@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/gdi.h"
 #include "platform/wintypes.h"
 
 namespace platform {
@@ -26,13 +27,8 @@ struct Surface {
   const std::uint32_t* Row(int y) const { return pixels.data() + static_cast<std::size_t>(y) * width; }
 };
 
-// COLORREF (0x00BBGGRR) to and from surface pixels (0x00RRGGBB).
-inline std::uint32_t PixelFromColor(COLORREF c) {
-  return ((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF);
-}
-inline COLORREF ColorFromPixel(std::uint32_t p) {
-  return ((p & 0xFF) << 16) | (p & 0xFF00) | ((p >> 16) & 0xFF);
-}
+// Surface pixels convert to and from COLORREF with PixelFromColor and
+// ColorFromPixel (gdi.h): they are the pixels of a 32-bit DIB.
 
 namespace gdi_internal {
 
@@ -56,8 +52,6 @@ GdiObject* LookupGdiObject(HGDIOBJ handle, DWORD type = 0);
 // position of logical point (0, 0); clip is a set of disjoint surface
 // rectangles outside which nothing is drawn. The surface must outlive the DC.
 HDC CreateSurfaceDC(Surface* surface, POINT origin, const std::vector<RECT>& clip);
-// Replaces where a surface DC points (used when a window DC is reused).
-void RetargetSurfaceDC(HDC dc, Surface* surface, POINT origin, const std::vector<RECT>& clip);
 void DeleteSurfaceDC(HDC dc);
 
 // What text output needs of a DC. clip holds surface rectangles, already

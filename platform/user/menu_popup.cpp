@@ -1,6 +1,6 @@
 // Popup menus: layout, drawing and the modal loop of an open menu and its
 // open sub-menus.
-#include "window_unit_menu_popup.h"
+#include "menu_popup.h"
 
 #include <algorithm>
 #include <vector>
@@ -8,10 +8,10 @@
 #include "platform/accessible.h"
 #include "platform/gdi.h"
 #include "platform/gdi_text.h"
+#include "platform/menu.h"
 #include "platform/user.h"
-#include "runtime/windows/window_unit_menu.h"
 
-namespace ondra::menu_popup {
+namespace platform::menu_popup {
 namespace {
 
 constexpr char kClassName[] = "OndraPopupMenu";
@@ -37,9 +37,9 @@ struct Tracker {
 
 Tracker* g_active = nullptr;
 
-bool Separator(const MenuItem& item) { return (item.flags & menu_flag::kSeparator) != 0; }
-bool Greyed(const MenuItem& item) { return (item.flags & (menu_flag::kGrayed | menu_flag::kDisabled)) != 0; }
-bool HasSubMenu(const MenuItem& item) { return (item.flags & menu_flag::kPopup) != 0; }
+bool Separator(const MenuItem& item) { return (item.flags & MF_SEPARATOR) != 0; }
+bool Greyed(const MenuItem& item) { return (item.flags & (MF_GRAYED | MF_DISABLED)) != 0; }
+bool HasSubMenu(const MenuItem& item) { return (item.flags & MF_POPUP) != 0; }
 
 const MenuItem* ItemOf(const Level& level, int index) {
   const auto* items = MenuItems(level.menu);
@@ -87,7 +87,7 @@ void Paint(HWND hwnd) {
     const COLORREF colour = GetSysColor(Greyed(item) ? COLOR_GRAYTEXT : selected ? COLOR_HIGHLIGHTTEXT : COLOR_MENUTEXT);
     SetTextColor(dc, colour);
     HBRUSH ink = CreateSolidBrush(colour);
-    if (item.flags & menu_flag::kChecked) {
+    if (item.flags & MF_CHECKED) {
       // A tick: a short stroke down to the right, then a long one up.
       const int cx = r.left + 6, cy = (r.top + r.bottom) / 2;
       for (int k = 0; k < 7; ++k) {
@@ -129,13 +129,11 @@ LRESULT CALLBACK PopupProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 }
 
 void RegisterPopupClass() {
-  WNDCLASSA existing;
-  if (GetClassInfoA(nullptr, kClassName, &existing)) return;
   WNDCLASSA cls{};
   cls.lpfnWndProc = PopupProc;
   cls.lpszClassName = kClassName;
   cls.hCursor = LoadCursorA(nullptr, IDC_ARROW);
-  RegisterClassA(&cls);
+  RegisterClassIfMissing(cls);
 }
 
 // Lays the items out, sizes the window and places it at the point, kept on
@@ -354,7 +352,7 @@ bool IsMouse(UINT m) { return (m >= WM_MOUSEFIRST && m <= WM_MOUSELAST) || (m >=
 // out), a sub-menu's item as a menu, the selected item selected. An item's
 // action chooses it, or opens its sub-menu, as a click does.
 LRESULT Accessible(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-  using namespace platform::a11y;
+  using namespace a11y;
   Level* level = LevelOf(hwnd);
   const auto* items = level ? MenuItems(level->menu) : nullptr;
   if (!items) return 0;
@@ -372,7 +370,7 @@ LRESULT Accessible(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       entry.states = kVisible | kShowing | kSelectable;
       if (!Greyed(item)) entry.states |= kEnabled;
       if (static_cast<int>(i) == level->selected) entry.states |= kSelected;
-      if (item.flags & menu_flag::kChecked) entry.states |= kCheckable | kChecked;
+      if (item.flags & MF_CHECKED) entry.states |= kCheckable | kChecked;
       info->items.push_back(std::move(entry));
     }
     return 1;
@@ -452,4 +450,4 @@ Result Track(HMENU menu, POINT at, HWND owner, const Options& options) {
   return t.result;
 }
 
-}  // namespace ondra::menu_popup
+}  // namespace platform::menu_popup

@@ -7,7 +7,7 @@
 
 #include "platform/wintypes.h"
 
-namespace ondra::menu_popup {
+namespace platform::menu_popup {
 
 struct Options {
   bool selectFirst = false;  // opened from the keyboard: the first item is selected
@@ -35,4 +35,4 @@ HWND Current();
 std::string Label(const std::string& text);
 std::string Shortcut(const std::string& text);
 
-}  // namespace ondra::menu_popup
+}  // namespace platform::menu_popup
