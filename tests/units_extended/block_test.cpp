@@ -58,23 +58,23 @@ TEST(PageControlBlock, OlderVersionsStopAtTheirLastField) {
   b.bareContainer = 1;
   b.verticalText = 1;
   b.quietCurrentHover = 1;
-  auto bytes = WritePageControlBlock(b);
+  auto bytes = b.Write();
   bytes.resize(bytes.size() - 12);
   bytes[0] = 4;
   PageControlBlock read;
-  ASSERT_TRUE(ReadPageControlBlock(bytes.data(), bytes.size(), read));
+  ASSERT_TRUE(read.Read(bytes.data(), bytes.size()));
   EXPECT_EQ(read.bareContainer, 1);
   EXPECT_EQ(read.verticalText, 0);
   EXPECT_EQ(read.quietCurrentHover, 0);
   // Version 1 has none of the later fields; the gradient colours stay light grey.
   bytes.resize(bytes.size() - 20);
   bytes[0] = 1;
-  ASSERT_TRUE(ReadPageControlBlock(bytes.data(), bytes.size(), read));
+  ASSERT_TRUE(read.Read(bytes.data(), bytes.size()));
   EXPECT_EQ(read.gradientColor, 0xECECECu);
   EXPECT_EQ(read.bareContainer, 0);
   // A version-1 block one word short fails.
   bytes.resize(bytes.size() - 4);
-  EXPECT_FALSE(ReadPageControlBlock(bytes.data(), bytes.size(), read));
+  EXPECT_FALSE(read.Read(bytes.data(), bytes.size()));
 }
 
 TEST(PageList, ReadsVersionsOneToThreeAndRefusesDamage) {
