@@ -8,32 +8,32 @@ namespace ondra::units {
 const KindSchema<EditBoxProperties>& EditBoxSchema() {
   using E = EditBoxProperties;
   using namespace edit_box_property;
-  using namespace property_type;
+  namespace pt = property_type;
   constexpr OnChange kNone = OnChange::kNone, kRepaint = OnChange::kRepaint, kRelayout = OnChange::kRelayout,
                      kRecreate = OnChange::kRecreate;
   static const PropertyRow<E> rows[] = {
-      {kBorder, "Border", kChoice, &E::border, DefaultNumber(1), Choice(5), kRelayout},
-      {kTextColor, "TextColor", kColour, &E::textColor, DefaultNumber(0x000000), kKept, kRepaint},
-      {kBackColor, "BackColor", kBackgroundColour, &E::backColor, DefaultNumber(0xFFFFFF), kKept, kRepaint},
-      {kHideSelection, "HideSelection", kLogical, &E::hideSelection, DefaultNumber(1), kAsLogical, kRecreate},
-      {kMaxLength, "MaxLength", kInteger, &E::maxLength, DefaultNumber(0), AtLeast(0), kNone},
-      {kMultiline, "Multiline", kLogical, &E::multiline, DefaultNumber(0), kAsLogical, kRecreate},
-      {kScrollBars, "ScrollBars", kChoice, &E::scrollBars, DefaultNumber(0), Choice(3), kRecreate},
-      {kHAlign, "HAlign", kChoice, &E::hAlign, DefaultNumber(0), Choice(2), kRecreate},
-      {kInputMode, "InputMode", kChoice, &E::inputMode, DefaultNumber(0), Choice(kLastInputMode), kRepaint},
-      {kPasswordChar, "PasswordChar", kText, &E::passwordChar, DefaultNumber('*'), kKept, kRepaint},
-      {kCaseConversion, "CaseConversion", kChoice, &E::caseConversion, DefaultNumber(0), Choice(2), kRecreate},
-      {kSpinType, "SpinType", kChoice, &E::spinType, DefaultNumber(0), Choice(2), kRecreate},
-      {kSpinMin, "SpinMin", kInteger, &E::spinMin, DefaultNumber(0), kKept, kNone},
-      {kSpinMax, "SpinMax", kInteger, &E::spinMax, DefaultNumber(100), kKept, kNone},
-      {kSelStart, "SelStart", kInteger, &E::selStart, DefaultNumber(0), AtLeast(0), kNone},
-      {kSelLength, "SelLength", kInteger, &E::selLength, DefaultNumber(0), AtLeast(0), kNone},
-      {kFont, "Font", kFont, &E::font, {}, kKept, kRelayout},
-      {kContent, "Content", kText, &E::content, {}, kKept, kRepaint},
+      {kBorder, "Border", pt::kChoice, &E::border, DefaultNumber(1), Choice(5), kRelayout},
+      {kTextColor, "TextColor", pt::kColour, &E::textColor, DefaultNumber(0x000000), kKept, kRepaint},
+      {kBackColor, "BackColor", pt::kBackgroundColour, &E::backColor, DefaultNumber(0xFFFFFF), kKept, kRepaint},
+      {kHideSelection, "HideSelection", pt::kLogical, &E::hideSelection, DefaultNumber(1), kAsLogical, kRecreate},
+      {kMaxLength, "MaxLength", pt::kInteger, &E::maxLength, DefaultNumber(0), AtLeast(0), kNone},
+      {kMultiline, "Multiline", pt::kLogical, &E::multiline, DefaultNumber(0), kAsLogical, kRecreate},
+      {kScrollBars, "ScrollBars", pt::kChoice, &E::scrollBars, DefaultNumber(0), Choice(3), kRecreate},
+      {kHAlign, "HAlign", pt::kChoice, &E::hAlign, DefaultNumber(0), Choice(2), kRecreate},
+      {kInputMode, "InputMode", pt::kChoice, &E::inputMode, DefaultNumber(0), Choice(kLastInputMode), kRepaint},
+      {kPasswordChar, "PasswordChar", pt::kText, &E::passwordChar, DefaultNumber('*'), kKept, kRepaint},
+      {kCaseConversion, "CaseConversion", pt::kChoice, &E::caseConversion, DefaultNumber(0), Choice(2), kRecreate},
+      {kSpinType, "SpinType", pt::kChoice, &E::spinType, DefaultNumber(0), Choice(2), kRecreate},
+      {kSpinMin, "SpinMin", pt::kInteger, &E::spinMin, DefaultNumber(0), kKept, kNone},
+      {kSpinMax, "SpinMax", pt::kInteger, &E::spinMax, DefaultNumber(100), kKept, kNone},
+      {kSelStart, "SelStart", pt::kInteger, &E::selStart, DefaultNumber(0), AtLeast(0), kNone},
+      {kSelLength, "SelLength", pt::kInteger, &E::selLength, DefaultNumber(0), AtLeast(0), kNone},
+      {kFont, "Font", pt::kFont, &E::font, {}, kKept, kRelayout},
+      {kContent, "Content", pt::kText, &E::content, {}, kKept, kRepaint},
       {kDataSource, "DataSource", property_type_extra::kDataSourceName, &E::dataSource, {}, kKept, kNone, 2},
       {kDataColumn, "DataColumn", property_type_extra::kDataColumnName, &E::dataColumn, {}, kKept, kNone, 2},
       // Not stored: the selected text of the live box.
-      {kSelText, "SelText", kText, {}, {}, kKept, kRepaint, kNotStored},
+      {kSelText, "SelText", pt::kText, {}, {}, kKept, kRepaint, kNotStored},
   };
   static const KindSchema<E> schema{"EditBox", E::kVersion, kCount, rows};
   return schema;

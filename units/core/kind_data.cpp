@@ -5,7 +5,7 @@
 namespace ondra::units {
 namespace {
 
-using namespace property_type;
+namespace pt = property_type;
 using property_type_extra::kDataColumnName;
 using property_type_extra::kDataSourceName;
 constexpr OnChange kNone = OnChange::kNone;
@@ -21,31 +21,34 @@ const KindSchema<LabelProperties>& LabelSchema() {
   using L = LabelProperties;
   using namespace label_property;
   static const PropertyRow<L> rows[] = {
-      {kEffect, "Effect", kChoice, &L::effect, DefaultNumber(0), Choice(3), kRepaint},
+      {kEffect, "Effect", pt::kChoice, &L::effect, DefaultNumber(0), Choice(3), kRepaint},
       // BorderWidth precedes Border in the block.
-      {kBorderWidth, "BorderWidth", kInteger, &L::borderWidth, DefaultNumber(8), AtLeast(L::kMinBorderWidth),
+      {kBorderWidth, "BorderWidth", pt::kInteger, &L::borderWidth, DefaultNumber(8), AtLeast(L::kMinBorderWidth),
        kRepaint},
-      {kBorder, "Border", kChoice, &L::border, DefaultNumber(0), Choice(6), kRelayout},
-      {kBorderColour1, "BorderColor1", kOptionalColour, &L::borderColour1, DefaultNumber(0x808080), kKept, kRepaint},
-      {kBorderColour2, "BorderColor2", kOptionalColour, &L::borderColour2, DefaultNumber(0xFFFFFF), kKept, kRepaint},
-      {kBorderColour3, "BorderColor3", kOptionalColour, &L::borderColour3, DefaultNumber(0x808080), kKept, kRepaint},
-      {kTextColour, "TextColor", kColour, &L::textColour, DefaultNumber(0x000000), kKept, kRepaint},
-      {kBackColour, "BackColor", kBackgroundColour, &L::backColour, DefaultNumber(kDefaultColour), kKept, kRepaint},
-      {kPictureMode, "PictureMode", kChoice, &L::pictureMode, DefaultNumber(1), Choice(2), kRepaint},
-      {kGradientMode, "GradientMode", kChoice, &L::gradientMode, DefaultNumber(0), Choice(8), kRepaint},
-      {kGradientColour1, "GradientColor1", kOptionalColour, &L::gradientColour1, DefaultNumber(0x808080), kKept,
+      {kBorder, "Border", pt::kChoice, &L::border, DefaultNumber(0), Choice(6), kRelayout},
+      {kBorderColour1, "BorderColor1", pt::kOptionalColour, &L::borderColour1, DefaultNumber(0x808080), kKept,
        kRepaint},
-      {kGradientColour2, "GradientColor2", kOptionalColour, &L::gradientColour2, DefaultNumber(0xFFFFFF), kKept,
+      {kBorderColour2, "BorderColor2", pt::kOptionalColour, &L::borderColour2, DefaultNumber(0xFFFFFF), kKept,
        kRepaint},
-      {kGradientColour3, "GradientColor3", kOptionalColour, &L::gradientColour3, DefaultNumber(0x808080), kKept,
+      {kBorderColour3, "BorderColor3", pt::kOptionalColour, &L::borderColour3, DefaultNumber(0x808080), kKept,
+       kRepaint},
+      {kTextColour, "TextColor", pt::kColour, &L::textColour, DefaultNumber(0x000000), kKept, kRepaint},
+      {kBackColour, "BackColor", pt::kBackgroundColour, &L::backColour, DefaultNumber(kDefaultColour), kKept, kRepaint},
+      {kPictureMode, "PictureMode", pt::kChoice, &L::pictureMode, DefaultNumber(1), Choice(2), kRepaint},
+      {kGradientMode, "GradientMode", pt::kChoice, &L::gradientMode, DefaultNumber(0), Choice(8), kRepaint},
+      {kGradientColour1, "GradientColor1", pt::kOptionalColour, &L::gradientColour1, DefaultNumber(0x808080), kKept,
+       kRepaint},
+      {kGradientColour2, "GradientColor2", pt::kOptionalColour, &L::gradientColour2, DefaultNumber(0xFFFFFF), kKept,
+       kRepaint},
+      {kGradientColour3, "GradientColor3", pt::kOptionalColour, &L::gradientColour3, DefaultNumber(0x808080), kKept,
        kRepaint},
       // VAlign precedes WordWrap in the block.
-      {kHAlign, "HAlign", kChoice, &L::hAlign, DefaultNumber(0), Choice(2), kRepaint},
-      {kVAlign, "VAlign", kChoice, &L::vAlign, DefaultNumber(1), Choice(2), kRepaint},
-      {kWordWrap, "WordWrap", kLogical, &L::wordWrap, DefaultNumber(0), kKept, kRepaint},
-      {kFont, "Font", kFont, &L::font, {}, kKept, kRelayout},
-      {kBackPicture, "BackPicture", kPicture, &L::backPicture, {}, kKept, kRepaint},
-      {kCaption, "Caption", kText, &L::caption, DefaultText(default_caption::kLabel), kKept, kRepaint},
+      {kHAlign, "HAlign", pt::kChoice, &L::hAlign, DefaultNumber(0), Choice(2), kRepaint},
+      {kVAlign, "VAlign", pt::kChoice, &L::vAlign, DefaultNumber(1), Choice(2), kRepaint},
+      {kWordWrap, "WordWrap", pt::kLogical, &L::wordWrap, DefaultNumber(0), kKept, kRepaint},
+      {kFont, "Font", pt::kFont, &L::font, {}, kKept, kRelayout},
+      {kBackPicture, "BackPicture", pt::kPicture, &L::backPicture, {}, kKept, kRepaint},
+      {kCaption, "Caption", pt::kText, &L::caption, DefaultText(default_caption::kLabel), kKept, kRepaint},
       {kDataSource, "DataSource", kDataSourceName, &L::dataSource, {}, kKept, kNone, 2},
       {kDataColumn, "DataColumn", kDataColumnName, &L::dataColumn, {}, kKept, kNone, 2},
   };
@@ -68,13 +71,13 @@ const KindSchema<ButtonProperties>& ButtonSchema() {
   using B = ButtonProperties;
   using namespace button_property;
   static const PropertyRow<B> rows[] = {
-      {kButtonType, "Type", kChoice, &B::buttonType, DefaultNumber(0), Choice(1), kRelayout},
-      {kHAlign, "HAlign", kChoice, &B::hAlign, DefaultNumber(1), Choice(2), kRelayout},
-      {kVAlign, "VAlign", kChoice, &B::vAlign, DefaultNumber(1), Choice(2), kRelayout},
+      {kButtonType, "Type", pt::kChoice, &B::buttonType, DefaultNumber(0), Choice(1), kRelayout},
+      {kHAlign, "HAlign", pt::kChoice, &B::hAlign, DefaultNumber(1), Choice(2), kRelayout},
+      {kVAlign, "VAlign", pt::kChoice, &B::vAlign, DefaultNumber(1), Choice(2), kRelayout},
       // Only a new control shows or removes a picture.
-      {kPicture, "Picture", kPicture, &B::picture, {}, kKept, kRecreate},
-      {kFont, "Font", kFont, &B::font, {}, kKept, kRelayout},
-      {kCaption, "Caption", kText, &B::caption, DefaultText(default_caption::kButton), kKept, kRepaint},
+      {kPicture, "Picture", pt::kPicture, &B::picture, {}, kKept, kRecreate},
+      {kFont, "Font", pt::kFont, &B::font, {}, kKept, kRelayout},
+      {kCaption, "Caption", pt::kText, &B::caption, DefaultText(default_caption::kButton), kKept, kRepaint},
   };
   static const KindSchema<B> schema{"Button", B::kVersion, kCount, rows};
   return schema;
@@ -100,17 +103,17 @@ std::vector<PropertyRow<CheckProperties>> CheckRows(CheckKind kind) {
   using namespace check_property;
   const bool checkBox = kind == CheckKind::kCheckBox;
   std::vector<PropertyRow<C>> rows = {
-      {kPushLike, "PushLike", kLogical, &C::pushLike, DefaultNumber(0), kKept, kRelayout},
-      {kFlat, "Flat", kLogical, &C::flat, DefaultNumber(0), kKept, kRelayout},
-      {kLeftText, "LeftText", kLogical, &C::leftText, DefaultNumber(0), kKept, kRelayout},
-      {kHAlign, "HAlign", kChoice, &C::hAlign, DefaultNumber(0), Choice(2), kRelayout},
-      {kVAlign, "VAlign", kChoice, &C::vAlign, DefaultNumber(1), Choice(2), kRelayout},
-      {kTextColour, "TextColor", kColour, &C::textColour, DefaultNumber(0x000000), kKept, kRepaint},
-      {kBackColour, "BackColor", kBackgroundColour, &C::backColour, DefaultNumber(kDefaultColour), kKept, kRepaint},
-      {kChecked, "Checked", kLogical, &C::checked, DefaultNumber(0), kKept, kRepaint},
-      {kPicture, "Picture", kPicture, &C::picture, {}, kKept, kRecreate},
-      {kFont, "Font", kFont, &C::font, {}, kKept, kRelayout},
-      {kCaption, "Caption", kText, &C::caption,
+      {kPushLike, "PushLike", pt::kLogical, &C::pushLike, DefaultNumber(0), kKept, kRelayout},
+      {kFlat, "Flat", pt::kLogical, &C::flat, DefaultNumber(0), kKept, kRelayout},
+      {kLeftText, "LeftText", pt::kLogical, &C::leftText, DefaultNumber(0), kKept, kRelayout},
+      {kHAlign, "HAlign", pt::kChoice, &C::hAlign, DefaultNumber(0), Choice(2), kRelayout},
+      {kVAlign, "VAlign", pt::kChoice, &C::vAlign, DefaultNumber(1), Choice(2), kRelayout},
+      {kTextColour, "TextColor", pt::kColour, &C::textColour, DefaultNumber(0x000000), kKept, kRepaint},
+      {kBackColour, "BackColor", pt::kBackgroundColour, &C::backColour, DefaultNumber(kDefaultColour), kKept, kRepaint},
+      {kChecked, "Checked", pt::kLogical, &C::checked, DefaultNumber(0), kKept, kRepaint},
+      {kPicture, "Picture", pt::kPicture, &C::picture, {}, kKept, kRecreate},
+      {kFont, "Font", pt::kFont, &C::font, {}, kKept, kRelayout},
+      {kCaption, "Caption", pt::kText, &C::caption,
        DefaultText(checkBox ? default_caption::kCheckBox : default_caption::kRadioBox), kKept, kRepaint},
   };
   if (checkBox) {
@@ -145,7 +148,7 @@ std::vector<std::uint8_t> CheckProperties::Write() const { return WriteKindData(
 const KindSchema<TimerProperties>& TimerSchema() {
   using T = TimerProperties;
   static const PropertyRow<T> rows[] = {
-      {timer_property::kPeriod, "Interval", kInteger, &T::period, DefaultNumber(0), AtLeast(0), kNone},
+      {timer_property::kPeriod, "Interval", pt::kInteger, &T::period, DefaultNumber(0), AtLeast(0), kNone},
   };
   static const KindSchema<T> schema{"Timer", T::kVersion, timer_property::kCount, rows};
   return schema;

@@ -64,15 +64,17 @@ struct Korvel {
     };
     // Names are GBK: 窗口 编辑框 图片框 标签 按钮 选择框 单选框 时钟. The window
     // kind's interface is registered by the window manager.
-    fill(korvel_kind::kWindow, "\xB4\xB0\xBF\xDA", "window", 0x800000D0,
-         kWindowProperties, nullptr);
+    fill(korvel_kind::kWindow, "\xB4\xB0\xBF\xDA", "window", 0x800000D0, kWindowProperties, nullptr);
     fill(korvel_kind::kEditBox, "\xB1\xE0\xBC\xAD\xBF\xF2", "EditBox", 0x80000040, kEditBoxProperties,
          &EditBoxUnitInterface);
-    fill(korvel_kind::kPicBox, "\xCD\xBC\xC6\xAC\xBF\xF2", "PicBox", 0x840100C0, kPicBoxProperties, &PicBoxUnitInterface);
+    fill(korvel_kind::kPicBox, "\xCD\xBC\xC6\xAC\xBF\xF2", "PicBox", 0x840100C0, kPicBoxProperties,
+         &PicBoxUnitInterface);
     fill(korvel_kind::kLabel, "\xB1\xEA\xC7\xA9", "Label", 0x84012040, kLabelProperties, &LabelUnitInterface);
     fill(korvel_kind::kButton, "\xB0\xB4\xC5\xA5", "Button", 0x80000840, kButtonProperties, &ButtonUnitInterface);
-    fill(korvel_kind::kCheckBox, "\xD1\xA1\xD4\xF1\xBF\xF2", "CheckBox", 0x80001040, kCheckBoxProperties, &CheckBoxUnitInterface);
-    fill(korvel_kind::kRadioBox, "\xB5\xA5\xD1\xA1\xBF\xF2", "RadioBox", 0x80000440, kRadioBoxProperties, &RadioBoxUnitInterface);
+    fill(korvel_kind::kCheckBox, "\xD1\xA1\xD4\xF1\xBF\xF2", "CheckBox", 0x80001040, kCheckBoxProperties,
+         &CheckBoxUnitInterface);
+    fill(korvel_kind::kRadioBox, "\xB5\xA5\xD1\xA1\xBF\xF2", "RadioBox", 0x80000440, kRadioBoxProperties,
+         &RadioBoxUnitInterface);
     fill(korvel_kind::kTimer, "\xCA\xB1\xD6\xD3", "Timer", 0x80008040, kTimerProperties, &TimerUnitInterface);
 
     record.formatMark = 0x01312D65;

@@ -6,14 +6,14 @@ namespace ondra::units {
 const KindSchema<PicBoxProperties>& PicBoxSchema() {
   using B = PicBoxProperties;
   using namespace pic_box_property;
-  using namespace property_type;
+  namespace pt = property_type;
   constexpr OnChange kNone = OnChange::kNone, kRepaint = OnChange::kRepaint, kRelayout = OnChange::kRelayout;
   static const PropertyRow<B> rows[] = {
-      {kBorder, "Border", kChoice, &B::border, DefaultNumber(0), Choice(5), kRelayout},
-      {kBackColor, "BackColor", kBackgroundColour, &B::backColor, DefaultNumber(kDefaultColour), kKept, kRepaint},
-      {kPictureMode, "PictureMode", kChoice, &B::pictureMode, DefaultNumber(0), Choice(2), kRepaint},
-      {kAnimate, "Animate", kLogical, &B::animate, DefaultNumber(1), kAsLogical, kRepaint},
-      {kPicture, "Picture", kPicture, &B::picture, {}, kKept, kRepaint},
+      {kBorder, "Border", pt::kChoice, &B::border, DefaultNumber(0), Choice(5), kRelayout},
+      {kBackColor, "BackColor", pt::kBackgroundColour, &B::backColor, DefaultNumber(kDefaultColour), kKept, kRepaint},
+      {kPictureMode, "PictureMode", pt::kChoice, &B::pictureMode, DefaultNumber(0), Choice(2), kRepaint},
+      {kAnimate, "Animate", pt::kLogical, &B::animate, DefaultNumber(1), kAsLogical, kRepaint},
+      {kPicture, "Picture", pt::kPicture, &B::picture, {}, kKept, kRepaint},
       {kDataSource, "DataSource", property_type_extra::kDataSourceName, &B::dataSource, {}, kKept, kNone, 2},
       {kDataColumn, "DataColumn", property_type_extra::kDataColumnName, &B::dataColumn, {}, kKept, kNone, 2},
   };
