@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "runtime/windows/window_properties.h"
 #include "units/core/button.h"
 #include "units/core/check_box.h"
 #include "units/core/edit_box.h"
@@ -14,35 +15,15 @@
 namespace ondra::units {
 namespace {
 
-using namespace property_type;
-
-// The descriptor table of the window kind: the eight common properties, then
-// the window unit's own properties in order. The window unit is the window
-// manager's; its property kinds are listed here because the library record
-// describes it.
-std::vector<PropertyDescriptor> WindowDescriptors() {
-  constexpr std::uint16_t kOwn[] = {kText,     kChoice,  kBackgroundColour, kPicture, kChoice, kSound,   kChoice,
-                                    kLogical,  kLogical, kLogical,          kChoice,  kLogical, kIcon,   kLogical,
-                                    kLogical,  kLogical, kFileName,         kInteger, kLogical, kLogical, kChoice,
-                                    kLogical,  kLogical, kText};
-  constexpr std::uint16_t kCommon[8] = {kInteger, kInteger, kInteger, kInteger,
-                                        kText,    kLogical, kLogical, kMousePointer};
-  std::vector<PropertyDescriptor> table(8 + std::size(kOwn));
-  for (std::size_t i = 0; i < table.size(); ++i) {
-    table[i].type = i < 8 ? kCommon[i] : kOwn[i - 8];
-    table[i].state = i < 8 ? descriptor_state::kCommon : descriptor_state::kOwn;
-  }
-  return table;
-}
-
 struct Korvel {
   std::array<UnitClass, kKorvelKindCount> kinds{};
   LibraryRecord record{};
 
   Korvel() {
     // Built on first use of the library, so no other start-up code can see
-    // them half made.
-    static const std::vector<PropertyDescriptor> kWindowProperties = WindowDescriptors();
+    // them half made. The window unit is the window manager's; the library
+    // record describes it.
+    static const std::vector<PropertyDescriptor> kWindowProperties = MakeDescriptors(WindowSchema());
     static const std::vector<PropertyDescriptor> kEditBoxProperties = MakeDescriptors(EditBoxSchema());
     static const std::vector<PropertyDescriptor> kPicBoxProperties = MakeDescriptors(PicBoxSchema());
     static const std::vector<PropertyDescriptor> kLabelProperties = MakeDescriptors(LabelSchema());
