@@ -62,7 +62,7 @@ enum class OnChange : std::uint8_t {
   kNone,      // nothing to show (data binding names, ranges read later)
   kRepaint,   // the unit paints again
   kRelayout,  // the frame, font or parts inside the unit change, then it paints again
-  kRecreate,  // the window cannot take it live: Put answers 1 when the value changed
+  kRecreate,  // the window cannot take it live: Put answers 1 and the runtime re-creates the unit
 };
 
 // How a number is brought into range, on reading a block and on a write.
@@ -99,7 +99,9 @@ constexpr DefaultValue DefaultText(const char* t) { return {0, t}; }
 // The stored form of a field follows its type: 32-bit words for int32 and
 // uint32, a length-prefixed byte run for texts and byte sets, one 16-bit word
 // (the character in the low byte) for a char, a bare 60-byte record for a
-// LOGFONTA. A row without a field is a reserved word, written 0 and skipped.
+// LOGFONTA. A stored row without a field is a reserved word, written 0 and
+// skipped on reading; a row that is not stored and has no field is served by
+// the kind itself (the edit box's SelText, the tab control's page rectangle).
 template <class P>
 using FieldRef = std::variant<std::monostate, std::int32_t P::*, std::uint32_t P::*, std::string P::*,
                               std::vector<std::uint8_t> P::*, char P::*, LOGFONTA P::*>;
@@ -132,9 +134,6 @@ struct PropertyRow {
   std::uint32_t since = 0;
 
   bool Stored() const { return since != kNotStored; }
-  bool IsNumber() const {
-    return std::holds_alternative<std::int32_t P::*>(field) || std::holds_alternative<std::uint32_t P::*>(field);
-  }
 };
 
 template <class P>
