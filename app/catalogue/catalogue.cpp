@@ -283,7 +283,7 @@ std::vector<std::uint8_t> LabelData(const Row& r) {
       break;
     default: throw std::logic_error(std::string("no such label look: ") + r.name);
   }
-  return ondra::units::WriteLabelKindData(p);
+  return p.Write();
 }
 
 std::vector<std::uint8_t> CheckData(const Row& r) {
@@ -313,7 +313,7 @@ std::vector<std::uint8_t> CheckData(const Row& r) {
       break;
     default: throw std::logic_error(std::string("no such check look: ") + r.name);
   }
-  return ondra::units::WriteCheckKindData(p);
+  return p.Write();
 }
 
 std::vector<std::uint8_t> KindDataOf(const Row& r) {
@@ -324,11 +324,11 @@ std::vector<std::uint8_t> KindDataOf(const Row& r) {
     case kButton: {
       ondra::units::ButtonProperties p;
       p.caption = Gbk(r.text);
-      return ondra::units::WriteButtonKindData(p);
+      return p.Write();
     }
     case kEditBox: {
       if (r.look == Look::kDefaults) return {};
-      ondra::units::EditBoxProps p;
+      ondra::units::EditBoxProperties p;
       p.content = Gbk(r.text);
       p.maxLength = 100;
       p.backColor = kWhite;
@@ -336,7 +336,7 @@ std::vector<std::uint8_t> KindDataOf(const Row& r) {
       return p.Write();
     }
     case kPicBox: {
-      ondra::units::PicBoxProps p;
+      ondra::units::PicBoxProperties p;
       p.border = 0;
       p.backColor = kWhite;
       return p.Write();

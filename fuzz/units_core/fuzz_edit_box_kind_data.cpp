@@ -7,10 +7,10 @@
 #include "units/core/edit_box_data.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  ondra::units::EditBoxProps props;
+  ondra::units::EditBoxProperties props;
   if (!props.Read(data, size)) return 0;
   const std::vector<std::uint8_t> once = props.Write();
-  ondra::units::EditBoxProps again;
+  ondra::units::EditBoxProperties again;
   if (!again.Read(once.data(), once.size()) || again.Write() != once) std::abort();
   return 0;
 }

@@ -11,28 +11,26 @@ namespace {
 
 using namespace ondra::units;
 
-template <class Props, class Read, class Write>
-void RoundTrip(const std::uint8_t* data, std::size_t size, Props first, Props second, Read read, Write write) {
-  if (!read(data, size, first)) return;
-  const std::vector<std::uint8_t> bytes = write(first);
-  if (!read(bytes.data(), bytes.size(), second) || write(second) != bytes) std::abort();
+template <class Props>
+void RoundTrip(const std::uint8_t* data, std::size_t size, Props first, Props second) {
+  if (!first.Read(data, size)) return;
+  const std::vector<std::uint8_t> bytes = first.Write();
+  if (!second.Read(bytes.data(), bytes.size()) || second.Write() != bytes) std::abort();
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
 #if ONDRA_FUZZ_KIND == 10
-  RoundTrip(data, size, LabelProperties{}, LabelProperties{}, ReadLabelKindData, WriteLabelKindData);
+  RoundTrip(data, size, LabelProperties{}, LabelProperties{});
 #elif ONDRA_FUZZ_KIND == 11
-  RoundTrip(data, size, ButtonProperties{}, ButtonProperties{}, ReadButtonKindData, WriteButtonKindData);
+  RoundTrip(data, size, ButtonProperties{}, ButtonProperties{});
 #elif ONDRA_FUZZ_KIND == 12
-  RoundTrip(data, size, CheckProperties(CheckKind::kCheckBox), CheckProperties(CheckKind::kCheckBox),
-            ReadCheckKindData, WriteCheckKindData);
+  RoundTrip(data, size, CheckProperties(CheckKind::kCheckBox), CheckProperties(CheckKind::kCheckBox));
 #elif ONDRA_FUZZ_KIND == 13
-  RoundTrip(data, size, CheckProperties(CheckKind::kRadioBox), CheckProperties(CheckKind::kRadioBox),
-            ReadCheckKindData, WriteCheckKindData);
+  RoundTrip(data, size, CheckProperties(CheckKind::kRadioBox), CheckProperties(CheckKind::kRadioBox));
 #elif ONDRA_FUZZ_KIND == 32
-  RoundTrip(data, size, TimerProperties{}, TimerProperties{}, ReadTimerKindData, WriteTimerKindData);
+  RoundTrip(data, size, TimerProperties{}, TimerProperties{});
 #else
 #error "ONDRA_FUZZ_KIND names the kind whose reader is fuzzed"
 #endif

@@ -7,10 +7,10 @@
 #include "units/core/pic_box_data.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  ondra::units::PicBoxProps props;
+  ondra::units::PicBoxProperties props;
   if (!props.Read(data, size)) return 0;
   const std::vector<std::uint8_t> once = props.Write();
-  ondra::units::PicBoxProps again;
+  ondra::units::PicBoxProperties again;
   if (!again.Read(once.data(), once.size()) || again.Write() != once) std::abort();
   return 0;
 }

@@ -12,11 +12,11 @@ using namespace ondra::tessary;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   PageControlBlock block;
-  if (!ReadPageControlBlock(data, size, block)) return 0;
+  if (!block.Read(data, size)) return 0;
   ReadPageList(block.pages.data(), block.pages.size());
-  const auto bytes = WritePageControlBlock(block);
+  const auto bytes = block.Write();
   PageControlBlock again;
-  if (!ReadPageControlBlock(bytes.data(), bytes.size(), again)) std::abort();
-  if (WritePageControlBlock(again) != bytes) std::abort();
+  if (!again.Read(bytes.data(), bytes.size())) std::abort();
+  if (again.Write() != bytes) std::abort();
   return 0;
 }

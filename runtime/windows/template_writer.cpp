@@ -94,19 +94,6 @@ std::vector<std::uint8_t> UnitRecordBytes(const UnitDescription& u) {
   return record.Out();
 }
 
-std::int64_t Number(const KindValue& v) {
-  if (auto* n = std::get_if<std::int64_t>(&v)) return *n;
-  throw std::invalid_argument("property needs a number");
-}
-const std::string& Text(const KindValue& v) {
-  if (auto* s = std::get_if<std::string>(&v)) return *s;
-  throw std::invalid_argument("property needs a text");
-}
-const std::vector<std::uint8_t>& Bytes(const KindValue& v) {
-  if (auto* b = std::get_if<std::vector<std::uint8_t>>(&v)) return *b;
-  throw std::invalid_argument("property needs bytes");
-}
-
 }  // namespace
 
 void RegisterKindDataWriter(std::uint32_t unitTypeId, KindDataWriterFn writer) { Writers()[unitTypeId] = writer; }
@@ -145,38 +132,8 @@ std::vector<std::uint8_t> WriteWindowTemplate(const std::vector<FormDescription>
 
 std::vector<std::uint8_t> WriteWindowKindProperties(const KindProperties& properties) {
   WindowProperties p;
-  for (const auto& [own, value] : properties) {
-    const KindValue& v = value;  // clang 14 lets no lambda capture a structured binding
-    auto set = [&v](std::int32_t& field) { field = static_cast<std::int32_t>(Number(v)); };
-    switch (own) {
-      case 0: p.caption = Text(value); break;
-      case 1: set(p.border); break;
-      case 2: p.backgroundColour = static_cast<std::uint32_t>(Number(value)); break;
-      case 3: p.picture = Bytes(value); break;
-      case 4: set(p.pictureMode); break;
-      case 5: p.sound = Bytes(value); break;
-      case 6: set(p.soundPlayMode); break;
-      case 7: set(p.controlBox); break;
-      case 8: set(p.maximiseBox); break;
-      case 9: set(p.minimiseBox); break;
-      case 10: set(p.position); break;
-      case 11: set(p.movable); break;
-      case 12: p.icon = Bytes(value); break;
-      case 13: set(p.enterMovesFocus); break;
-      case 14: set(p.escCloses); break;
-      case 15: set(p.f1Help); break;
-      case 16: p.helpFile = Text(value); break;
-      case 17: set(p.helpTopic); break;
-      case 18: set(p.showInTaskBar); break;
-      case 19: set(p.dragAnywhere); break;
-      case 20: set(p.shape); break;
-      case 21: set(p.alwaysOnTop); break;
-      case 22: set(p.titleStaysActive); break;
-      case 23: p.className = Text(value); break;
-      default: throw std::invalid_argument("the window has no such property");
-    }
-  }
-  return WriteWindowKindData(p);
+  schema::SetFromMap(WindowSchema(), p, properties);
+  return p.Write();
 }
 
 }  // namespace ondra

@@ -54,7 +54,7 @@ TEST_F(Catalogue, WindowSettingsAndIcon) {
   EXPECT_EQ(w.width, 700);
   EXPECT_EQ(w.height, 450);
   ondra::WindowProperties p;
-  ASSERT_TRUE(ondra::ReadWindowKindData(w.kindData.data(), static_cast<std::int32_t>(w.kindData.size()), p));
+  ASSERT_TRUE(p.Read(w.kindData.data(), w.kindData.size()));
   EXPECT_EQ(p.caption, platform::GbkFromUtf8("Veldrin1.0版本"));
   EXPECT_EQ(p.backgroundColour, 0x000000u);
   EXPECT_EQ(p.controlBox, 0);

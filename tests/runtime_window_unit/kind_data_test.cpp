@@ -41,7 +41,7 @@ WindowProperties EveryFieldSet() {
 TEST(WindowKindData, RequestSevenHandsOutOneEmbeddedByteField) {
   auto read = reinterpret_cast<ReadEmbeddedBytesFn>(WTWindow::UnitInterface(unit_request::kReadEmbeddedBytes));
   ASSERT_NE(read, nullptr);
-  std::vector<std::uint8_t> block = WriteWindowKindData(EveryFieldSet());
+  std::vector<std::uint8_t> block = EveryFieldSet().Write();
   const auto length = static_cast<std::int32_t>(block.size());
   struct Case {
     std::int32_t own;
@@ -58,18 +58,18 @@ TEST(WindowKindData, RequestSevenHandsOutOneEmbeddedByteField) {
   std::int32_t n = -1;
   EXPECT_EQ(read(block.data(), length, window_property::kCaption, &n), nullptr);
   EXPECT_EQ(n, 0);
-  std::vector<std::uint8_t> empty = WriteWindowKindData(WindowProperties{});
+  std::vector<std::uint8_t> empty = (WindowProperties{}).Write();
   EXPECT_EQ(read(empty.data(), static_cast<std::int32_t>(empty.size()), window_property::kIcon, &n), nullptr);
   EXPECT_EQ(read(block.data(), 12, window_property::kPicture, &n), nullptr);
 }
 
 TEST(WindowKindData, EveryFieldIsReadAndWrittenBackByteForByte) {
-  std::vector<std::uint8_t> bytes = WriteWindowKindData(EveryFieldSet());
+  std::vector<std::uint8_t> bytes = EveryFieldSet().Write();
   // version + 18 words, six length-prefixed fields.
   EXPECT_EQ(bytes.size(), 19u * 4 + 6 * 4 + 7 + 3 + 2 + 1 + 4 + 8);
   WindowProperties read;
-  ASSERT_TRUE(ReadWindowKindData(bytes.data(), static_cast<std::int32_t>(bytes.size()), read));
-  EXPECT_EQ(WriteWindowKindData(read), bytes);
+  ASSERT_TRUE(read.Read(bytes.data(), bytes.size()));
+  EXPECT_EQ(read.Write(), bytes);
   EXPECT_EQ(read.shape, 17);
   EXPECT_EQ(read.caption, "\xB4\xB0\xBF\xDA");
 }
@@ -85,7 +85,7 @@ TEST(WindowKindData, OlderVersionsLeaveLaterFieldsAtTheirDefaults) {
   ar << DWORD{0};
   const auto& bytes = file.Bytes();
   WindowProperties p;
-  ASSERT_TRUE(ReadWindowKindData(bytes.data(), static_cast<std::int32_t>(bytes.size()), p));
+  ASSERT_TRUE(p.Read(bytes.data(), bytes.size()));
   EXPECT_EQ(p.border, 3);
   EXPECT_EQ(p.helpTopic, 7);
   EXPECT_EQ(p.caption, "ab");
@@ -95,7 +95,7 @@ TEST(WindowKindData, OlderVersionsLeaveLaterFieldsAtTheirDefaults) {
 }
 
 TEST(WindowKindData, DamagedBlocksAndNewerVersionsFail) {
-  std::vector<std::uint8_t> good = WriteWindowKindData(EveryFieldSet());
+  std::vector<std::uint8_t> good = EveryFieldSet().Write();
   WindowProperties p;
   struct Case {
     const char* what;
@@ -107,10 +107,10 @@ TEST(WindowKindData, DamagedBlocksAndNewerVersionsFail) {
   std::vector<std::uint8_t> hugeLength = good;
   hugeLength[19 * 4] = 0xFF, hugeLength[19 * 4 + 3] = 0x7F;  // class name length
   for (const Case& c : {Case{"version 7", newer}, Case{"one byte short", truncated}, Case{"length past the end", hugeLength}}) {
-    EXPECT_FALSE(ReadWindowKindData(c.bytes.data(), static_cast<std::int32_t>(c.bytes.size()), p)) << c.what;
+    EXPECT_FALSE(p.Read(c.bytes.data(), c.bytes.size())) << c.what;
   }
   // No data at all gives the defaults.
-  ASSERT_TRUE(ReadWindowKindData(nullptr, 0, p));
+  ASSERT_TRUE(p.Read(nullptr, 0));
   EXPECT_EQ(p.border, 2);
   EXPECT_EQ(p.backgroundColour, 0xFF000000u);
   EXPECT_EQ(p.escCloses, 1);
@@ -135,7 +135,7 @@ TEST_F(WindowProperties_, ChoicesAreClampedAndSavedAsSet) {
   std::int32_t length = 0;
   void* block = save(Form().units[0].object, &length);
   WindowProperties saved;
-  ASSERT_TRUE(ReadWindowKindData(block, length, saved));
+  ASSERT_TRUE(saved.Read(block, length));
   FreeMemory(block);
   EXPECT_EQ(saved.border, 6);
   EXPECT_EQ(saved.shape, 29);

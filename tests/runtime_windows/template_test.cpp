@@ -268,7 +268,7 @@ TEST(TemplateWriter, WindowKindDataRoundTripsThroughTheWindowReader) {
   std::vector<std::uint8_t> block = WriteWindowKindProperties({{0, std::string("Caption")}, {1, std::int64_t{5}},
                                                                {12, std::vector<std::uint8_t>{1, 2, 3}}});
   WindowProperties p;
-  ASSERT_TRUE(ReadWindowKindData(block.data(), static_cast<std::int32_t>(block.size()), p));
+  ASSERT_TRUE(p.Read(block.data(), block.size()));
   EXPECT_EQ(p.caption, "Caption");
   EXPECT_EQ(p.border, 5);
   EXPECT_EQ(p.icon, (std::vector<std::uint8_t>{1, 2, 3}));
@@ -276,8 +276,8 @@ TEST(TemplateWriter, WindowKindDataRoundTripsThroughTheWindowReader) {
   // A future version and a short block are refused.
   std::vector<std::uint8_t> future = block;
   future[0] = 7;
-  EXPECT_FALSE(ReadWindowKindData(future.data(), static_cast<std::int32_t>(future.size()), p));
-  EXPECT_FALSE(ReadWindowKindData(block.data(), 20, p));
+  EXPECT_FALSE(p.Read(future.data(), future.size()));
+  EXPECT_FALSE(p.Read(block.data(), 20));
   EXPECT_THROW(WriteWindowKindProperties({{0, std::int64_t{1}}}), std::invalid_argument);
 }
 

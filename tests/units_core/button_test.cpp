@@ -37,7 +37,7 @@ TEST_F(ButtonTest, ClickRaisesEventZeroAndFocusEvents) {
 TEST_F(ButtonTest, ButtonTypeIsClampedAndIsDefaultReadsTheLiveStyle) {
   ButtonProperties p;
   p.buttonType = 1;
-  void* button = Create(kButton, WriteButtonKindData(p), 10, 10, 80, 30);
+  void* button = Create(kButton, p.Write(), 10, 10, 80, 30);
   HWND before = Hwnd(button);
   EXPECT_EQ(IsDefault(button), 1);
   EXPECT_EQ(PutWord(kButton, button, bp::kButtonType, -1), 0);
@@ -69,12 +69,12 @@ TEST_F(ButtonTest, AlignmentBitsAreReplacedInPlace) {
 TEST_F(ButtonTest, PictureWriteAsksForRecreationAndBadPicturesShowTheCaption) {
   ButtonProperties p;
   p.picture = SolidBmp(8, 8, RGB(255, 0, 0));
-  void* withBitmap = Create(kButton, WriteButtonKindData(p), 10, 10, 80, 30);
+  void* withBitmap = Create(kButton, p.Write(), 10, 10, 80, 30);
   EXPECT_NE(Style(withBitmap) & BS_BITMAP, 0u);
   EXPECT_NE(SendMessageA(Hwnd(withBitmap), BM_GETIMAGE, IMAGE_BITMAP, 0), 0);
 
   p.picture = {'B', 'M', 0, 0, 0, 0, 0, 0};
-  void* broken = Create(kButton, WriteButtonKindData(p), 10, 50, 80, 30);
+  void* broken = Create(kButton, p.Write(), 10, 50, 80, 30);
   EXPECT_EQ(Style(broken) & (BS_BITMAP | BS_ICON), 0u);
 
   const auto picture = SolidBmp(2, 2, 0);
@@ -83,7 +83,7 @@ TEST_F(ButtonTest, PictureWriteAsksForRecreationAndBadPicturesShowTheCaption) {
   EXPECT_EQ(read.second, picture.size());
   ButtonProperties saved;
   const auto bytes = Save(kButton, broken);
-  ASSERT_TRUE(ReadButtonKindData(bytes.data(), bytes.size(), saved));
+  ASSERT_TRUE(saved.Read(bytes.data(), bytes.size()));
   EXPECT_EQ(saved.picture, picture);
 }
 

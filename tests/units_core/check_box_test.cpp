@@ -28,7 +28,7 @@ TEST_F(CheckTest, CheckedFollowsTheUserAndRecreationKeepsTheLastReadState) {
   Click(Hwnd(box), 8, 10);                                // the user unchecks it again...
   const auto saved = Save(kCheckBox, box);                // ...but the save keeps the state last read
   CheckProperties p(CheckKind::kCheckBox);
-  ASSERT_TRUE(ReadCheckKindData(saved.data(), saved.size(), p));
+  ASSERT_TRUE(p.Read(saved.data(), saved.size()));
   EXPECT_EQ(p.checked, 1);
   void* again = Create(kCheckBox, saved, 10, 40, 100, 20);
   EXPECT_TRUE(Checked(again));
@@ -74,7 +74,7 @@ TEST_F(CheckTest, ColoursComeFromTheUnit) {
   CheckProperties p(CheckKind::kCheckBox);
   p.backColour = RGB(0, 0, 255);
   p.caption = "";
-  void* box = Create(kCheckBox, WriteCheckKindData(p), 10, 10, 100, 20);
+  void* box = Create(kCheckBox, p.Write(), 10, 10, 100, 20);
   EXPECT_EQ(At(Hwnd(box), 90, 10), RGB(0, 0, 255));
   PutWord(kCheckBox, box, cp::kBackColour, 0xFF000000);
   EXPECT_EQ(At(Hwnd(box), 90, 10), GetSysColor(COLOR_BTNFACE));

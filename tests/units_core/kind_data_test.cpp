@@ -40,10 +40,10 @@ TEST(KindData, LabelRoundTripKeepsEveryField) {
   p.wordWrap = 1;
   p.dataSource = "src";
   p.dataColumn = "col";
-  const auto bytes = WriteLabelKindData(p);
+  const auto bytes = p.Write();
   LabelProperties q;
-  ASSERT_TRUE(ReadLabelKindData(bytes.data(), bytes.size(), q));
-  EXPECT_EQ(WriteLabelKindData(q), bytes);
+  ASSERT_TRUE(q.Read(bytes.data(), bytes.size()));
+  EXPECT_EQ(q.Write(), bytes);
   EXPECT_EQ(q.caption, "abc");
   EXPECT_EQ(q.borderWidth, 12);
   EXPECT_EQ(q.border, 6);
@@ -61,22 +61,22 @@ TEST(KindData, OlderVersionsKeepDefaultsOfAppendedFields) {
   LabelProperties p;
   p.caption = "x";
   p.dataSource = "never read";
-  auto bytes = WriteLabelKindData(p);
+  auto bytes = p.Write();
   // Version 1 has no data texts: drop them (two empty-length words after
   // "never read" would not match, so cut after the caption).
   const std::size_t captionEnd = bytes.size() - (4 + p.dataSource.size()) - 4;
   bytes.resize(captionEnd);
   bytes[0] = 1;
   LabelProperties q;
-  ASSERT_TRUE(ReadLabelKindData(bytes.data(), bytes.size(), q));
+  ASSERT_TRUE(q.Read(bytes.data(), bytes.size()));
   EXPECT_EQ(q.caption, "x");
   EXPECT_EQ(q.dataSource, "");
 
   CheckProperties radio(CheckKind::kRadioBox);
   radio.checked = 1;
-  const auto radioBytes = WriteCheckKindData(radio);
+  const auto radioBytes = radio.Write();
   CheckProperties asCheckBox(CheckKind::kCheckBox);  // version 1 of a check box has no data texts either
-  ASSERT_TRUE(ReadCheckKindData(radioBytes.data(), radioBytes.size(), asCheckBox));
+  ASSERT_TRUE(asCheckBox.Read(radioBytes.data(), radioBytes.size()));
   EXPECT_EQ(asCheckBox.checked, 1);
   EXPECT_EQ(asCheckBox.caption, default_caption::kRadioBox);
 }
@@ -96,14 +96,14 @@ TEST(KindData, FutureVersionsAndShortBlocksFail) {
   TimerProperties timer;
   timer.period = 500;
   std::vector<Case> cases = {
-      {"label", WriteLabelKindData(label), [](auto d, auto n) { LabelProperties p; return ReadLabelKindData(d, n, p); }},
-      {"button", WriteButtonKindData(button),
-       [](auto d, auto n) { ButtonProperties p; return ReadButtonKindData(d, n, p); }},
-      {"checkbox", WriteCheckKindData(check),
-       [](auto d, auto n) { CheckProperties p(CheckKind::kCheckBox); return ReadCheckKindData(d, n, p); }},
-      {"radiobox", WriteCheckKindData(radio),
-       [](auto d, auto n) { CheckProperties p(CheckKind::kRadioBox); return ReadCheckKindData(d, n, p); }},
-      {"timer", WriteTimerKindData(timer), [](auto d, auto n) { TimerProperties p; return ReadTimerKindData(d, n, p); }},
+      {"label", label.Write(), [](auto d, auto n) { LabelProperties p; return p.Read(d, n); }},
+      {"button", button.Write(),
+       [](auto d, auto n) { ButtonProperties p; return p.Read(d, n); }},
+      {"checkbox", check.Write(),
+       [](auto d, auto n) { CheckProperties p(CheckKind::kCheckBox); return p.Read(d, n); }},
+      {"radiobox", radio.Write(),
+       [](auto d, auto n) { CheckProperties p(CheckKind::kRadioBox); return p.Read(d, n); }},
+      {"timer", timer.Write(), [](auto d, auto n) { TimerProperties p; return p.Read(d, n); }},
   };
   for (Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -115,10 +115,10 @@ TEST(KindData, FutureVersionsAndShortBlocksFail) {
     EXPECT_FALSE(c.read(future.data(), future.size()));
   }
   // A length prefix beyond the block is refused, not followed.
-  std::vector<std::uint8_t> huge = WriteButtonKindData(ButtonProperties{});
+  std::vector<std::uint8_t> huge = (ButtonProperties{}).Write();
   huge[16] = 0xFF, huge[17] = 0xFF, huge[18] = 0xFF, huge[19] = 0x7F;
   ButtonProperties p;
-  EXPECT_FALSE(ReadButtonKindData(huge.data(), huge.size(), p));
+  EXPECT_FALSE(p.Read(huge.data(), huge.size()));
 }
 
 TEST(KindData, ReadingClampsChoices) {
@@ -127,9 +127,9 @@ TEST(KindData, ReadingClampsChoices) {
   p.border = -3;
   p.borderWidth = 0;
   p.gradientMode = 40;
-  const auto bytes = WriteLabelKindData(p);
+  const auto bytes = p.Write();
   LabelProperties q;
-  ASSERT_TRUE(ReadLabelKindData(bytes.data(), bytes.size(), q));
+  ASSERT_TRUE(q.Read(bytes.data(), bytes.size()));
   EXPECT_EQ(q.effect, 3);
   EXPECT_EQ(q.border, 0);
   EXPECT_EQ(q.borderWidth, 5);
@@ -246,12 +246,12 @@ TEST(KindData, TemplateWriterUsesTheKindsOwnWriters) {
   LabelProperties p;
   p.caption = "x";
   p.borderWidth = 20;
-  EXPECT_EQ(writer({{0, std::string("x")}, {3, std::int64_t{20}}}), WriteLabelKindData(p));
+  EXPECT_EQ(writer({{0, std::string("x")}, {3, std::int64_t{20}}}), p.Write());
   EXPECT_THROW(writer({{21, std::int64_t{1}}}), std::invalid_argument);
   EXPECT_THROW(writer({{0, std::int64_t{1}}}), std::invalid_argument);
   CheckProperties radio(CheckKind::kRadioBox);
   radio.checked = 1;
-  EXPECT_EQ(ondra::FindKindDataWriter(0x0001000D)({{10, std::int64_t{1}}}), WriteCheckKindData(radio));
+  EXPECT_EQ(ondra::FindKindDataWriter(0x0001000D)({{10, std::int64_t{1}}}), radio.Write());
   EXPECT_THROW(ondra::FindKindDataWriter(0x0001000D)({{11, std::string("db")}}), std::invalid_argument);
 }
 

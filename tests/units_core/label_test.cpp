@@ -15,7 +15,7 @@ std::vector<std::uint8_t> LabelData(const std::function<void(LabelProperties&)>&
   LabelProperties p;
   p.caption = "";
   edit(p);
-  return WriteLabelKindData(p);
+  return p.Write();
 }
 
 class LabelTest : public UnitsTest {};
@@ -23,7 +23,7 @@ class LabelTest : public UnitsTest {};
 TEST_F(LabelTest, DefaultsAndClampedWrites) {
   void* label = Create(kLabel, {}, 10, 10, 80, 30);
   ASSERT_NE(label, nullptr);
-  EXPECT_STREQ(reinterpret_cast<const char*>(Get(kLabel, label, lp::kCaption).first), default_caption::kLabel.c_str());
+  EXPECT_STREQ(reinterpret_cast<const char*>(Get(kLabel, label, lp::kCaption).first), default_caption::kLabel);
   EXPECT_EQ(GetWord(kLabel, label, lp::kBorderWidth), 8);
   EXPECT_EQ(GetWord(kLabel, label, lp::kVAlign), 1);
   EXPECT_EQ(GetWord(kLabel, label, lp::kPictureMode), 1);
@@ -67,7 +67,7 @@ TEST_F(LabelTest, CaptionWriteSetsWindowTextAndSaveRoundTrips) {
   PutWord(kLabel, label, lp::kBorderWidth, 0);
   LabelProperties saved;
   const auto bytes = Save(kLabel, label);
-  ASSERT_TRUE(ReadLabelKindData(bytes.data(), bytes.size(), saved));
+  ASSERT_TRUE(saved.Read(bytes.data(), bytes.size()));
   EXPECT_EQ(saved.caption, "hello");
   EXPECT_EQ(saved.borderWidth, 5);
 }
@@ -191,7 +191,7 @@ TEST_F(LabelTest, VisitTextsVisitsInOrderAndRewritesTheBlock) {
   std::memcpy(p.font.data() + 28, "Face", 4);
   p.dataSource = "src";
   p.dataColumn = "col";
-  const auto bytes = WriteLabelKindData(p);
+  const auto bytes = p.Write();
   auto visit = reinterpret_cast<ondra::VisitTextsFn>(Kind(kLabel)(ondra::unit_request::kVisitTexts));
   std::vector<std::pair<std::string, int>> seen;
   std::int32_t length = static_cast<std::int32_t>(bytes.size());

@@ -23,36 +23,36 @@ TEST_F(ScreenshotTest, FormWithEveryKind) {
   title.hAlign = 1;
   title.effect = 3;
   title.textColour = RGB(255, 255, 255);
-  void* l1 = Create(korvel_kind::kLabel, WriteLabelKindData(title), 10, 10, 380, 50);
+  void* l1 = Create(korvel_kind::kLabel, title.Write(), 10, 10, 380, 50);
 
   LabelProperties wrapped;
   wrapped.caption = "A label whose caption wraps over several lines inside a sunken border.";
   wrapped.wordWrap = 1;
   wrapped.border = 1;
   wrapped.backColour = RGB(255, 255, 224);
-  Create(korvel_kind::kLabel, WriteLabelKindData(wrapped), 10, 70, 180, 60);
+  Create(korvel_kind::kLabel, wrapped.Write(), 10, 70, 180, 60);
 
   LabelProperties diagonal;
   diagonal.caption = "";
   diagonal.gradientMode = 3;
   diagonal.gradientColour2 = RGB(255, 200, 0);
-  Create(korvel_kind::kLabel, WriteLabelKindData(diagonal), 200, 70, 190, 60);
+  Create(korvel_kind::kLabel, diagonal.Write(), 200, 70, 190, 60);
 
   ButtonProperties next;
   next.caption = "\xBD\xF8\xD0\xD0\xCF\xC2\xD2\xBB\xB2\xBD";  // 进行下一步
   next.buttonType = 1;
-  Create(korvel_kind::kButton, WriteButtonKindData(next), 290, 250, 100, 30);
+  Create(korvel_kind::kButton, next.Write(), 290, 250, 100, 30);
 
   CheckProperties check(CheckKind::kCheckBox);
   check.caption = "Check box";
   check.checked = 1;
-  Create(korvel_kind::kCheckBox, WriteCheckKindData(check), 10, 145, 150, 22);
+  Create(korvel_kind::kCheckBox, check.Write(), 10, 145, 150, 22);
   for (int i = 0; i < 3; ++i) {
     CheckProperties radio(CheckKind::kRadioBox);
     radio.caption = std::string("Score ") + static_cast<char>('1' + i);
     radio.checked = i == 1;
     radio.textColour = i == 2 ? RGB(200, 0, 0) : 0;
-    Create(korvel_kind::kRadioBox, WriteCheckKindData(radio), 10, 175 + 25 * i, 150, 22);
+    Create(korvel_kind::kRadioBox, radio.Write(), 10, 175 + 25 * i, 150, 22);
   }
   hl->RunUntilIdle();
   const std::string path = std::string(UNITS_SHOT_DIR) + "/units_form.png";

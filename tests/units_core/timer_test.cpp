@@ -15,7 +15,7 @@ class TimerTest : public UnitsTest {
     TimerProperties p;
     p.period = period;
     auto create = reinterpret_cast<ondra::CreateUnitFn>(Kind(kTimer)(ondra::unit_request::kCreateUnit));
-    const auto bytes = WriteTimerKindData(p);
+    const auto bytes = p.Write();
     return create(bytes.data(), static_cast<std::int32_t>(bytes.size()), 0, form.Handle(), 2000, nullptr, 0, 0, 0, 0,
                   kWindowKey, 0x16010077, 0, 0);
   }
@@ -62,7 +62,7 @@ TEST_F(TimerTest, ZeroPeriodWaitsForAPositiveWrite) {
   EXPECT_EQ(Advance(250), 2);
   const auto saved = Save(kTimer, timer);
   TimerProperties p;
-  ASSERT_TRUE(ReadTimerKindData(saved.data(), saved.size(), p));
+  ASSERT_TRUE(p.Read(saved.data(), saved.size()));
   EXPECT_EQ(p.period, 100);
   EXPECT_EQ(Kind(kTimer)(ondra::unit_request::kVisitTexts), nullptr);
 }

@@ -58,23 +58,23 @@ TEST(PageControlBlock, OlderVersionsStopAtTheirLastField) {
   b.bareContainer = 1;
   b.verticalText = 1;
   b.quietCurrentHover = 1;
-  auto bytes = WritePageControlBlock(b);
+  auto bytes = b.Write();
   bytes.resize(bytes.size() - 12);
   bytes[0] = 4;
   PageControlBlock read;
-  ASSERT_TRUE(ReadPageControlBlock(bytes.data(), bytes.size(), read));
+  ASSERT_TRUE(read.Read(bytes.data(), bytes.size()));
   EXPECT_EQ(read.bareContainer, 1);
   EXPECT_EQ(read.verticalText, 0);
   EXPECT_EQ(read.quietCurrentHover, 0);
   // Version 1 has none of the later fields; the gradient colours stay light grey.
   bytes.resize(bytes.size() - 20);
   bytes[0] = 1;
-  ASSERT_TRUE(ReadPageControlBlock(bytes.data(), bytes.size(), read));
+  ASSERT_TRUE(read.Read(bytes.data(), bytes.size()));
   EXPECT_EQ(read.gradientColor, 0xECECECu);
   EXPECT_EQ(read.bareContainer, 0);
   // A version-1 block one word short fails.
   bytes.resize(bytes.size() - 4);
-  EXPECT_FALSE(ReadPageControlBlock(bytes.data(), bytes.size(), read));
+  EXPECT_FALSE(read.Read(bytes.data(), bytes.size()));
 }
 
 TEST(PageList, ReadsVersionsOneToThreeAndRefusesDamage) {
@@ -179,9 +179,21 @@ TEST(TessaryLibrary, RecordAndKindTable) {
   EXPECT_STREQ(kind.englishName, "PageControl");
   EXPECT_EQ(platform::Utf8FromGbk(kind.name), "高级选择夹");
   EXPECT_EQ(kind.flags, 0x800101C0u);
-  EXPECT_EQ(kind.propertyCount, 63u);
-  EXPECT_EQ(kind.properties[11].type, 1024);
-  EXPECT_EQ(kind.properties[15].state, 0x10);
+  ASSERT_EQ(kind.propertyCount, 63u);
+  // Own types by property number; 0 marks a number the kind does not use
+  // (state 0x10).
+  const std::uint16_t own[55] = {
+      1006, 1003, 1013, 1024, 1001, 1003, 1003, 0,    0,    0,     // 8-17
+      1001, 1006, 1006, 1006, 1023, 1023, 1023, 1009, 0,    0,     // 18-27
+      1003, 1017, 1017, 1017, 0,    0,    1017, 1017, 0,    0,     // 28-37
+      1017, 1017, 1017, 0,    0,    0,    1017, 0,    0,    1003,  // 38-47
+      1003, 1003, 0,    0,    0,    1003, 1017, 1017, 1017, 0,     // 48-57
+      1001, 1001, 1001, 1001, 1003};                               // 58-62
+  for (int i = 0; i < 63; ++i) {
+    const std::uint16_t type = i < 8 ? kind.properties[i].type : own[i - 8];
+    EXPECT_EQ(kind.properties[i].type, type) << i;
+    EXPECT_EQ(kind.properties[i].state, i < 8 ? 0xE000 : (type ? 0x8000 : 0x10)) << i;
+  }
   for (int request : {1, 2, 4, 5, 6}) EXPECT_NE(kind.unitInterface(request), nullptr) << request;
   EXPECT_EQ(kind.unitInterface(3), nullptr);
   EXPECT_EQ(kind.unitInterface(9), nullptr);

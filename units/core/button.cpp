@@ -20,10 +20,10 @@ void* CreateEntry(const void* kindData, std::int32_t length, DWORD style, HWND p
 void* VisitEntry(const void* kindData, std::int32_t* inOutLength, TextVisitorFn visitor, void* context) {
   ButtonProperties p;
   const std::int32_t length = inOutLength ? *inOutLength : 0;
-  if (!ReadButtonKindData(kindData, length > 0 ? static_cast<std::size_t>(length) : 0, p)) return nullptr;
+  if (!p.Read(kindData, length > 0 ? static_cast<std::size_t>(length) : 0)) return nullptr;
   VisitText(p.caption, visitor, context);
   VisitFontFace(p.font, visitor, context);
-  return KindDataBlock(WriteButtonKindData(p), inOutLength);
+  return KindDataBlock(p.Write(), inOutLength);
 }
 
 std::int32_t IsDefaultEntry(void* unit) {
@@ -33,7 +33,7 @@ std::int32_t IsDefaultEntry(void* unit) {
 
 }  // namespace
 
-std::vector<std::uint8_t> Button::Save() const { return WriteButtonKindData(props_); }
+std::vector<std::uint8_t> Button::Save() const { return props_.Write(); }
 
 void* ButtonUnitInterface(std::int32_t request) {
   switch (request) {
@@ -105,7 +105,7 @@ Button* Button::Create(const void* kindData, std::int32_t length, DWORD style, H
                        int top, int width, int height) {
   auto* button = new Button();
   ButtonProperties& p = button->props_;
-  if (!ReadButtonKindData(kindData, length > 0 ? static_cast<std::size_t>(length) : 0, p)) {
+  if (!p.Read(kindData, length > 0 ? static_cast<std::size_t>(length) : 0)) {
     delete button;
     return nullptr;
   }
@@ -127,52 +127,25 @@ Button* Button::Create(const void* kindData, std::int32_t length, DWORD style, H
 
 std::int32_t Button::Put(std::int32_t own, const PropertyPair* value) {
   using namespace button_property;
-  if (!value) return 0;
-  const auto word = static_cast<std::int32_t>(value->first);
+  const PropertyRow<ButtonProperties>* row = ButtonSchema().Find(own);
+  if (!row || !value) return 0;
+  StoreValue(*row, props_, value);
   switch (own) {
-    case kPicture:
-      // Only a new control shows or removes a picture.
-      props_.picture = BytesFromPair(value);
-      return 1;
-    case kButtonType:
-      props_.buttonType = ClampChoice(word, 1);
-      ModifyStyle(Handle(), BS_DEFPUSHBUTTON, props_.buttonType == 1 ? BS_DEFPUSHBUTTON : 0);
-      InvalidateRect(Handle(), nullptr, TRUE);
-      return 0;
-    case kCaption:
-      props_.caption = TextFromPair(value);
-      SetWindowTextA(Handle(), props_.caption.c_str());
-      return 0;
-    case kHAlign:
-      props_.hAlign = ClampChoice(word, 2);
-      ModifyStyle(Handle(), BS_CENTER, ButtonHAlignBits(props_.hAlign));
-      InvalidateRect(Handle(), nullptr, TRUE);
-      return 0;
-    case kVAlign:
-      props_.vAlign = ClampChoice(word, 2);
-      ModifyStyle(Handle(), BS_VCENTER, ButtonVAlignBits(props_.vAlign));
-      InvalidateRect(Handle(), nullptr, TRUE);
-      return 0;
-    case kFont:
-      props_.font = BytesFromPair(value);
-      font_.Apply(props_.font, Handle());
-      return 0;
+    case kPicture: return 1;  // only a new control shows or removes a picture
+    case kButtonType: ModifyStyle(Handle(), BS_DEFPUSHBUTTON, props_.buttonType == 1 ? BS_DEFPUSHBUTTON : 0); break;
+    case kHAlign: ModifyStyle(Handle(), BS_CENTER, ButtonHAlignBits(props_.hAlign)); break;
+    case kVAlign: ModifyStyle(Handle(), BS_VCENTER, ButtonVAlignBits(props_.vAlign)); break;
+    case kCaption: SetWindowTextA(Handle(), props_.caption.c_str()); return 0;
+    case kFont: font_.Apply(props_.font, Handle()); return 0;
     default: return 0;
   }
+  InvalidateRect(Handle(), nullptr, TRUE);
+  return 0;
 }
 
 bool Button::Get(std::int32_t own, PropertyPair* out) {
-  using namespace button_property;
-  if (!out) return false;
-  switch (own) {
-    case kPicture: PairFromBytes(props_.picture, out); return true;
-    case kButtonType: out->first = static_cast<std::uint32_t>(props_.buttonType); return true;
-    case kCaption: out->first = reinterpret_cast<std::uintptr_t>(props_.caption.c_str()); return true;
-    case kHAlign: out->first = static_cast<std::uint32_t>(props_.hAlign); return true;
-    case kVAlign: out->first = static_cast<std::uint32_t>(props_.vAlign); return true;
-    case kFont: PairFromBytes(props_.font, out); return true;
-    default: return false;
-  }
+  const PropertyRow<ButtonProperties>* row = ButtonSchema().Find(own);
+  return row && LoadValue(*row, props_, out);
 }
 
 bool Button::IsDefault() const {

@@ -33,7 +33,7 @@ std::int32_t PutEntry(void* unit, std::int32_t own, const PropertyPair* value, s
 template <CheckKind kKind>
 void* SaveEntry(void* unit, std::int32_t* outLength) {
   CheckUnit* u = Of<kKind>(unit);
-  return u ? KindDataBlock(WriteCheckKindData(u->Properties()), outLength) : nullptr;
+  return u ? KindDataBlock(u->Properties().Write(), outLength) : nullptr;
 }
 
 template <CheckKind kKind>
@@ -46,14 +46,14 @@ template <CheckKind kKind>
 void* VisitEntry(const void* kindData, std::int32_t* inOutLength, TextVisitorFn visitor, void* context) {
   CheckProperties p(kKind);
   const std::int32_t length = inOutLength ? *inOutLength : 0;
-  if (!ReadCheckKindData(kindData, length > 0 ? static_cast<std::size_t>(length) : 0, p)) return nullptr;
+  if (!p.Read(kindData, length > 0 ? static_cast<std::size_t>(length) : 0)) return nullptr;
   VisitText(p.caption, visitor, context);
   VisitFontFace(p.font, visitor, context);
   if (kKind == CheckKind::kCheckBox) {
     VisitText(p.dataSource, visitor, context);
     VisitText(p.dataColumn, visitor, context);
   }
-  return KindDataBlock(WriteCheckKindData(p), inOutLength);
+  return KindDataBlock(p.Write(), inOutLength);
 }
 
 template <CheckKind kKind>
@@ -79,7 +79,7 @@ CheckUnit* CheckUnit::Create(CheckKind kind, const void* kindData, std::int32_t 
                              UINT id, int left, int top, int width, int height) {
   auto* unit = new CheckUnit(kind);
   CheckProperties& p = unit->props_;
-  if (!ReadCheckKindData(kindData, length > 0 ? static_cast<std::size_t>(length) : 0, p)) {
+  if (!p.Read(kindData, length > 0 ? static_cast<std::size_t>(length) : 0)) {
     delete unit;
     return nullptr;
   }
@@ -107,10 +107,6 @@ CheckUnit::~CheckUnit() {
   if (brush_) DeleteObject(brush_);
 }
 
-std::int32_t CheckUnit::OwnCount() const {
-  return props_.kind == CheckKind::kCheckBox ? check_property::kCheckBoxCount : check_property::kRadioBoxCount;
-}
-
 void CheckUnit::ReplaceBrush() {
   if (brush_) DeleteObject(brush_);
   brush_ = CreateSolidBrush(ResolveColour(props_.backColour));
@@ -123,63 +119,38 @@ void CheckUnit::SetStyleFlag(DWORD bit, std::int32_t value) {
 
 std::int32_t CheckUnit::Put(std::int32_t own, const PropertyPair* value) {
   using namespace check_property;
-  if (!value || own < 0 || own >= OwnCount()) return 0;
-  const auto word = static_cast<std::int32_t>(value->first);
+  const PropertyRow<CheckProperties>* row = CheckSchema(props_.kind).Find(own);
+  if (!row || !value) return 0;
+  StoreValue(*row, props_, value);
   CheckProperties& p = props_;
   switch (own) {
-    case kPicture:
-      p.picture = BytesFromPair(value);
-      return 1;
-    case kPushLike:
-      p.pushLike = word;
-      SetStyleFlag(BS_PUSHLIKE, word);
-      break;
-    case kFlat:
-      p.flat = word;
-      SetStyleFlag(BS_FLAT, word);
-      break;
-    case kCaption:
-      p.caption = TextFromPair(value);
-      SetWindowTextA(Handle(), p.caption.c_str());
-      break;
-    case kLeftText:
-      p.leftText = word;
-      SetStyleFlag(BS_LEFTTEXT, word);
-      break;
+    case kPicture: return 1;  // only a new control shows or removes a picture
+    case kPushLike: SetStyleFlag(BS_PUSHLIKE, p.pushLike); break;
+    case kFlat: SetStyleFlag(BS_FLAT, p.flat); break;
+    case kCaption: SetWindowTextA(Handle(), p.caption.c_str()); break;
+    case kLeftText: SetStyleFlag(BS_LEFTTEXT, p.leftText); break;
     case kHAlign:
-      p.hAlign = ClampChoice(word, 2);
       ModifyStyle(Handle(), BS_CENTER, ButtonHAlignBits(p.hAlign));
       InvalidateRect(Handle(), nullptr, TRUE);
       break;
     case kVAlign:
-      p.vAlign = ClampChoice(word, 2);
       ModifyStyle(Handle(), BS_VCENTER, ButtonVAlignBits(p.vAlign));
       InvalidateRect(Handle(), nullptr, TRUE);
       break;
-    case kTextColour:
-      p.textColour = static_cast<std::uint32_t>(value->first);
-      InvalidateRect(Handle(), nullptr, TRUE);
-      break;
+    case kTextColour: InvalidateRect(Handle(), nullptr, TRUE); break;
     case kBackColour:
-      p.backColour = static_cast<std::uint32_t>(value->first);
       ReplaceBrush();
       InvalidateRect(Handle(), nullptr, TRUE);
       break;
-    case kFont:
-      p.font = BytesFromPair(value);
-      font_.Apply(p.font, Handle());
-      break;
+    case kFont: font_.Apply(p.font, Handle()); break;
     case kChecked:
       // Only this box changes: its radio siblings keep their state.
-      p.checked = word;
-      SendMessageA(Handle(), BM_SETCHECK, word == 1 ? BST_CHECKED : BST_UNCHECKED, 0);
+      SendMessageA(Handle(), BM_SETCHECK, p.checked == 1 ? BST_CHECKED : BST_UNCHECKED, 0);
       break;
     case kDataSource:
-      dataSource_ = p.dataSource = TextFromPair(value);
-      DropDataBinding();
-      break;
     case kDataColumn:
-      dataColumn_ = p.dataColumn = TextFromPair(value);
+      dataSource_ = p.dataSource;
+      dataColumn_ = p.dataColumn;
       DropDataBinding();
       break;
     default: break;
@@ -188,36 +159,13 @@ std::int32_t CheckUnit::Put(std::int32_t own, const PropertyPair* value) {
 }
 
 bool CheckUnit::Get(std::int32_t own, PropertyPair* out) {
-  using namespace check_property;
-  if (!out || own < 0 || own >= OwnCount()) return false;
-  CheckProperties& p = props_;
-  auto number = [&](std::int32_t v) {
-    out->first = static_cast<std::uint32_t>(v);
-    return true;
-  };
-  auto text = [&](const std::string& s) {
-    out->first = reinterpret_cast<std::uintptr_t>(s.c_str());
-    return true;
-  };
-  switch (own) {
-    case kPicture: PairFromBytes(p.picture, out); return true;
-    case kPushLike: return number(p.pushLike);
-    case kFlat: return number(p.flat);
-    case kCaption: return text(p.caption);
-    case kLeftText: return number(p.leftText);
-    case kHAlign: return number(p.hAlign);
-    case kVAlign: return number(p.vAlign);
-    case kTextColour: return number(static_cast<std::int32_t>(p.textColour));
-    case kBackColour: return number(static_cast<std::int32_t>(p.backColour));
-    case kFont: PairFromBytes(p.font, out); return true;
-    case kChecked:
-      // The control holds the truth; the stored value follows it.
-      p.checked = SendMessageA(Handle(), BM_GETCHECK, 0, 0) == BST_CHECKED ? 1 : 0;
-      return number(p.checked);
-    case kDataSource: return text(p.dataSource);
-    case kDataColumn: return text(p.dataColumn);
-    default: return false;
+  const PropertyRow<CheckProperties>* row = CheckSchema(props_.kind).Find(own);
+  if (!row || !out) return false;
+  if (own == check_property::kChecked) {
+    // The control holds the truth; the stored value follows it.
+    props_.checked = SendMessageA(Handle(), BM_GETCHECK, 0, 0) == BST_CHECKED ? 1 : 0;
   }
+  return LoadValue(*row, props_, out);
 }
 
 LRESULT CheckUnit::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {

@@ -23,7 +23,6 @@ constexpr UINT kFrameChange =
 constexpr char kMeasureText[] = "\xCE\xE2";
 
 std::int32_t Int(const PropertyPair* v) { return v ? static_cast<std::int32_t>(v->first) : 0; }
-bool Logical(const PropertyPair* v) { return Int(v) != 0; }
 
 }  // namespace
 
@@ -156,55 +155,8 @@ void EditBox::ApplySelection() {
 // ---------------------------------------------------------------- properties
 
 std::int32_t EditBox::Put(std::int32_t index, const PropertyPair* value) {
-  // Properties a live control cannot take: a different value re-creates the box.
-  auto recreate = [](std::int32_t& field, std::int32_t v) -> std::int32_t {
-    const bool changed = field != v;
-    field = v;
-    return changed ? 1 : 0;
-  };
+  // Properties that are not a plain field of the record.
   switch (index) {
-    case P::kContent:
-      props_.content = TextFromPair(value);
-      if (!hwnd_) return 0;
-      SetTextQuietly(props_.content);
-      OnContentChanged();  // exactly one ContentChanged for the write
-      return 0;
-    case P::kBorder:
-      props_.border = ClampChoice(Int(value), 5);
-      ApplyBorder(hwnd_, props_.border);
-      StyleSpinBorder();
-      return 0;
-    case P::kTextColor:
-      props_.textColor = static_cast<std::uint32_t>(Int(value));
-      if (hwnd_) InvalidateRect(hwnd_, nullptr, TRUE);
-      return 0;
-    case P::kBackColor:
-      props_.backColor = static_cast<std::uint32_t>(Int(value));
-      ReplaceBrush();
-      if (hwnd_) RedrawWindow(hwnd_, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_ERASE);
-      if (HWND spin = SpinWindow()) InvalidateRect(spin, nullptr, TRUE);
-      return 0;
-    case P::kFont:
-      props_.font = BytesFromPair(value);
-      ApplyFont();
-      return 0;
-    case P::kHideSelection: return recreate(props_.hideSelection, Logical(value) ? 1 : 0);
-    case P::kMaxLength:
-      props_.maxLength = std::max(Int(value), 0);
-      if (hwnd_) SendMessage(EM_LIMITTEXT, static_cast<WPARAM>(props_.maxLength), 0);
-      return 0;
-    case P::kMultiline: return recreate(props_.multiline, Logical(value) ? 1 : 0);
-    case P::kScrollBars: return recreate(props_.scrollBars, ClampChoice(Int(value), 3));
-    case P::kHAlign: return recreate(props_.hAlign, ClampChoice(Int(value), 2));
-    case P::kInputMode: {
-      props_.inputMode = ClampChoice(Int(value), kLastInputMode);
-      if (!hwnd_) return 0;
-      const bool password = props_.inputMode == static_cast<std::int32_t>(InputMode::kPassword);
-      SendMessage(EM_SETPASSWORDCHAR, password ? MaskChar() : 0, 0);
-      SendMessage(EM_SETREADONLY, props_.inputMode == static_cast<std::int32_t>(InputMode::kReadOnly), 0);
-      InvalidateRect(hwnd_, nullptr, TRUE);
-      return 0;
-    }
     case P::kPasswordChar: {
       // Only a single-byte character can mask the text. An empty text or a
       // double-byte character would leave no mask (or half of one), so the
@@ -219,16 +171,6 @@ std::int32_t EditBox::Put(std::int32_t index, const PropertyPair* value) {
       }
       return 0;
     }
-    case P::kCaseConversion: return recreate(props_.caseConversion, ClampChoice(Int(value), 2));
-    case P::kSpinType: return recreate(props_.spinType, ClampChoice(Int(value), 2));
-    case P::kSpinMin:
-      props_.spinMin = Int(value);
-      SendSpinRange();
-      return 0;
-    case P::kSpinMax:
-      props_.spinMax = Int(value);
-      SendSpinRange();
-      return 0;
     case P::kSelStart:
     case P::kSelLength: {
       RefreshSelection();
@@ -254,9 +196,48 @@ std::int32_t EditBox::Put(std::int32_t index, const PropertyPair* value) {
     case P::kSelText:
       if (hwnd_) SendMessage(EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(TextFromPair(value).c_str()));
       return 0;
+    default: break;
+  }
+
+  const PropertyRow<EditBoxProperties>* row = EditBoxSchema().Find(index);
+  if (!row) return 0;
+  const bool changed = StoreValue(*row, props_, value);
+  // Properties a live control cannot take: a different value re-creates the box.
+  if (row->change == OnChange::kRecreate) return changed ? 1 : 0;
+  switch (index) {
+    case P::kContent:
+      if (!hwnd_) return 0;
+      SetTextQuietly(props_.content);
+      OnContentChanged();  // exactly one ContentChanged for the write
+      return 0;
+    case P::kBorder:
+      ApplyBorder(hwnd_, props_.border);
+      StyleSpinBorder();
+      return 0;
+    case P::kTextColor:
+      if (hwnd_) InvalidateRect(hwnd_, nullptr, TRUE);
+      return 0;
+    case P::kBackColor:
+      ReplaceBrush();
+      if (hwnd_) RedrawWindow(hwnd_, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_ERASE);
+      if (HWND spin = SpinWindow()) InvalidateRect(spin, nullptr, TRUE);
+      return 0;
+    case P::kFont: ApplyFont(); return 0;
+    case P::kMaxLength:
+      if (hwnd_) SendMessage(EM_LIMITTEXT, static_cast<WPARAM>(props_.maxLength), 0);
+      return 0;
+    case P::kInputMode: {
+      if (!hwnd_) return 0;
+      const bool password = props_.inputMode == static_cast<std::int32_t>(InputMode::kPassword);
+      SendMessage(EM_SETPASSWORDCHAR, password ? MaskChar() : 0, 0);
+      SendMessage(EM_SETREADONLY, props_.inputMode == static_cast<std::int32_t>(InputMode::kReadOnly), 0);
+      InvalidateRect(hwnd_, nullptr, TRUE);
+      return 0;
+    }
+    case P::kSpinMin:
+    case P::kSpinMax: SendSpinRange(); return 0;
     case P::kDataSource:
     case P::kDataColumn:
-      (index == P::kDataSource ? props_.dataSource : props_.dataColumn) = TextFromPair(value);
       dataSource_ = props_.dataSource;
       dataColumn_ = props_.dataColumn;
       if (hwnd_) SendMessage(kBindDataSourceMessage, 0, 0);
@@ -267,52 +248,29 @@ std::int32_t EditBox::Put(std::int32_t index, const PropertyPair* value) {
 
 bool EditBox::Get(std::int32_t index, PropertyPair* out) {
   if (!out || index < 0 || index >= P::kCount) return false;
-  auto text = [out](const std::string& s) { out->first = reinterpret_cast<std::uintptr_t>(s.c_str()); };
-  auto number = [out](std::int64_t v) { out->first = static_cast<std::uintptr_t>(static_cast<std::uint32_t>(v)); };
+  auto text = [out](const std::string& s) {
+    out->first = reinterpret_cast<std::uintptr_t>(s.c_str());
+    return true;
+  };
+  // What the live control holds is fetched first.
   switch (index) {
-    case P::kContent:
-      props_.content = WindowText();
-      text(props_.content);
-      break;
-    case P::kBorder: number(props_.border); break;
-    case P::kTextColor: number(props_.textColor); break;
-    case P::kBackColor: number(props_.backColor); break;
-    case P::kFont: PairFromBytes(props_.font, out); break;
-    case P::kHideSelection: number(props_.hideSelection); break;
-    case P::kMaxLength: number(props_.maxLength); break;
-    case P::kMultiline: number(props_.multiline); break;
-    case P::kScrollBars: number(props_.scrollBars); break;
-    case P::kHAlign: number(props_.hAlign); break;
-    case P::kInputMode: number(props_.inputMode); break;
+    case P::kContent: props_.content = WindowText(); break;
+    case P::kSelStart:
+    case P::kSelLength: RefreshSelection(); break;
     case P::kPasswordChar:
       passwordOut_.assign(props_.passwordChar ? 1 : 0, props_.passwordChar);
-      text(passwordOut_);
-      break;
-    case P::kCaseConversion: number(props_.caseConversion); break;
-    case P::kSpinType: number(props_.spinType); break;
-    case P::kSpinMin: number(props_.spinMin); break;
-    case P::kSpinMax: number(props_.spinMax); break;
-    case P::kSelStart:
-      RefreshSelection();
-      number(props_.selStart);
-      break;
-    case P::kSelLength:
-      RefreshSelection();
-      number(props_.selLength);
-      break;
+      return text(passwordOut_);
     case P::kSelText: {
       RefreshSelection();
       const std::string all = WindowText();
       const std::size_t start = std::min<std::size_t>(static_cast<std::size_t>(props_.selStart), all.size());
       selTextOut_ = all.substr(start, static_cast<std::size_t>(props_.selLength));
-      text(selTextOut_);
-      break;
+      return text(selTextOut_);
     }
-    case P::kDataSource: text(props_.dataSource); break;
-    case P::kDataColumn: text(props_.dataColumn); break;
-    default: return false;
+    default: break;
   }
-  return true;
+  const PropertyRow<EditBoxProperties>* row = EditBoxSchema().Find(index);
+  return row && LoadValue(*row, props_, out);
 }
 
 std::vector<std::uint8_t> EditBox::Save() {
@@ -348,7 +306,7 @@ std::int32_t WantsKeyEntry(void* unit, std::int32_t key) {
 
 void* VisitTextsEntry(const void* kindData, std::int32_t* inOutLength, TextVisitorFn visitor, void* context) {
   const std::int32_t length = inOutLength ? *inOutLength : 0;
-  EditBoxProps props;
+  EditBoxProperties props;
   if (kindData && length >= 1 && !props.Read(kindData, static_cast<std::size_t>(length))) return nullptr;
   VisitText(props.content, visitor, context);
   VisitFontFace(props.font, visitor, context);

@@ -1,72 +1,51 @@
+// The edit box's property table. Rows stand in KindData stream order.
 #include "units/core/edit_box_data.h"
 
 #include "units/core/edit_box_input.h"
-#include "units/core/unit_base.h"
 
 namespace ondra::units {
 
-bool EditBoxProps::Read(const void* data, std::size_t length) {
-  *this = EditBoxProps{};
-  KindReader r(data, length);
-  std::uint32_t version = 0;
-  if (!r.U32(version) || version > kVersion) return false;
-  std::uint32_t textColour = textColor, backColour = backColor, passwordWord = 0;
-  r.I32(border);
-  r.U32(textColour);
-  r.U32(backColour);
-  r.I32(hideSelection);
-  r.I32(maxLength);
-  r.I32(multiline);
-  r.I32(scrollBars);
-  r.I32(hAlign);
-  r.I32(inputMode);
-  // The password character is the one 16-bit field; the reader takes 32 bits
-  // at a time, so the rest is read by a second reader after it.
-  const std::size_t at = r.Position();
-  if (!r.Ok() || length - at < 2) return false;
-  const auto* bytes = static_cast<const std::uint8_t*>(data);
-  passwordWord = static_cast<std::uint32_t>(bytes[at]) | static_cast<std::uint32_t>(bytes[at + 1]) << 8;
-  KindReader rest(bytes + at + 2, length - at - 2);
-  rest.I32(caseConversion);
-  rest.I32(spinType);
-  rest.I32(spinMin);
-  rest.I32(spinMax);
-  rest.I32(selStart);
-  rest.I32(selLength);
-  rest.Bytes(font);
-  rest.Text(content);
-  if (version == kVersion) {
-    rest.Text(dataSource);
-    rest.Text(dataColumn);
-  }
-  if (!rest.Ok()) return false;
-
-  textColor = textColour;
-  backColor = backColour;
-  passwordChar = static_cast<char>(passwordWord & 0xFF);
-  border = ClampChoice(border, 5);
-  scrollBars = ClampChoice(scrollBars, 3);
-  hAlign = ClampChoice(hAlign, 2);
-  inputMode = ClampChoice(inputMode, kLastInputMode);
-  caseConversion = ClampChoice(caseConversion, 2);
-  spinType = ClampChoice(spinType, 2);
-  hideSelection = hideSelection != 0 ? 1 : 0;
-  multiline = multiline != 0 ? 1 : 0;
-  if (maxLength < 0) maxLength = 0;
-  if (selStart < 0) selStart = 0;
-  if (selLength < 0) selLength = 0;
-  return true;
+const KindSchema<EditBoxProperties>& EditBoxSchema() {
+  using E = EditBoxProperties;
+  using namespace edit_box_property;
+  namespace pt = property_type;
+  constexpr OnChange kNone = OnChange::kNone, kRepaint = OnChange::kRepaint, kRelayout = OnChange::kRelayout,
+                     kRecreate = OnChange::kRecreate;
+  static const PropertyRow<E> rows[] = {
+      {kBorder, "Border", pt::kChoice, &E::border, DefaultNumber(1), Choice(5), kRelayout},
+      {kTextColor, "TextColor", pt::kColour, &E::textColor, DefaultNumber(0x000000), kKept, kRepaint},
+      {kBackColor, "BackColor", pt::kBackgroundColour, &E::backColor, DefaultNumber(0xFFFFFF), kKept, kRepaint},
+      {kHideSelection, "HideSelection", pt::kLogical, &E::hideSelection, DefaultNumber(1), kAsLogical, kRecreate},
+      {kMaxLength, "MaxLength", pt::kInteger, &E::maxLength, DefaultNumber(0), AtLeast(0), kNone},
+      {kMultiline, "Multiline", pt::kLogical, &E::multiline, DefaultNumber(0), kAsLogical, kRecreate},
+      {kScrollBars, "ScrollBars", pt::kChoice, &E::scrollBars, DefaultNumber(0), Choice(3), kRecreate},
+      {kHAlign, "HAlign", pt::kChoice, &E::hAlign, DefaultNumber(0), Choice(2), kRecreate},
+      {kInputMode, "InputMode", pt::kChoice, &E::inputMode, DefaultNumber(0), Choice(kLastInputMode), kRepaint},
+      {kPasswordChar, "PasswordChar", pt::kText, &E::passwordChar, DefaultNumber('*'), kKept, kRepaint},
+      {kCaseConversion, "CaseConversion", pt::kChoice, &E::caseConversion, DefaultNumber(0), Choice(2), kRecreate},
+      {kSpinType, "SpinType", pt::kChoice, &E::spinType, DefaultNumber(0), Choice(2), kRecreate},
+      {kSpinMin, "SpinMin", pt::kInteger, &E::spinMin, DefaultNumber(0), kKept, kNone},
+      {kSpinMax, "SpinMax", pt::kInteger, &E::spinMax, DefaultNumber(100), kKept, kNone},
+      {kSelStart, "SelStart", pt::kInteger, &E::selStart, DefaultNumber(0), AtLeast(0), kNone},
+      {kSelLength, "SelLength", pt::kInteger, &E::selLength, DefaultNumber(0), AtLeast(0), kNone},
+      {kFont, "Font", pt::kFont, &E::font, {}, kKept, kRelayout},
+      {kContent, "Content", pt::kText, &E::content, {}, kKept, kRepaint},
+      {kDataSource, "DataSource", property_type_extra::kDataSourceName, &E::dataSource, {}, kKept, kNone, 2},
+      {kDataColumn, "DataColumn", property_type_extra::kDataColumnName, &E::dataColumn, {}, kKept, kNone, 2},
+      // Not stored: the selected text of the live box.
+      {kSelText, "SelText", pt::kText, {}, {}, kKept, kRepaint, kNotStored},
+  };
+  static const KindSchema<E> schema{"EditBox", E::kVersion, kCount, rows};
+  return schema;
 }
 
-std::vector<std::uint8_t> EditBoxProps::Write() const {
-  KindWriter w;
-  w.U32(kVersion).I32(border).U32(textColor).U32(backColor).I32(hideSelection).I32(maxLength).I32(multiline);
-  w.I32(scrollBars).I32(hAlign).I32(inputMode);
-  w.Data().push_back(static_cast<std::uint8_t>(passwordChar));
-  w.Data().push_back(0);
-  w.I32(caseConversion).I32(spinType).I32(spinMin).I32(spinMax).I32(selStart).I32(selLength);
-  w.Bytes(font).Text(content).Text(dataSource).Text(dataColumn);
-  return std::move(w.Data());
+EditBoxProperties::EditBoxProperties() { ApplyDefaults(EditBoxSchema(), *this); }
+
+bool EditBoxProperties::Read(const void* data, std::size_t length) {
+  *this = EditBoxProperties{};
+  return ReadKindData(EditBoxSchema(), data, length, *this);
 }
+
+std::vector<std::uint8_t> EditBoxProperties::Write() const { return WriteKindData(EditBoxSchema(), *this); }
 
 }  // namespace ondra::units

@@ -39,17 +39,17 @@ void* CreateEntry(const void* kindData, std::int32_t length, DWORD style, HWND p
 void* VisitEntry(const void* kindData, std::int32_t* inOutLength, TextVisitorFn visitor, void* context) {
   LabelProperties p;
   const std::int32_t length = inOutLength ? *inOutLength : 0;
-  if (!ReadLabelKindData(kindData, length > 0 ? static_cast<std::size_t>(length) : 0, p)) return nullptr;
+  if (!p.Read(kindData, length > 0 ? static_cast<std::size_t>(length) : 0)) return nullptr;
   VisitText(p.caption, visitor, context);
   VisitFontFace(p.font, visitor, context);
   VisitText(p.dataSource, visitor, context);
   VisitText(p.dataColumn, visitor, context);
-  return KindDataBlock(WriteLabelKindData(p), inOutLength);
+  return KindDataBlock(p.Write(), inOutLength);
 }
 
 }  // namespace
 
-std::vector<std::uint8_t> Label::Save() const { return WriteLabelKindData(props_); }
+std::vector<std::uint8_t> Label::Save() const { return props_.Write(); }
 
 void* LabelUnitInterface(std::int32_t request) {
   switch (request) {
@@ -65,7 +65,7 @@ void* LabelUnitInterface(std::int32_t request) {
 Label* Label::Create(const void* kindData, std::int32_t length, DWORD style, HWND parent, UINT id, int left, int top,
                      int width, int height) {
   auto* label = new Label();
-  if (!ReadLabelKindData(kindData, length > 0 ? static_cast<std::size_t>(length) : 0, label->props_) ||
+  if (!label->props_.Read(kindData, length > 0 ? static_cast<std::size_t>(length) : 0) ||
       !RegisterLabelClass()) {
     delete label;
     return nullptr;
@@ -85,91 +85,30 @@ Label* Label::Create(const void* kindData, std::int32_t length, DWORD style, HWN
 
 std::int32_t Label::Put(std::int32_t own, const PropertyPair* value) {
   using namespace label_property;
-  if (own < 0 || own >= kCount || !value) return 0;
-  const auto word = static_cast<std::int32_t>(value->first);
-  const auto colour = static_cast<std::uint32_t>(value->first);
-  LabelProperties& p = props_;
+  const PropertyRow<LabelProperties>* row = LabelSchema().Find(own);
+  if (!row || !value) return 0;
+  StoreValue(*row, props_, value);
   switch (own) {
-    case kCaption:
-      p.caption = TextFromPair(value);
-      SetWindowTextA(Handle(), p.caption.c_str());
+    case kCaption: SetWindowTextA(Handle(), props_.caption.c_str()); break;
+    case kBorder: ApplyBorder(Handle(), props_.border); break;
+    case kFont: font_.Apply(props_.font); break;
+    case kBackPicture: picture_.reset(); break;
+    case kDataSource:
+    case kDataColumn:
+      dataSource_ = props_.dataSource;
+      dataColumn_ = props_.dataColumn;
+      DropDataBinding();
       break;
-    case kEffect: p.effect = ClampChoice(word, 3); break;
-    case kBorder:
-      p.border = ClampChoice(word, 6);
-      ApplyBorder(Handle(), p.border);
-      break;
-    case kBorderWidth: p.borderWidth = std::max(word, LabelProperties::kMinBorderWidth); break;
-    case kBorderColour1: p.borderColour1 = colour; break;
-    case kBorderColour2: p.borderColour2 = colour; break;
-    case kBorderColour3: p.borderColour3 = colour; break;
-    case kFont:
-      p.font = BytesFromPair(value);
-      font_.Apply(p.font);
-      break;
-    case kTextColour: p.textColour = colour; break;
-    case kBackColour: p.backColour = colour; break;
-    case kBackPicture:
-      p.backPicture = BytesFromPair(value);
-      picture_.reset();
-      break;
-    case kPictureMode: p.pictureMode = ClampChoice(word, 2); break;
-    case kGradientMode: p.gradientMode = ClampChoice(word, 8); break;
-    case kGradientColour1: p.gradientColour1 = colour; break;
-    case kGradientColour2: p.gradientColour2 = colour; break;
-    case kGradientColour3: p.gradientColour3 = colour; break;
-    case kHAlign: p.hAlign = ClampChoice(word, 2); break;
-    case kWordWrap: p.wordWrap = word; break;
-    case kVAlign: p.vAlign = ClampChoice(word, 2); break;
-    case kDataSource: dataSource_ = p.dataSource = TextFromPair(value); break;
-    case kDataColumn: dataColumn_ = p.dataColumn = TextFromPair(value); break;
     default: break;
   }
-  if (own == kDataSource || own == kDataColumn) DropDataBinding();
+  // The label paints everything itself: every change shows on the next paint.
   InvalidateRect(Handle(), nullptr, FALSE);
   return 0;
 }
 
 bool Label::Get(std::int32_t own, PropertyPair* out) {
-  using namespace label_property;
-  if (!out) return false;
-  const LabelProperties& p = props_;
-  auto number = [&](std::uint32_t v) {
-    out->first = v;
-    return true;
-  };
-  auto text = [&](const std::string& s) {
-    out->first = reinterpret_cast<std::uintptr_t>(s.c_str());
-    return true;
-  };
-  auto bytes = [&](const ByteSet& b) {
-    PairFromBytes(b, out);
-    return true;
-  };
-  switch (own) {
-    case kCaption: return text(p.caption);
-    case kEffect: return number(static_cast<std::uint32_t>(p.effect));
-    case kBorder: return number(static_cast<std::uint32_t>(p.border));
-    case kBorderWidth: return number(static_cast<std::uint32_t>(p.borderWidth));
-    case kBorderColour1: return number(p.borderColour1);
-    case kBorderColour2: return number(p.borderColour2);
-    case kBorderColour3: return number(p.borderColour3);
-    case kFont: return bytes(p.font);
-    case kTextColour: return number(p.textColour);
-    case kBackColour: return number(p.backColour);
-    case kBackPicture: return bytes(p.backPicture);
-    case kPictureMode: return number(static_cast<std::uint32_t>(p.pictureMode));
-    case kGradientMode: return number(static_cast<std::uint32_t>(p.gradientMode));
-    case kGradientColour1: return number(p.gradientColour1);
-    case kGradientColour2: return number(p.gradientColour2);
-    case kGradientColour3: return number(p.gradientColour3);
-    case kHAlign: return number(static_cast<std::uint32_t>(p.hAlign));
-    case kWordWrap: return number(static_cast<std::uint32_t>(p.wordWrap));
-    case kVAlign: return number(static_cast<std::uint32_t>(p.vAlign));
-    case kDataSource: return text(p.dataSource);
-    case kDataColumn: return text(p.dataColumn);
-    default: return false;
-  }
+  const PropertyRow<LabelProperties>* row = LabelSchema().Find(own);
+  return row && LoadValue(*row, props_, out);
 }
 
 LRESULT Label::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {

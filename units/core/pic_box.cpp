@@ -17,8 +17,6 @@ namespace P = pic_box_property;
 // Posted by the picture player after each frame; the box repaints.
 constexpr UINT kFrameReadyMessage = WM_USER + 1;
 
-std::int32_t Int(const PropertyPair* v) { return v ? static_cast<std::int32_t>(v->first) : 0; }
-
 void RegisterPicBoxClass() {
   platform::RegisterFrameworkClass(kPicBoxClass, CS_VREDRAW | CS_HREDRAW | CS_DBLCLKS,
                                    static_cast<HBRUSH>(GetStockObject(NULL_BRUSH)));
@@ -172,33 +170,26 @@ LRESULT PicBox::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
 // ---------------------------------------------------------------- properties
 
 std::int32_t PicBox::Put(std::int32_t index, const PropertyPair* value) {
+  const PropertyRow<PicBoxProperties>* row = PicBoxSchema().Find(index);
+  if (!row) return 0;
+  const bool changed = StoreValue(*row, props_, value);
   switch (index) {
-    case P::kBorder:
-      props_.border = ClampChoice(Int(value), 5);
-      ApplyBorder(hwnd_, props_.border);
-      break;
+    case P::kBorder: ApplyBorder(hwnd_, props_.border); break;
     case P::kBackColor:
-      props_.backColor = static_cast<std::uint32_t>(Int(value));
       ApplyBackColour();
       if (hwnd_) InvalidateRect(hwnd_, nullptr, FALSE);
       break;
     case P::kPicture:
-      props_.picture = BytesFromPair(value);
       LoadPicture();
       if (hwnd_) InvalidateRect(hwnd_, nullptr, FALSE);
       break;
-    case P::kPictureMode: {
-      const std::int32_t mode = ClampChoice(Int(value), 2);
-      const bool changed = mode != props_.pictureMode;
-      props_.pictureMode = mode;
+    case P::kPictureMode:
       if (changed && hwnd_) {
         InvalidateRect(hwnd_, nullptr, TRUE);
         UpdateWindow(hwnd_);
       }
       break;
-    }
     case P::kAnimate: {
-      props_.animate = Int(value) != 0 ? 1 : 0;
       const bool gif = !props_.picture.empty() &&
                        pictures::RecognizeBytes(props_.picture.data(), props_.picture.size()) == pictures::kGif;
       if (gif) {
@@ -210,7 +201,6 @@ std::int32_t PicBox::Put(std::int32_t index, const PropertyPair* value) {
     }
     case P::kDataSource:
     case P::kDataColumn:
-      (index == P::kDataSource ? props_.dataSource : props_.dataColumn) = TextFromPair(value);
       dataSource_ = props_.dataSource;
       dataColumn_ = props_.dataColumn;
       if (hwnd_) SendMessage(kBindDataSourceMessage, 0, 0);
@@ -221,18 +211,8 @@ std::int32_t PicBox::Put(std::int32_t index, const PropertyPair* value) {
 }
 
 bool PicBox::Get(std::int32_t index, PropertyPair* out) {
-  if (!out) return false;
-  auto number = [out](std::int64_t v) { out->first = static_cast<std::uintptr_t>(static_cast<std::uint32_t>(v)); };
-  switch (index) {
-    case P::kBorder: number(props_.border); return true;
-    case P::kBackColor: number(props_.backColor); return true;
-    case P::kPicture: PairFromBytes(props_.picture, out); return true;
-    case P::kPictureMode: number(props_.pictureMode); return true;
-    case P::kAnimate: number(props_.animate); return true;
-    case P::kDataSource: out->first = reinterpret_cast<std::uintptr_t>(props_.dataSource.c_str()); return true;
-    case P::kDataColumn: out->first = reinterpret_cast<std::uintptr_t>(props_.dataColumn.c_str()); return true;
-    default: return false;
-  }
+  const PropertyRow<PicBoxProperties>* row = PicBoxSchema().Find(index);
+  return row && LoadValue(*row, props_, out);
 }
 
 // ---------------------------------------------------------------- the UnitInterface
@@ -249,7 +229,7 @@ void* CreateEntry(const void* kindData, std::int32_t length, DWORD style, HWND p
 
 void* VisitTextsEntry(const void* kindData, std::int32_t* inOutLength, TextVisitorFn visitor, void* context) {
   const std::int32_t length = inOutLength ? *inOutLength : 0;
-  PicBoxProps props;
+  PicBoxProperties props;
   if (kindData && length >= 1 && !props.Read(kindData, static_cast<std::size_t>(length))) return nullptr;
   VisitText(props.dataSource, visitor, context);
   VisitText(props.dataColumn, visitor, context);

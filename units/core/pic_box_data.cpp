@@ -1,36 +1,33 @@
+// The picture box's property table. Rows stand in KindData stream order.
 #include "units/core/pic_box_data.h"
-
-#include "units/core/unit_base.h"
 
 namespace ondra::units {
 
-bool PicBoxProps::Read(const void* data, std::size_t length) {
-  *this = PicBoxProps{};
-  KindReader r(data, length);
-  std::uint32_t version = 0, back = backColor;
-  if (!r.U32(version) || version > kVersion) return false;
-  r.I32(border);
-  r.U32(back);
-  r.I32(pictureMode);
-  r.I32(animate);
-  r.Bytes(picture);
-  if (version == kVersion) {
-    r.Text(dataSource);
-    r.Text(dataColumn);
-  }
-  if (!r.Ok()) return false;
-  backColor = back;
-  border = ClampChoice(border, 5);
-  pictureMode = ClampChoice(pictureMode, 2);
-  animate = animate != 0 ? 1 : 0;
-  return true;
+const KindSchema<PicBoxProperties>& PicBoxSchema() {
+  using B = PicBoxProperties;
+  using namespace pic_box_property;
+  namespace pt = property_type;
+  constexpr OnChange kNone = OnChange::kNone, kRepaint = OnChange::kRepaint, kRelayout = OnChange::kRelayout;
+  static const PropertyRow<B> rows[] = {
+      {kBorder, "Border", pt::kChoice, &B::border, DefaultNumber(0), Choice(5), kRelayout},
+      {kBackColor, "BackColor", pt::kBackgroundColour, &B::backColor, DefaultNumber(kDefaultColour), kKept, kRepaint},
+      {kPictureMode, "PictureMode", pt::kChoice, &B::pictureMode, DefaultNumber(0), Choice(2), kRepaint},
+      {kAnimate, "Animate", pt::kLogical, &B::animate, DefaultNumber(1), kAsLogical, kRepaint},
+      {kPicture, "Picture", pt::kPicture, &B::picture, {}, kKept, kRepaint},
+      {kDataSource, "DataSource", property_type_extra::kDataSourceName, &B::dataSource, {}, kKept, kNone, 2},
+      {kDataColumn, "DataColumn", property_type_extra::kDataColumnName, &B::dataColumn, {}, kKept, kNone, 2},
+  };
+  static const KindSchema<B> schema{"PicBox", B::kVersion, kCount, rows};
+  return schema;
 }
 
-std::vector<std::uint8_t> PicBoxProps::Write() const {
-  KindWriter w;
-  w.U32(kVersion).I32(border).U32(backColor).I32(pictureMode).I32(animate);
-  w.Bytes(picture).Text(dataSource).Text(dataColumn);
-  return std::move(w.Data());
+PicBoxProperties::PicBoxProperties() { ApplyDefaults(PicBoxSchema(), *this); }
+
+bool PicBoxProperties::Read(const void* data, std::size_t length) {
+  *this = PicBoxProperties{};
+  return ReadKindData(PicBoxSchema(), data, length, *this);
 }
+
+std::vector<std::uint8_t> PicBoxProperties::Write() const { return WriteKindData(PicBoxSchema(), *this); }
 
 }  // namespace ondra::units

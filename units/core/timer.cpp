@@ -24,7 +24,7 @@ void* CreateEntry(const void* kindData, std::int32_t length, DWORD style, HWND p
 
 }  // namespace
 
-std::vector<std::uint8_t> Timer::Save() const { return WriteTimerKindData(props_); }
+std::vector<std::uint8_t> Timer::Save() const { return props_.Write(); }
 
 void* TimerUnitInterface(std::int32_t request) {
   switch (request) {
@@ -39,7 +39,7 @@ void* TimerUnitInterface(std::int32_t request) {
 Timer* Timer::Create(const void* kindData, std::int32_t length, DWORD style, HWND parent, UINT id, int left, int top,
                      int width, int height) {
   auto* timer = new Timer();
-  if (!ReadTimerKindData(kindData, length > 0 ? static_cast<std::size_t>(length) : 0, timer->props_) ||
+  if (!timer->props_.Read(kindData, length > 0 ? static_cast<std::size_t>(length) : 0) ||
       !RegisterTimerClass() ||
       !timer->CreateEx(0, kClassName, "", style | WS_CHILD | WS_CLIPSIBLINGS, left, top, width, height, parent,
                        reinterpret_cast<HMENU>(static_cast<UINT_PTR>(id)))) {
@@ -55,9 +55,8 @@ std::int32_t Timer::Put(std::int32_t own, const PropertyPair* value) {
 }
 
 bool Timer::Get(std::int32_t own, PropertyPair* out) {
-  if (own != timer_property::kPeriod || !out) return false;
-  out->first = static_cast<std::uint32_t>(props_.period);
-  return true;
+  const PropertyRow<TimerProperties>* row = TimerSchema().Find(own);
+  return row && LoadValue(*row, props_, out);
 }
 
 void Timer::SetPeriod(std::int32_t period) {

@@ -1,11 +1,88 @@
+// The tab control's property table. Rows stand in KindData stream order.
 #include "units/extended/page_control_block.h"
 
-#include <cstring>
-
 #include "platform/gdi.h"
-#include "units/core/unit_base.h"
+#include "units/extended/tessary.h"
 
 namespace ondra::tessary {
+
+const units::KindSchema<PageControlBlock>& PageControlSchema() {
+  using B = PageControlBlock;
+  using namespace page_property;
+  namespace pt = property_type;
+  using units::DefaultNumber;
+  using units::kAsLogical;
+  using units::kKept;
+  constexpr units::OnChange kNone = units::OnChange::kNone, kRepaint = units::OnChange::kRepaint,
+                            kRelayout = units::OnChange::kRelayout;
+  constexpr units::DefaultValue kFace = DefaultNumber(kButtonFace);
+  static const units::PropertyRow<B> rows[] = {
+      {kHeaderPosition, "HeaderPosition", pt::kChoice, &B::headerPosition, DefaultNumber(0), units::IgnoreOutside(3),
+       kRelayout},
+      {kMultiRow, "MultiRow", pt::kLogical, &B::multiRow, DefaultNumber(1), kAsLogical, kRelayout},
+      {kCurrentPage, "CurrentPage", pt::kInteger, &B::currentPage, DefaultNumber(0), kKept, kRelayout},
+      {kHideHeaders, "HideHeaders", pt::kLogical, &B::hideHeaders, DefaultNumber(0), kAsLogical, kRelayout},
+      {kHeaderFont, "HeaderFont", pt::kFont, &B::font, {}, kKept, kRelayout},
+      {kPages, "Pages", kCustomDataProperty, &B::pages, {}, kKept, kRelayout},
+      {kHeaderHeight, "HeaderHeight", pt::kInteger, &B::headerHeight, DefaultNumber(20), kKept, kRelayout},
+      {kHeaderStyle, "HeaderStyle", pt::kChoice, &B::headerStyle, DefaultNumber(1), units::Choice(3), kRelayout},
+      {kHeaderShape, "HeaderShape", pt::kChoice, &B::headerShape, DefaultNumber(0), units::Choice(1), kRelayout},
+      {kHeaderTextAlign, "HeaderTextAlign", pt::kChoice, &B::headerTextAlign, DefaultNumber(0), kKept, kRepaint},
+      {kHeaderIcons, "HeaderIcons", kImageListProperty, &B::headerIcons, {}, kKept, kRelayout},
+      {kHeaderPictures, "HeaderPictures", kImageListProperty, &B::headerPictures, {}, kKept, kRelayout},
+      {kScrollButtonImages, "ScrollButtonImages", kImageListProperty, &B::scrollButtonImages, {}, kKept, kRepaint},
+      {kHeaderBackPicture, "HeaderBackPicture", pt::kPicture, &B::headerBackPicture, {}, kKept, kNone},
+      {kGradientHeaders, "GradientHeaders", pt::kLogical, &B::gradientHeaders, DefaultNumber(0), kAsLogical, kRepaint},
+      {kHeaderColor, "HeaderColor", pt::kBackgroundColour, &B::headerColor, kFace, kKept, kRepaint},
+      {kHotHeaderColor, "HotHeaderColor", pt::kBackgroundColour, &B::hotHeaderColor, kFace, kKept, kRepaint},
+      {kSelectedHeaderColor, "SelectedHeaderColor", pt::kBackgroundColour, &B::selectedHeaderColor, kFace, kKept,
+       kRepaint},
+      {units::kReserved},
+      {kTextColor, "TextColor", pt::kBackgroundColour, &B::textColor, DefaultNumber(0x000000), kKept, kRepaint},
+      {kHotTextColor, "HotTextColor", pt::kBackgroundColour, &B::hotTextColor, DefaultNumber(0x0000FF), kKept,
+       kRepaint},
+      {kSelectedTextColor, "SelectedTextColor", pt::kBackgroundColour, &B::selectedTextColor, DefaultNumber(0xFF0000),
+       kKept, kRepaint},
+      {units::kReserved},
+      {kPageColor, "PageColor", pt::kBackgroundColour, &B::pageColor, kFace, kKept, kRepaint},
+      {kFrameColor, "FrameColor", pt::kBackgroundColour, &B::frameColor, DefaultNumber(0xB4A791), kKept, kRepaint},
+      {kBackColor, "BackColor", pt::kBackgroundColour, &B::backColor, kFace, kKept, kRepaint},
+      {units::kReserved},
+      {kShowHiddenPages, "ShowHiddenPages", pt::kLogical, &B::showHiddenPages, DefaultNumber(0), kAsLogical, kRelayout},
+      {kSelectDisabledPages, "SelectDisabledPages", pt::kLogical, &B::selectDisabledPages, DefaultNumber(0), kAsLogical,
+       kNone},
+      {units::kReserved},
+      {units::kReserved},
+      {units::kReserved},
+      {kCustomGradient, "CustomGradient", pt::kLogical, &B::customGradient, DefaultNumber(0), kAsLogical, kRepaint, 2},
+      {kGradientColor, "GradientColor", pt::kBackgroundColour, &B::gradientColor, DefaultNumber(0xECECEC), kKept,
+       kRepaint, 2},
+      {kHotGradientColor, "HotGradientColor", pt::kBackgroundColour, &B::hotGradientColor, DefaultNumber(0xECECEC),
+       kKept, kRepaint, 2},
+      {kSelectedGradientColor, "SelectedGradientColor", pt::kBackgroundColour, &B::selectedGradientColor,
+       DefaultNumber(0xECECEC), kKept, kRepaint, 2},
+      {kBareContainer, "BareContainer", pt::kLogical, &B::bareContainer, DefaultNumber(0), kAsLogical, kRelayout, 3},
+      {kVerticalText, "VerticalText", pt::kLogical, &B::verticalText, DefaultNumber(0), kAsLogical, kRelayout, 5},
+      // Set when HeaderFont was written empty: the stock font stands in.
+      {units::kNoProperty, "FontIsDefault", 0, &B::fontIsDefault, DefaultNumber(0), kKept, kRelayout, 6},
+      {kQuietCurrentHover, "QuietCurrentHover", pt::kLogical, &B::quietCurrentHover, DefaultNumber(0), kAsLogical,
+       kRepaint, 7},
+      // Not stored: the page rectangle, read from the live control.
+      {kPageLeft, "PageLeft", pt::kInteger, {}, {}, kKept, kNone, units::kNotStored},
+      {kPageTop, "PageTop", pt::kInteger, {}, {}, kKept, kNone, units::kNotStored},
+      {kPageWidth, "PageWidth", pt::kInteger, {}, {}, kKept, kNone, units::kNotStored},
+      {kPageHeight, "PageHeight", pt::kInteger, {}, {}, kKept, kNone, units::kNotStored},
+  };
+  static const units::KindSchema<B> schema = [] {
+    units::KindSchema<B> s{"PageControl", kBlockVersion, kOwnCount, rows};
+    s.clampOnRead = false;
+    s.bytesTakeTexts = true;
+    return s;
+  }();
+  return schema;
+}
+
+PageControlBlock::PageControlBlock() { units::ApplyDefaults(PageControlSchema(), *this); }
 
 PageControlBlock PageControlBlock::Defaults() {
   PageControlBlock b;
@@ -13,58 +90,11 @@ PageControlBlock PageControlBlock::Defaults() {
   return b;
 }
 
-bool ReadPageControlBlock(const void* data, std::size_t length, PageControlBlock& out) {
-  out = PageControlBlock::Defaults();
-  if (!data || length == 0) return true;
-  units::KindReader r(data, length);
-  PageControlBlock b = out;
-  std::uint32_t version = 0, skip = 0;
-  if (!r.U32(version) || version > kBlockVersion) return false;
-  r.I32(b.headerPosition), r.I32(b.multiRow), r.I32(b.currentPage), r.I32(b.hideHeaders);
-  // The font is a bare record, not a byte set.
-  std::uint32_t fontWords[sizeof(LOGFONTA) / 4];
-  for (std::uint32_t& w : fontWords) r.U32(w);
-  if (r.Ok()) std::memcpy(&b.font, fontWords, sizeof b.font);
-  r.Bytes(b.pages);
-  r.I32(b.headerHeight), r.I32(b.headerStyle), r.I32(b.headerShape), r.I32(b.headerTextAlign);
-  r.Bytes(b.headerIcons), r.Bytes(b.headerPictures), r.Bytes(b.scrollButtonImages), r.Bytes(b.headerBackPicture);
-  r.I32(b.gradientHeaders);
-  r.U32(b.headerColor), r.U32(b.hotHeaderColor), r.U32(b.selectedHeaderColor), r.U32(skip);
-  r.U32(b.textColor), r.U32(b.hotTextColor), r.U32(b.selectedTextColor), r.U32(skip);
-  r.U32(b.pageColor), r.U32(b.frameColor), r.U32(b.backColor), r.U32(skip);
-  r.I32(b.showHiddenPages), r.I32(b.selectDisabledPages);
-  r.U32(skip), r.U32(skip), r.U32(skip);
-  if (version >= 2) {
-    r.I32(b.customGradient);
-    r.U32(b.gradientColor), r.U32(b.hotGradientColor), r.U32(b.selectedGradientColor);
-  }
-  if (version >= 3) r.I32(b.bareContainer);
-  if (version >= 5) r.I32(b.verticalText);
-  if (version >= 6) r.I32(b.fontIsDefault);
-  if (version >= 7) r.I32(b.quietCurrentHover);
-  if (!r.Ok()) return false;
-  out = std::move(b);
-  return true;
+bool PageControlBlock::Read(const void* data, std::size_t length) {
+  *this = Defaults();
+  return units::ReadKindData(PageControlSchema(), data, length, *this);
 }
 
-std::vector<std::uint8_t> WritePageControlBlock(const PageControlBlock& b) {
-  units::KindWriter w;
-  w.U32(kBlockVersion);
-  w.I32(b.headerPosition).I32(b.multiRow).I32(b.currentPage).I32(b.hideHeaders);
-  std::uint32_t fontWords[sizeof(LOGFONTA) / 4];
-  std::memcpy(fontWords, &b.font, sizeof fontWords);
-  for (std::uint32_t word : fontWords) w.U32(word);
-  w.Bytes(b.pages);
-  w.I32(b.headerHeight).I32(b.headerStyle).I32(b.headerShape).I32(b.headerTextAlign);
-  w.Bytes(b.headerIcons).Bytes(b.headerPictures).Bytes(b.scrollButtonImages).Bytes(b.headerBackPicture);
-  w.I32(b.gradientHeaders);
-  w.U32(b.headerColor).U32(b.hotHeaderColor).U32(b.selectedHeaderColor).U32(0);
-  w.U32(b.textColor).U32(b.hotTextColor).U32(b.selectedTextColor).U32(0);
-  w.U32(b.pageColor).U32(b.frameColor).U32(b.backColor).U32(0);
-  w.I32(b.showHiddenPages).I32(b.selectDisabledPages).U32(0).U32(0).U32(0);
-  w.I32(b.customGradient).U32(b.gradientColor).U32(b.hotGradientColor).U32(b.selectedGradientColor);
-  w.I32(b.bareContainer).I32(b.verticalText).I32(b.fontIsDefault).I32(b.quietCurrentHover);
-  return std::move(w.Data());
-}
+std::vector<std::uint8_t> PageControlBlock::Write() const { return units::WriteKindData(PageControlSchema(), *this); }
 
 }  // namespace ondra::tessary

@@ -14,23 +14,8 @@ namespace {
 
 namespace pp = page_property;
 
-bool IsReserved(std::int32_t own) {
-  switch (own) {
-    case 7: case 8: case 9: case 18: case 19: case 24: case 25: case 28: case 29: case 33: case 34: case 35:
-    case 37: case 38: case 42: case 43: case 44: case 49:
-      return true;
-    default:
-      return false;
-  }
-}
-
 std::int32_t Number(const PropertyPair* value) {
   return value ? static_cast<std::int32_t>(static_cast<std::uint32_t>(value->first)) : 0;
-}
-
-void PutNumber(PropertyPair* out, std::int32_t v) {
-  out->first = static_cast<std::uint32_t>(v);
-  out->second = 0;
 }
 
 }  // namespace
@@ -120,23 +105,10 @@ void PageControlUnit::ApplyBlock() {
 // ---------------------------------------------------------------- properties
 
 void PageControlUnit::Put(std::int32_t own, const PropertyPair* value) {
-  if (own < 0 || own >= pp::kOwnCount || IsReserved(own)) return;
+  const units::PropertyRow<PageControlBlock>* row = PageControlSchema().Find(own);
+  if (!row) return;
   const std::int32_t v = Number(value);
-  const bool on = v != 0;
-  auto colour = [&](std::uint32_t& field) {
-    field = static_cast<std::uint32_t>(v);
-    ApplyColours();
-  };
   switch (own) {
-    case pp::kHeaderPosition:
-      if (v < 0 || v > 3) return;
-      block_.headerPosition = v;
-      ApplyHeaderPosition();
-      break;
-    case pp::kMultiRow:
-      block_.multiRow = on;
-      SetMultiRow(on);
-      break;
     case pp::kHeaderFont: {
       std::vector<std::uint8_t> bytes = units::BytesFromPair(value);
       if (bytes.empty()) {
@@ -146,41 +118,41 @@ void PageControlUnit::Put(std::int32_t own, const PropertyPair* value) {
         std::memcpy(&block_.font, bytes.data(), std::min(bytes.size(), sizeof block_.font));
       }
       ApplyFont();
-      break;
-    }
-    case pp::kPages: {
-      block_.pages = units::BytesFromPair(value);
-      if (!block_.pages.empty()) ReplacePages(block_.pages.data(), block_.pages.size());
-      break;
+      return;
     }
     case pp::kCurrentPage:
       block_.currentPage = v;
       SelectPage(v, Validity::Checked);
       block_.currentPage = current_;
+      return;
+    default: break;
+  }
+  if (!row->clamp.Accepts(v)) return;
+  units::StoreValue(*row, block_, value);
+  if (std::holds_alternative<std::uint32_t PageControlBlock::*>(row->field)) {
+    ApplyColours();  // every number of this sort is a colour
+    return;
+  }
+  switch (own) {
+    case pp::kHeaderPosition: ApplyHeaderPosition(); break;
+    case pp::kMultiRow: SetMultiRow(block_.multiRow != 0); break;
+    case pp::kPages:
+      if (!block_.pages.empty()) ReplacePages(block_.pages.data(), block_.pages.size());
       break;
     case pp::kHideHeaders:
-      block_.hideHeaders = on;
-      if (on) {
+      if (block_.hideHeaders) {
         SetLayoutMode(HeaderEdge::None);
       } else {
         ApplyHeaderPosition();
       }
       break;
-    case pp::kBareContainer:
-      block_.bareContainer = on;
-      SetBareContainer(on);
-      break;
-    case pp::kHeaderHeight:
-      block_.headerHeight = v;
-      SetHeaderHeight(v);
-      break;
+    case pp::kBareContainer: SetBareContainer(block_.bareContainer != 0); break;
+    case pp::kHeaderHeight: SetHeaderHeight(block_.headerHeight); break;
     case pp::kHeaderStyle:
-      block_.headerStyle = units::ClampChoice(v, 3);
       if (block_.headerStyle != 0) block_.headerShape = 0;
       SetHeaderStyle(block_.headerStyle);
       break;
     case pp::kHeaderShape:
-      block_.headerShape = units::ClampChoice(v, 1);
       if (block_.headerShape == 1) block_.headerStyle = 0;
       SetHeaderShape(block_.headerShape);
       // The height follows the shape of the headers.
@@ -188,72 +160,31 @@ void PageControlUnit::Put(std::int32_t own, const PropertyPair* value) {
       SetHeaderHeight(block_.headerHeight);
       break;
     case pp::kHeaderTextAlign:
-      block_.headerTextAlign = v;
       if (v == 0 || v == 1) SetTextAlign(v);
       break;
-    case pp::kHeaderIcons:
-      block_.headerIcons = units::BytesFromPair(value);
-      SetHeaderIcons(ReadImageListBytes(block_.headerIcons));
-      break;
-    case pp::kHeaderPictures:
-      block_.headerPictures = units::BytesFromPair(value);
-      SetHeaderPictures(ReadImageListBytes(block_.headerPictures));
-      break;
-    case pp::kScrollButtonImages:
-      block_.scrollButtonImages = units::BytesFromPair(value);
-      SetScrollImages(ReadImageListBytes(block_.scrollButtonImages));
-      break;
-    case pp::kHeaderBackPicture:
-      block_.headerBackPicture = units::BytesFromPair(value);
-      break;
-    case pp::kGradientHeaders:
-      block_.gradientHeaders = on;
-      SetGradient(on);
-      break;
-    case pp::kHeaderColor: colour(block_.headerColor); break;
-    case pp::kHotHeaderColor: colour(block_.hotHeaderColor); break;
-    case pp::kSelectedHeaderColor: colour(block_.selectedHeaderColor); break;
-    case pp::kPageColor: colour(block_.pageColor); break;
-    case pp::kFrameColor: colour(block_.frameColor); break;
-    case pp::kTextColor: colour(block_.textColor); break;
-    case pp::kHotTextColor: colour(block_.hotTextColor); break;
-    case pp::kSelectedTextColor: colour(block_.selectedTextColor); break;
-    case pp::kBackColor: colour(block_.backColor); break;
-    case pp::kGradientColor: colour(block_.gradientColor); break;
-    case pp::kHotGradientColor: colour(block_.hotGradientColor); break;
-    case pp::kSelectedGradientColor: colour(block_.selectedGradientColor); break;
-    case pp::kVerticalText:
-      block_.verticalText = on;
-      SetVerticalText(on);
-      break;
-    case pp::kShowHiddenPages:
-      block_.showHiddenPages = on;
-      SetShowHiddenPages(on);
-      break;
-    case pp::kSelectDisabledPages:
-      block_.selectDisabledPages = on;
-      SetSelectDisabledPages(on);
-      break;
-    case pp::kCustomGradient:
-      block_.customGradient = on;
-      SetCustomGradient(on);
-      break;
-    case pp::kQuietCurrentHover:
-      block_.quietCurrentHover = on;
-      SetQuietCurrentHover(on);
-      break;
-    default:
-      break;  // read-only page rectangle
+    case pp::kHeaderIcons: SetHeaderIcons(ReadImageListBytes(block_.headerIcons)); break;
+    case pp::kHeaderPictures: SetHeaderPictures(ReadImageListBytes(block_.headerPictures)); break;
+    case pp::kScrollButtonImages: SetScrollImages(ReadImageListBytes(block_.scrollButtonImages)); break;
+    case pp::kGradientHeaders: SetGradient(block_.gradientHeaders != 0); break;
+    case pp::kVerticalText: SetVerticalText(block_.verticalText != 0); break;
+    case pp::kShowHiddenPages: SetShowHiddenPages(block_.showHiddenPages != 0); break;
+    case pp::kSelectDisabledPages: SetSelectDisabledPages(block_.selectDisabledPages != 0); break;
+    case pp::kCustomGradient: SetCustomGradient(block_.customGradient != 0); break;
+    case pp::kQuietCurrentHover: SetQuietCurrentHover(block_.quietCurrentHover != 0); break;
+    default: break;  // HeaderBackPicture is only kept; the page rectangle is read only
   }
 }
 
 bool PageControlUnit::Get(std::int32_t own, PropertyPair* out) {
-  if (!out || own < 0 || own >= pp::kOwnCount || IsReserved(own)) return false;
+  const units::PropertyRow<PageControlBlock>* row = PageControlSchema().Find(own);
+  if (!out || !row) return false;
   *out = PropertyPair{};
+  auto number = [out](std::int32_t v) {
+    out->first = static_cast<std::uint32_t>(v);
+    return true;
+  };
   const RECT page = PageClientRect();
   switch (own) {
-    case pp::kHeaderPosition: PutNumber(out, block_.headerPosition); break;
-    case pp::kMultiRow: PutNumber(out, block_.multiRow); break;
     case pp::kHeaderFont:
       fontBytes_.clear();
       if (!block_.fontIsDefault) {
@@ -261,47 +192,16 @@ bool PageControlUnit::Get(std::int32_t own, PropertyPair* out) {
         fontBytes_.assign(p, p + sizeof block_.font);
       }
       units::PairFromBytes(fontBytes_, out);
-      break;
-    case pp::kPages:
-      block_.pages = SerializePages();
-      units::PairFromBytes(block_.pages, out);
-      break;
-    case pp::kCurrentPage: PutNumber(out, current_); break;
-    case pp::kHideHeaders: PutNumber(out, block_.hideHeaders); break;
-    case pp::kBareContainer: PutNumber(out, block_.bareContainer); break;
-    case pp::kHeaderHeight: PutNumber(out, block_.headerHeight); break;
-    case pp::kHeaderStyle: PutNumber(out, block_.headerStyle); break;
-    case pp::kHeaderShape: PutNumber(out, block_.headerShape); break;
-    case pp::kHeaderTextAlign: PutNumber(out, block_.headerTextAlign); break;
-    case pp::kHeaderIcons: units::PairFromBytes(block_.headerIcons, out); break;
-    case pp::kHeaderPictures: units::PairFromBytes(block_.headerPictures, out); break;
-    case pp::kScrollButtonImages: units::PairFromBytes(block_.scrollButtonImages, out); break;
-    case pp::kHeaderBackPicture: units::PairFromBytes(block_.headerBackPicture, out); break;
-    case pp::kGradientHeaders: PutNumber(out, block_.gradientHeaders); break;
-    case pp::kHeaderColor: PutNumber(out, static_cast<std::int32_t>(block_.headerColor)); break;
-    case pp::kHotHeaderColor: PutNumber(out, static_cast<std::int32_t>(block_.hotHeaderColor)); break;
-    case pp::kSelectedHeaderColor: PutNumber(out, static_cast<std::int32_t>(block_.selectedHeaderColor)); break;
-    case pp::kPageColor: PutNumber(out, static_cast<std::int32_t>(block_.pageColor)); break;
-    case pp::kFrameColor: PutNumber(out, static_cast<std::int32_t>(block_.frameColor)); break;
-    case pp::kTextColor: PutNumber(out, static_cast<std::int32_t>(block_.textColor)); break;
-    case pp::kHotTextColor: PutNumber(out, static_cast<std::int32_t>(block_.hotTextColor)); break;
-    case pp::kSelectedTextColor: PutNumber(out, static_cast<std::int32_t>(block_.selectedTextColor)); break;
-    case pp::kBackColor: PutNumber(out, static_cast<std::int32_t>(block_.backColor)); break;
-    case pp::kVerticalText: PutNumber(out, block_.verticalText); break;
-    case pp::kShowHiddenPages: PutNumber(out, block_.showHiddenPages); break;
-    case pp::kSelectDisabledPages: PutNumber(out, block_.selectDisabledPages); break;
-    case pp::kCustomGradient: PutNumber(out, block_.customGradient); break;
-    case pp::kGradientColor: PutNumber(out, static_cast<std::int32_t>(block_.gradientColor)); break;
-    case pp::kHotGradientColor: PutNumber(out, static_cast<std::int32_t>(block_.hotGradientColor)); break;
-    case pp::kSelectedGradientColor: PutNumber(out, static_cast<std::int32_t>(block_.selectedGradientColor)); break;
-    case pp::kPageLeft: PutNumber(out, page.left); break;
-    case pp::kPageTop: PutNumber(out, page.top); break;
-    case pp::kPageWidth: PutNumber(out, page.right - page.left); break;
-    case pp::kPageHeight: PutNumber(out, page.bottom - page.top); break;
-    case pp::kQuietCurrentHover: PutNumber(out, block_.quietCurrentHover); break;
-    default: return false;
+      return true;
+    case pp::kPages: block_.pages = SerializePages(); break;
+    case pp::kCurrentPage: return number(current_);
+    case pp::kPageLeft: return number(page.left);
+    case pp::kPageTop: return number(page.top);
+    case pp::kPageWidth: return number(page.right - page.left);
+    case pp::kPageHeight: return number(page.bottom - page.top);
+    default: break;
   }
-  return true;
+  return units::LoadValue(*row, block_, out);
 }
 
 bool PageControlUnit::Applies(std::int32_t own) const {
@@ -333,7 +233,7 @@ std::vector<std::uint8_t> PageControlUnit::Save() {
   // The live pages are the truth; a control that was given no page list and
   // has no pages keeps its empty set.
   if (!block_.pages.empty() || PageCount() > 0) block_.pages = SerializePages();
-  return WritePageControlBlock(block_);
+  return block_.Write();
 }
 
 // ---------------------------------------------------------------- events
@@ -415,9 +315,7 @@ void* CreatePageControlUnit(const void* kindData, std::int32_t length, DWORD sty
                             HMENU, int left, int top, int width, int height, std::uint32_t windowKey,
                             std::uint32_t unitKey, std::intptr_t designWindow, std::int32_t designFlag) {
   auto unit = std::make_unique<PageControlUnit>();
-  if (kindData && length > 0 &&
-      !ReadPageControlBlock(kindData, static_cast<std::size_t>(length), unit->Block()))
-    return nullptr;
+  if (kindData && length > 0 && !unit->Block().Read(kindData, static_cast<std::size_t>(length))) return nullptr;
   unit->windowKey = windowKey;
   unit->unitKey = unitKey;
   unit->designFlag = designFlag;

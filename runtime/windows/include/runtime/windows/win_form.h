@@ -14,54 +14,12 @@
 #include "pictures/picture.h"
 #include "platform/framework.h"
 #include "runtime/windows/unit_interface.h"
+#include "runtime/windows/window_properties.h"
 
 namespace ondra {
 
 struct WindowForm;
 struct UnitRecord;
-
-// The window unit's own properties as its KindData carries them.
-struct WindowProperties {
-  std::int32_t border = 2;
-  std::int32_t pictureMode = 1;
-  std::uint32_t backgroundColour = 0xFF000000;
-  std::int32_t maximiseBox = 0;
-  std::int32_t minimiseBox = 1;
-  std::int32_t controlBox = 1;
-  std::int32_t position = 1;
-  std::int32_t movable = 1;
-  std::int32_t soundPlayMode = 0;
-  std::int32_t enterMovesFocus = 0;
-  std::int32_t escCloses = 1;
-  std::int32_t f1Help = 0;
-  std::int32_t helpTopic = 0;
-  std::int32_t showInTaskBar = 1;
-  std::int32_t dragAnywhere = 0;
-  std::int32_t shape = 0;
-  std::int32_t alwaysOnTop = 0;
-  std::int32_t titleStaysActive = 0;
-  std::string className;
-  std::vector<std::uint8_t> picture;
-  std::vector<std::uint8_t> icon;
-  std::vector<std::uint8_t> sound;
-  std::string caption;
-  std::string helpFile;
-};
-
-constexpr std::uint32_t kWindowKindVersion = 6;
-// Fills props from a KindData block (defaults first); false for a damaged
-// block or a version above the current one.
-bool ReadWindowKindData(const void* data, std::int32_t length, WindowProperties& props);
-std::vector<std::uint8_t> WriteWindowKindData(const WindowProperties& props);
-
-// Own property numbers of the window unit.
-namespace window_property {
-constexpr std::int32_t kCaption = 0, kBorder = 1, kBackgroundColour = 2, kPicture = 3, kPictureMode = 4,
-                       kSound = 5, kSoundPlayMode = 6, kControlBox = 7, kMaximiseBox = 8, kMinimiseBox = 9,
-                       kPosition = 10, kMovable = 11, kIcon = 12, kEnterMovesFocus = 13, kEscCloses = 14,
-                       kF1Help = 15, kHelpFile = 16, kHelpTopic = 17, kShowInTaskBar = 18, kDragAnywhere = 19,
-                       kShape = 20, kAlwaysOnTop = 21, kTitleStaysActive = 22, kClassName = 23;
-}  // namespace window_property
 
 // Events of the window unit.
 namespace window_event {
@@ -89,7 +47,6 @@ constexpr UINT kTrayIconId = 100;
 
 // Shapes 4 to 29 as polygon outlines: (x, y) pairs of 16-bit values in
 // 0..32767, each outline closed by 0xFFFF. Shape n is outline n - 4.
-constexpr int kShapeCount = 30;
 std::vector<POINT> ShapeOutline(int shape, int width, int height);
 // The window region of a shape for a window of this size; null for shape 0.
 HRGN MakeShapeRegion(int shape, int width, int height);

@@ -12,9 +12,6 @@ namespace ondra::units {
 
 void* ButtonUnitInterface(std::int32_t request);
 
-namespace button_property {
-enum : std::int32_t { kPicture, kButtonType, kCaption, kHAlign, kVAlign, kFont, kCount };
-}  // namespace button_property
 
 // A decoded picture rendered for a BUTTON control: icon and cursor pictures
 // become an icon, every other kind a bitmap drawn against a background.

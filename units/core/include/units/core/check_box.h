@@ -15,13 +15,6 @@ namespace ondra::units {
 void* CheckBoxUnitInterface(std::int32_t request);
 void* RadioBoxUnitInterface(std::int32_t request);
 
-namespace check_property {
-enum : std::int32_t {
-  kPicture, kPushLike, kFlat, kCaption, kLeftText, kHAlign, kVAlign, kTextColour, kBackColour, kFont, kChecked,
-  kDataSource, kDataColumn,  // CheckBox only
-  kCheckBoxCount, kRadioBoxCount = kDataSource
-};
-}  // namespace check_property
 
 class CheckUnit : public UnitBase {
  public:
@@ -39,7 +32,6 @@ class CheckUnit : public UnitBase {
 
  private:
   explicit CheckUnit(CheckKind kind) : props_(kind) {}
-  std::int32_t OwnCount() const;
   void ReplaceBrush();
   void SetStyleFlag(DWORD bit, std::int32_t value);
 

@@ -21,15 +21,6 @@ constexpr std::int32_t kContentChanged = 0;
 constexpr std::int32_t kSpinPressed = 1;
 }  // namespace edit_box_event
 
-// Own property indexes (property number - 8).
-namespace edit_box_property {
-enum : std::int32_t {
-  kContent, kBorder, kTextColor, kBackColor, kFont, kHideSelection, kMaxLength, kMultiline, kScrollBars, kHAlign,
-  kInputMode, kPasswordChar, kCaseConversion, kSpinType, kSpinMin, kSpinMax, kSelStart, kSelLength, kSelText,
-  kDataSource, kDataColumn, kCount
-};
-}  // namespace edit_box_property
-
 class EditBoxSpin;
 
 class EditBox final : public UnitBase {
@@ -49,7 +40,7 @@ class EditBox final : public UnitBase {
   std::vector<std::uint8_t> Save();
   bool WantsKey(std::int32_t key) const;
 
-  const EditBoxProps& Props() const { return props_; }
+  const EditBoxProperties& Props() const { return props_; }
   HWND SpinWindow() const;
 
   LRESULT WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
@@ -87,7 +78,7 @@ class EditBox final : public UnitBase {
   void StyleSpinBorder();
   LRESULT OnSpinDelta(const NMUPDOWN* nm);
 
-  EditBoxProps props_;
+  EditBoxProperties props_;
   UnitFont font_;
   HBRUSH brush_ = nullptr;
   std::unique_ptr<EditBoxSpin> spin_;

@@ -13,15 +13,6 @@ namespace ondra::units {
 
 void* LabelUnitInterface(std::int32_t request);
 
-// The label's own property indexes (property number - 8).
-namespace label_property {
-enum : std::int32_t {
-  kCaption, kEffect, kBorder, kBorderWidth, kBorderColour1, kBorderColour2, kBorderColour3, kFont, kTextColour,
-  kBackColour, kBackPicture, kPictureMode, kGradientMode, kGradientColour1, kGradientColour2, kGradientColour3,
-  kHAlign, kWordWrap, kVAlign, kDataSource, kDataColumn, kCount
-};
-}  // namespace label_property
-
 // The runtime message whose arrival raises the label's own event 0.
 constexpr UINT kLabelCustomMessage = 0x8075;
 

@@ -25,10 +25,6 @@ constexpr char kPicBoxClass[] = "_Ondra_PicBox";
 constexpr UINT kPaintIntoMessage = 0x8389;
 constexpr LRESULT kPaintIntoAnswer = 20141111;
 
-namespace pic_box_property {
-enum : std::int32_t { kBorder, kBackColor, kPicture, kPictureMode, kAnimate, kDataSource, kDataColumn, kCount };
-}  // namespace pic_box_property
-
 class PicBox final : public UnitBase {
  public:
   ~PicBox() override;
@@ -41,7 +37,7 @@ class PicBox final : public UnitBase {
   bool Get(std::int32_t index, PropertyPair* out);
   std::vector<std::uint8_t> Save() const { return props_.Write(); }
 
-  const PicBoxProps& Props() const { return props_; }
+  const PicBoxProperties& Props() const { return props_; }
   bool HasPicture() const { return decoded_ || player_; }
   pictures::GifPlayer* Player() const { return player_.get(); }
 
@@ -56,7 +52,7 @@ class PicBox final : public UnitBase {
   void ReleasePicture();
   void PaintInto(HDC dc);
 
-  PicBoxProps props_;
+  PicBoxProperties props_;
   bool animation_ = true;  // the run-time animation flag
   COLORREF background_ = 0;
   HBRUSH brush_ = nullptr;

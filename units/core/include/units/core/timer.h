@@ -22,9 +22,6 @@ namespace ondra::units {
 
 void* TimerUnitInterface(std::int32_t request);
 
-namespace timer_property {
-enum : std::int32_t { kPeriod, kCount };
-}  // namespace timer_property
 
 constexpr UINT_PTR kTimerUnitTimerId = 1000;
 

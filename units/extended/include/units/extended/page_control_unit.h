@@ -19,20 +19,6 @@ constexpr std::int32_t kHeaderHovered = 3;
 constexpr std::int32_t kHeaderRightClicked = 4;
 }  // namespace page_event
 
-// Own property indices (property number - 8).
-namespace page_property {
-constexpr std::int32_t kHeaderPosition = 0, kMultiRow = 1, kHeaderFont = 2, kPages = 3, kCurrentPage = 4,
-                       kHideHeaders = 5, kBareContainer = 6, kHeaderHeight = 10, kHeaderStyle = 11,
-                       kHeaderShape = 12, kHeaderTextAlign = 13, kHeaderIcons = 14, kHeaderPictures = 15,
-                       kScrollButtonImages = 16, kHeaderBackPicture = 17, kGradientHeaders = 20, kHeaderColor = 21,
-                       kHotHeaderColor = 22, kSelectedHeaderColor = 23, kPageColor = 26, kFrameColor = 27,
-                       kTextColor = 30, kHotTextColor = 31, kSelectedTextColor = 32, kBackColor = 36,
-                       kVerticalText = 39, kShowHiddenPages = 40, kSelectDisabledPages = 41, kCustomGradient = 45,
-                       kGradientColor = 46, kHotGradientColor = 47, kSelectedGradientColor = 48, kPageLeft = 50,
-                       kPageTop = 51, kPageWidth = 52, kPageHeight = 53, kQuietCurrentHover = 54;
-constexpr std::int32_t kOwnCount = 55;
-}  // namespace page_property
-
 // NotifySystem code of the paged-container refresh, and the message a
 // design-time notification window gets instead.
 constexpr std::int32_t kRefreshPagedUnits = 2039;

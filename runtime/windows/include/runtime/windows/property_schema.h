@@ -1,0 +1,455 @@
+// Property tables: every unit kind (the window unit included) lists its own
+// properties once, as rows of a table, and the table drives everything that
+// used to name each property by hand: reading and writing the KindData, the
+// Put and Get entries, the kind's property descriptors and the template
+// writer. Both sides of the unit interface use it; it is all in this header,
+// with the byte reader and writer given by the caller (the unit libraries
+// bind their KindReader and KindWriter in units/core/property_schema.h).
+//
+// A row gives the own property number (property number - 8), the English
+// name, the descriptor type, the field of the kind's property record, the
+// default, the clamp rule, what a change does to the live unit, and the first
+// KindData version that stores it. The rows stand in KindData stream order;
+// properties that the block does not hold (kNotStored) come last, and
+// reserved words of the block are rows with no field (own number kReserved).
+//
+// Malformed input policy of ReadKindDataWith: an empty block gives the
+// defaults; a version above the table's, or a block shorter than its
+// version's fields, fails the read and leaves the record as it was; a length
+// prefix larger than the bytes left fails the same way (the reader is
+// bounds-checked and sticky: after its first failed read every read fails,
+// and Ok() says so once at the end). A text ends at its first zero byte.
+// Clamp rules are applied to what was read, exactly as a property write
+// applies them, unless the table says that only writes clamp.
+//
+// Adding a property: one row in the kind's table (and the field in its record).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <span>
+#include <stdexcept>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "platform/wintypes.h"
+#include "runtime/windows/template_writer.h"
+#include "runtime/windows/unit_interface.h"
+
+namespace ondra::schema {
+
+namespace detail {
+// A property value as bytes or as a zero-terminated text: (address, length)
+// and (address); a null address is empty.
+inline std::vector<std::uint8_t> BytesOf(const PropertyPair& v) {
+  if (!v.first || !v.second) return {};
+  const auto* p = reinterpret_cast<const std::uint8_t*>(v.first);
+  return std::vector<std::uint8_t>(p, p + v.second);
+}
+inline std::string TextOf(const PropertyPair& v) {
+  return v.first ? std::string(reinterpret_cast<const char*>(v.first)) : std::string();
+}
+inline void PairOf(const std::vector<std::uint8_t>& bytes, PropertyPair* out) {
+  out->first = bytes.empty() ? 0 : reinterpret_cast<std::uintptr_t>(bytes.data());
+  out->second = bytes.size();
+}
+}  // namespace detail
+
+// What a change of the property does to a live unit.
+enum class OnChange : std::uint8_t {
+  kNone,      // nothing to show (data binding names, ranges read later)
+  kRepaint,   // the unit paints again
+  kRelayout,  // the frame, font or parts inside the unit change, then it paints again
+  kRecreate,  // the window cannot take it live: Put answers 1 and the runtime re-creates the unit
+};
+
+// How a number is brought into range, on reading a block and on a write.
+struct ClampRule {
+  // kIgnoreOutside: a write outside 0..limit is ignored (the value stays).
+  enum Rule : std::uint8_t { kKept, kChoice, kAtLeast, kLogical, kIgnoreOutside };
+  Rule rule = kKept;
+  std::int32_t limit = 0;
+
+  constexpr std::int32_t Apply(std::int32_t v) const {
+    switch (rule) {
+      case kChoice: return v < 0 ? 0 : (v > limit ? limit : v);
+      case kAtLeast: return v < limit ? limit : v;
+      case kLogical: return v != 0 ? 1 : 0;
+      default: return v;
+    }
+  }
+  constexpr bool Accepts(std::int32_t v) const { return rule != kIgnoreOutside || (v >= 0 && v <= limit); }
+};
+inline constexpr ClampRule kKept{};
+inline constexpr ClampRule kAsLogical{ClampRule::kLogical, 0};
+constexpr ClampRule Choice(std::int32_t largest) { return {ClampRule::kChoice, largest}; }
+constexpr ClampRule AtLeast(std::int32_t least) { return {ClampRule::kAtLeast, least}; }
+constexpr ClampRule IgnoreOutside(std::int32_t largest) { return {ClampRule::kIgnoreOutside, largest}; }
+
+// The default of a row: a number, or a text (GBK). Byte sets start empty.
+struct DefaultValue {
+  std::int64_t number = 0;
+  const char* text = nullptr;
+};
+constexpr DefaultValue DefaultNumber(std::int64_t n) { return {n, nullptr}; }
+constexpr DefaultValue DefaultText(const char* t) { return {0, t}; }
+
+// The stored form of a field follows its type: 32-bit words for int32 and
+// uint32, a length-prefixed byte run for texts and byte sets, one 16-bit word
+// (the character in the low byte) for a char, a bare 60-byte record for a
+// LOGFONTA. A stored row without a field is a reserved word, written 0 and
+// skipped on reading; a row that is not stored and has no field is served by
+// the kind itself (the edit box's SelText, the tab control's page rectangle).
+template <class P>
+using FieldRef = std::variant<std::monostate, std::int32_t P::*, std::uint32_t P::*, std::string P::*,
+                              std::vector<std::uint8_t> P::*, char P::*, LOGFONTA P::*>;
+
+// A record with a bare LOGFONTA field says so (static constexpr bool
+// kHoldsFontRecord = true); the code for that sort of field is made only for
+// such records.
+template <class P>
+concept HoldsFontRecord = requires { P::kHoldsFontRecord; };
+
+constexpr std::uint32_t kNotStored = 0xFFFFFFFF;  // since: the block does not hold the property
+constexpr std::int32_t kReserved = -1;            // own: a reserved word of the block
+constexpr std::int32_t kNoProperty = -2;          // own: a stored field that is no property
+
+// Descriptor types the tables use beyond the common ones.
+namespace property_type_extra {
+constexpr std::uint16_t kDataSourceName = 1018;
+constexpr std::uint16_t kDataColumnName = 1020;
+}  // namespace property_type_extra
+
+template <class P>
+struct PropertyRow {
+  std::int32_t own = kReserved;
+  const char* name = nullptr;
+  std::uint16_t type = 0;
+  FieldRef<P> field{};
+  DefaultValue initial{};
+  ClampRule clamp{};
+  OnChange change = OnChange::kNone;
+  std::uint32_t since = 0;
+
+  bool Stored() const { return since != kNotStored; }
+};
+
+template <class P>
+struct KindSchema {
+  const char* kind = nullptr;  // English kind name, for messages
+  std::uint32_t version = 0;   // the version that WriteKindData writes
+  std::int32_t ownCount = 0;   // own property numbers run 0 .. ownCount - 1 (gaps allowed)
+  std::span<const PropertyRow<P>> rows;
+  // Clamp rules also apply to what a block holds (else only to writes).
+  bool clampOnRead = true;
+  // The template writer takes a text for a byte-set property (as its bytes).
+  bool bytesTakeTexts = false;
+
+  const PropertyRow<P>* Find(std::int32_t own) const {
+    if (own < 0) return nullptr;
+    for (const PropertyRow<P>& row : rows)
+      if (row.own == own) return &row;
+    return nullptr;
+  }
+};
+
+// ---------------------------------------------------------------- defaults
+
+template <class P>
+void ApplyDefaults(const KindSchema<P>& schema, P& p) {
+  for (const PropertyRow<P>& row : schema.rows) {
+    const DefaultValue& d = row.initial;
+    std::visit(
+        [&](auto member) {
+          using M = decltype(member);
+          if constexpr (std::is_same_v<M, std::int32_t P::*>) p.*member = static_cast<std::int32_t>(d.number);
+          else if constexpr (std::is_same_v<M, std::uint32_t P::*>) p.*member = static_cast<std::uint32_t>(d.number);
+          else if constexpr (std::is_same_v<M, std::string P::*>) p.*member = d.text ? d.text : "";
+          else if constexpr (std::is_same_v<M, std::vector<std::uint8_t> P::*>) (p.*member).clear();
+          else if constexpr (std::is_same_v<M, char P::*>) p.*member = static_cast<char>(d.number);
+        },
+        row.field);
+  }
+}
+
+// ---------------------------------------------------------------- the KindData
+
+// Reads a block over the values p holds (the caller resets it to the
+// defaults first). False, with p untouched, for a damaged block. Reader is
+// made from (data, length) and answers U32, I32, Bytes, Text, Ok and Position.
+template <class Reader, class P>
+bool ReadKindDataWith(const KindSchema<P>& schema, const void* data, std::size_t length, P& p) {
+  if (!data || length == 0) return true;
+  const auto* bytes = static_cast<const std::uint8_t*>(data);
+  Reader r(bytes, length);
+  std::size_t base = 0;  // where r starts in the block
+  std::uint32_t version = 0;
+  if (!r.U32(version) || version > schema.version) return false;
+  P q = p;
+  for (const PropertyRow<P>& row : schema.rows) {
+    if (row.since > version) continue;
+    std::visit(
+        [&](auto member) {
+          using M = decltype(member);
+          if constexpr (std::is_same_v<M, std::monostate>) {
+            std::uint32_t skipped = 0;
+            r.U32(skipped);
+          } else if constexpr (std::is_same_v<M, std::int32_t P::*>) {
+            r.I32(q.*member);
+          } else if constexpr (std::is_same_v<M, std::uint32_t P::*>) {
+            r.U32(q.*member);
+          } else if constexpr (std::is_same_v<M, std::string P::*>) {
+            r.Text(q.*member);
+          } else if constexpr (std::is_same_v<M, std::vector<std::uint8_t> P::*>) {
+            r.Bytes(q.*member);
+          } else if constexpr (std::is_same_v<M, char P::*>) {
+            // The one 16-bit field: the reader takes 32 bits at a time, so the
+            // rest of the block goes to a fresh reader after it.
+            const std::size_t at = base + r.Position();
+            if (!r.Ok() || length - at < 2) {
+              r = Reader(nullptr, 0);
+              std::uint32_t none = 0;
+              r.U32(none);
+              return;
+            }
+            q.*member = static_cast<char>(bytes[at]);
+            base = at + 2;
+            r = Reader(bytes + base, length - base);
+          } else if constexpr (std::is_same_v<M, LOGFONTA P::*> && HoldsFontRecord<P>) {
+            std::uint32_t words[sizeof(LOGFONTA) / 4];
+            for (std::uint32_t& w : words) r.U32(w);
+            if (r.Ok()) {
+              LOGFONTA font;
+              std::memcpy(&font, words, sizeof font);
+              q.*member = font;
+            }
+          }
+        },
+        row.field);
+  }
+  if (!r.Ok()) return false;
+  if (schema.clampOnRead) {
+    for (const PropertyRow<P>& row : schema.rows)
+      if (const auto* member = std::get_if<std::int32_t P::*>(&row.field)) q.**member = row.clamp.Apply(q.**member);
+  }
+  p = std::move(q);
+  return true;
+}
+
+// The block in the table's version, every stored field in order. Writer
+// answers U32, I32, Bytes, Text and Data (the bytes so far).
+template <class Writer, class P>
+std::vector<std::uint8_t> WriteKindDataWith(const KindSchema<P>& schema, const P& p) {
+  Writer w;
+  w.U32(schema.version);
+  for (const PropertyRow<P>& row : schema.rows) {
+    if (row.since > schema.version) continue;
+    std::visit(
+        [&](auto member) {
+          using M = decltype(member);
+          if constexpr (std::is_same_v<M, std::monostate>) {
+            w.U32(0);
+          } else if constexpr (std::is_same_v<M, std::int32_t P::*>) {
+            w.I32(p.*member);
+          } else if constexpr (std::is_same_v<M, std::uint32_t P::*>) {
+            w.U32(p.*member);
+          } else if constexpr (std::is_same_v<M, std::string P::*>) {
+            w.Text(p.*member);
+          } else if constexpr (std::is_same_v<M, std::vector<std::uint8_t> P::*>) {
+            w.Bytes(p.*member);
+          } else if constexpr (std::is_same_v<M, char P::*>) {
+            w.Data().push_back(static_cast<std::uint8_t>(p.*member));
+            w.Data().push_back(0);
+          } else if constexpr (std::is_same_v<M, LOGFONTA P::*> && HoldsFontRecord<P>) {
+            const LOGFONTA font = p.*member;
+            std::uint32_t words[sizeof(LOGFONTA) / 4];
+            std::memcpy(words, &font, sizeof words);
+            for (std::uint32_t word : words) w.U32(word);
+          }
+        },
+        row.field);
+  }
+  return std::move(w.Data());
+}
+
+// A writer for WriteKindDataWith: little-endian words and length-prefixed
+// byte runs appended to a vector.
+class BlockWriter {
+ public:
+  BlockWriter& U32(std::uint32_t v) {
+    for (int i = 0; i < 4; ++i) out_.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+    return *this;
+  }
+  BlockWriter& I32(std::int32_t v) { return U32(static_cast<std::uint32_t>(v)); }
+  BlockWriter& Bytes(const std::vector<std::uint8_t>& bytes) {
+    U32(static_cast<std::uint32_t>(bytes.size()));
+    out_.insert(out_.end(), bytes.begin(), bytes.end());
+    return *this;
+  }
+  BlockWriter& Text(const std::string& text) {
+    U32(static_cast<std::uint32_t>(text.size()));
+    out_.insert(out_.end(), text.begin(), text.end());
+    return *this;
+  }
+  std::vector<std::uint8_t>& Data() { return out_; }
+
+ private:
+  std::vector<std::uint8_t> out_;
+};
+
+// ---------------------------------------------------------------- Put and Get
+
+// Stores a written value into the row's number, text or byte-set field, with
+// the row's clamp rule (a value the rule does not accept is not stored). True
+// when the stored value changed. Fields of other sorts are the kind's to
+// store (false).
+template <class P>
+bool StoreValue(const PropertyRow<P>& row, P& p, const PropertyPair* value) {
+  const PropertyPair v = value ? *value : PropertyPair{};
+  return std::visit(
+      [&](auto member) -> bool {
+        using M = decltype(member);
+        if constexpr (std::is_same_v<M, std::int32_t P::*>) {
+          if (!row.clamp.Accepts(static_cast<std::int32_t>(v.first))) return false;
+          const std::int32_t n = row.clamp.Apply(static_cast<std::int32_t>(v.first));
+          const bool changed = p.*member != n;
+          p.*member = n;
+          return changed;
+        } else if constexpr (std::is_same_v<M, std::uint32_t P::*>) {
+          const auto n = static_cast<std::uint32_t>(v.first);
+          const bool changed = p.*member != n;
+          p.*member = n;
+          return changed;
+        } else if constexpr (std::is_same_v<M, std::string P::*>) {
+          std::string s = detail::TextOf(v);
+          const bool changed = p.*member != s;
+          p.*member = std::move(s);
+          return changed;
+        } else if constexpr (std::is_same_v<M, std::vector<std::uint8_t> P::*>) {
+          std::vector<std::uint8_t> b = detail::BytesOf(v);
+          const bool changed = p.*member != b;
+          p.*member = std::move(b);
+          return changed;
+        } else {
+          return false;
+        }
+      },
+      row.field);
+}
+
+// Hands out the row's number (in the low 32 bits), text (its address; it
+// stays the unit's) or byte set (address and length). False for fields of
+// other sorts, which the kind serves.
+template <class P>
+bool LoadValue(const PropertyRow<P>& row, const P& p, PropertyPair* out) {
+  if (!out) return false;
+  return std::visit(
+      [&](auto member) -> bool {
+        using M = decltype(member);
+        if constexpr (std::is_same_v<M, std::int32_t P::*>) {
+          out->first = static_cast<std::uint32_t>(p.*member);
+          return true;
+        } else if constexpr (std::is_same_v<M, std::uint32_t P::*>) {
+          out->first = p.*member;
+          return true;
+        } else if constexpr (std::is_same_v<M, std::string P::*>) {
+          out->first = reinterpret_cast<std::uintptr_t>((p.*member).c_str());
+          return true;
+        } else if constexpr (std::is_same_v<M, std::vector<std::uint8_t> P::*>) {
+          detail::PairOf(p.*member, out);
+          return true;
+        } else {
+          return false;
+        }
+      },
+      row.field);
+}
+
+// ---------------------------------------------------------------- descriptors
+
+namespace descriptor_state {
+constexpr std::uint16_t kCommon = 0xE000;
+constexpr std::uint16_t kOwn = 0x8000;
+constexpr std::uint16_t kGap = 0x0010;
+}  // namespace descriptor_state
+
+// The eight common properties (Left, Top, Width, Height, Tag, Visible,
+// Disabled, Cursor), then own numbers 0 .. ownCount - 1; a number without a
+// row is a gap.
+template <class P>
+std::vector<PropertyDescriptor> MakeDescriptors(const KindSchema<P>& schema) {
+  using namespace property_type;
+  constexpr std::uint16_t kCommonTypes[8] = {kInteger, kInteger, kInteger, kInteger,
+                                             kText,    kLogical, kLogical, kMousePointer};
+  std::vector<PropertyDescriptor> table(8 + static_cast<std::size_t>(schema.ownCount));
+  for (std::size_t i = 0; i < 8; ++i) {
+    table[i].type = kCommonTypes[i];
+    table[i].state = descriptor_state::kCommon;
+  }
+  for (std::int32_t own = 0; own < schema.ownCount; ++own) {
+    PropertyDescriptor& d = table[8 + static_cast<std::size_t>(own)];
+    if (const PropertyRow<P>* row = schema.Find(own)) {
+      d.type = row->type;
+      d.state = descriptor_state::kOwn;
+    } else {
+      d.state = descriptor_state::kGap;
+    }
+  }
+  return table;
+}
+
+// ---------------------------------------------------------------- the template writer
+
+[[noreturn]] inline void FailProperty(const char* kind, std::int32_t own, const char* why) {
+  throw std::invalid_argument(std::string(kind) + " property " + std::to_string(own) + ": " + why);
+}
+
+// Sets the fields named in a template writer's property map, as given (no
+// clamping: the block keeps what the author wrote). Throws
+// std::invalid_argument for a property the block does not hold or a value of
+// the wrong sort. Fields that are not numbers, texts or byte sets go to
+// special(row, value, p), which throws when it cannot take them.
+template <class P, class Special>
+void SetFromMap(const KindSchema<P>& schema, P& p, const KindProperties& properties, Special&& special) {
+  for (const auto& [own, value] : properties) {
+    const PropertyRow<P>* row = schema.Find(own);
+    if (!row) FailProperty(schema.kind, own, "does not exist");
+    if (!row->Stored()) FailProperty(schema.kind, own, "is not stored");
+    const KindValue& v = value;
+    std::visit(
+        [&](auto member) {
+          using M = decltype(member);
+          if constexpr (std::is_same_v<M, std::int32_t P::*> || std::is_same_v<M, std::uint32_t P::*>) {
+            const auto* n = std::get_if<std::int64_t>(&v);
+            if (!n) FailProperty(schema.kind, row->own, "needs a number");
+            p.*member = static_cast<std::remove_reference_t<decltype(p.*member)>>(*n);
+          } else if constexpr (std::is_same_v<M, std::string P::*>) {
+            const auto* s = std::get_if<std::string>(&v);
+            if (!s) FailProperty(schema.kind, row->own, "needs a text");
+            p.*member = *s;
+          } else if constexpr (std::is_same_v<M, std::vector<std::uint8_t> P::*>) {
+            if (const auto* b = std::get_if<std::vector<std::uint8_t>>(&v)) {
+              p.*member = *b;
+            } else if (const auto* s = std::get_if<std::string>(&v); s && schema.bytesTakeTexts) {
+              p.*member = std::vector<std::uint8_t>(s->begin(), s->end());
+            } else {
+              FailProperty(schema.kind, row->own, "needs bytes");
+            }
+          } else {
+            special(*row, v, p);
+          }
+        },
+        row->field);
+  }
+}
+
+template <class P>
+void SetFromMap(const KindSchema<P>& schema, P& p, const KindProperties& properties) {
+  SetFromMap(schema, p, properties, [&](const PropertyRow<P>& row, const KindValue&, P&) {
+    FailProperty(schema.kind, row.own, "cannot be written here");
+  });
+}
+
+}  // namespace ondra::schema
