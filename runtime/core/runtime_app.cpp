@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "ondra/contract/notify_codes.h"
 #include "platform/gdi.h"
 #include "platform/kernel.h"
 #include "platform/user.h"
@@ -105,7 +106,7 @@ void RuntimeApp::InitRuntime() {
   for (std::uint32_t i = 0; i < header_->libraryCount && header_->libraries; ++i) {
     const LibraryRecord* library = header_->libraries[i];
     if (library && library->notifyLibrary) {
-      library->notifyLibrary(1, reinterpret_cast<std::intptr_t>(&NotifySystem), 0);
+      library->notifyLibrary(notify_library::kStart, reinterpret_cast<std::intptr_t>(&NotifySystem), 0);
     }
   }
   libraries_.clear();
@@ -169,7 +170,7 @@ void RuntimeApp::ExitCleanup(std::int32_t code) {
   exitRoutines_.clear();
 
   for (std::size_t i = 0; i < libraries_.size(); ++i) {
-    if (libraries_[i] && libraries_[i]->notifyLibrary) libraries_[i]->notifyLibrary(6, libraryWords_[i], 0);
+    if (libraries_[i] && libraries_[i]->notifyLibrary) libraries_[i]->notifyLibrary(notify_library::kEnding, libraryWords_[i], 0);
   }
   libraries_.clear();
   libraryWords_.clear();

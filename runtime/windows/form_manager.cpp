@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <new>
 
+#include "ondra/contract/notify_codes.h"
 #include "pictures/drawing.h"
 #include "platform/user.h"
 #include "runtime/core/memory.h"
@@ -200,7 +201,7 @@ void FormManager::Fail(WindowForm& form, WTWindow* window) {
     if (form.hasSnapshot) form.units = form.snapshot;
     form.hasSnapshot = false;
   }
-  NotifySystem(2010, 0, 0);
+  NotifySystem(notify_system::kResumeEvents, 0, 0);
 }
 
 bool FormManager::LoadForm(WindowForm& form, LoadMode mode, Modality modality, HWND owner, LoadEnd* end) {
@@ -227,14 +228,14 @@ bool FormManager::LoadForm(WindowForm& form, LoadMode mode, Modality modality, H
   if (modal) owner = nullptr;
   if (owner && !IsWindow(owner)) return false;
 
-  NotifySystem(2009, 0, 0);
+  NotifySystem(notify_system::kSuppressEvents, 0, 0);
   form.snapshot = form.units;
   form.hasSnapshot = true;
 
   std::vector<Accelerator> accelerators;
   for (std::size_t k = 0; k < form.units.size(); ++k) {
     const UnitRecord& u = form.units[k];
-    if (u.IsMenuItem() && u.menuShortcut) accelerators.push_back({u.menuShortcut, static_cast<std::uint32_t>(20000 + k)});
+    if (u.IsMenuItem() && u.menuShortcut) accelerators.push_back({u.menuShortcut, static_cast<std::uint32_t>(kMenuCommandBase + k)});
   }
 
   // The window unit first.
@@ -318,7 +319,7 @@ bool FormManager::LoadForm(WindowForm& form, LoadMode mode, Modality modality, H
   }
 
   for (std::size_t i = form.units.size(); i-- > 1;) {
-    if (form.units[i].object) SendMessageA(UnitWindow(form.units[i]), kUnitsCreatedMessage, 0, 0);
+    if (form.units[i].object) SendMessageA(UnitWindow(form.units[i]), kBindDataSourceMessage, 0, 0);
   }
   SendMessageA(hwnd, kWindowReadyMessage, 0, 0);
   for (std::size_t i = 1; i < form.units.size(); ++i) {
@@ -328,7 +329,7 @@ bool FormManager::LoadForm(WindowForm& form, LoadMode mode, Modality modality, H
   }
   window->Accelerators() = std::move(accelerators);
 
-  NotifySystem(2010, 0, 0);
+  NotifySystem(notify_system::kResumeEvents, 0, 0);
 
   const std::uint32_t windowId = form.windowId;
   // From here on the window exists; if it goes now, its own handlers closed it.
@@ -420,7 +421,7 @@ void FormManager::OnWindowDestroyed(WTWindow& window) {
   WindowForm* form = FindFormOf(&window);
   if (!form) return;
   for (UnitRecord& unit : form->units) ReleaseUnitCursor(unit);
-  NotifySystem(2000, form->windowId, 0);
+  NotifySystem(notify_system::kUnitDestroyed, form->windowId, 0);
 }
 
 void FormManager::OnUnitGone(std::uint32_t windowId, std::uint32_t unitId) {
@@ -471,8 +472,8 @@ void FormManager::RecreateUnit(WindowForm& form, UnitRecord& unit) {
   // re-created while its window is still hidden (in the created event, say)
   // must come back visible.
   const bool visible = (GetWindowLongA(old, GWL_STYLE) & WS_VISIBLE) != 0;
-  NotifySystem(2018, 0, 0);
-  NotifySystem(2009, 0, 0);
+  NotifySystem(notify_system::kPumpMessages, 0, 0);
+  NotifySystem(notify_system::kSuppressEvents, 0, 0);
   DestroyWindow(old);
   HWND formWindow = UnitWindow(form.units[0]);
   void* made = create(unit.kindData.empty() ? nullptr : unit.kindData.data(), static_cast<std::int32_t>(unit.kindData.size()),
@@ -483,10 +484,10 @@ void FormManager::RecreateUnit(WindowForm& form, UnitRecord& unit) {
     HWND now = UnitWindow(unit);
     if (parent && parent != formWindow) SetParent(now, parent);
     unit.cursor = MakeUnitCursor(unit.cursorData);
-    SendMessageA(now, kUnitsCreatedMessage, 0, 0);
+    SendMessageA(now, kBindDataSourceMessage, 0, 0);
     ShowWindow(now, visible ? SW_SHOWNA : SW_HIDE);
   }
-  NotifySystem(2010, 0, 0);
+  NotifySystem(notify_system::kResumeEvents, 0, 0);
 }
 
 void FormManager::RefreshPages(WindowForm& form, UnitRecord& container) {

@@ -128,7 +128,7 @@ TEST_F(PicBoxTest, PaintsIntoAGivenDeviceContext) {
   HDC mem = CreateCompatibleDC(screen);
   HBITMAP bitmap = CreateCompatibleBitmap(screen, 20, 20);
   HGDIOBJ old = SelectObject(mem, bitmap);
-  EXPECT_EQ(SendMessageA(Hwnd(unit), kPaintIntoMessage, reinterpret_cast<WPARAM>(mem), 0), kPaintIntoAnswer);
+  EXPECT_EQ(SendMessageA(Hwnd(unit), ondra::kPaintIntoMessage, reinterpret_cast<WPARAM>(mem), 0), ondra::kPaintIntoAnswer);
   EXPECT_EQ(GetPixel(mem, 10, 10), kGreen);
   SelectObject(mem, old);
   DeleteObject(bitmap);

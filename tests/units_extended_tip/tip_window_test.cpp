@@ -29,7 +29,7 @@ struct TextRequests {
 TextRequests g_requests;
 
 LRESULT CALLBACK TestWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-  if (msg == kTipTextMessage) {
+  if (msg == ondra::kTipTextMessage) {
     ++g_requests.count;
     g_requests.where = lParam;
     if (!g_requests.replacement.empty()) *reinterpret_cast<std::string*>(wParam) = g_requests.replacement;

@@ -9,11 +9,11 @@
 #include <memory>
 #include <vector>
 
+#include "ondra/contract/arg_record.h"
+#include "ondra/contract/events.h"
+#include "ondra/contract/unit_interface.h"
 #include "platform/framework.h"
-#include "runtime/core/arg_record.h"
 #include "runtime/core/window_manager.h"
-#include "runtime/windows/events.h"
-#include "runtime/windows/unit_interface.h"
 #include "runtime/windows/window_template.h"
 
 namespace ondra {

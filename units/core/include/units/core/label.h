@@ -22,9 +22,6 @@ enum : std::int32_t {
 };
 }  // namespace label_property
 
-// The runtime message whose arrival raises the label's own event 0.
-constexpr UINT kLabelCustomMessage = 0x8075;
-
 class Label : public UnitBase {
  public:
   static Label* Create(const void* kindData, std::int32_t length, DWORD style, HWND parent, UINT id, int left,

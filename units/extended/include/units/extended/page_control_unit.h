@@ -4,7 +4,8 @@
 
 #include <cstdint>
 
-#include "runtime/windows/unit_interface.h"
+#include "ondra/contract/notify_codes.h"
+#include "ondra/contract/unit_interface.h"
 #include "units/extended/page_control.h"
 #include "units/extended/page_control_block.h"
 
@@ -32,12 +33,6 @@ constexpr std::int32_t kHeaderPosition = 0, kMultiRow = 1, kHeaderFont = 2, kPag
                        kPageTop = 51, kPageWidth = 52, kPageHeight = 53, kQuietCurrentHover = 54;
 constexpr std::int32_t kOwnCount = 55;
 }  // namespace page_property
-
-// NotifySystem code of the paged-container refresh, and the message a
-// design-time notification window gets instead.
-constexpr std::int32_t kRefreshPagedUnits = 2039;
-constexpr UINT kDesignRefreshMessage = 0x83F2;
-constexpr UINT kReselectMessage = 0x8400;
 
 class PageControlUnit : public CPageControl {
  public:

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 
+#include "ondra/contract/messages.h"
 #include "platform/wintypes.h"
 
 namespace ondra {
@@ -82,17 +83,6 @@ constexpr std::int32_t kVisitTexts = 9;
 constexpr std::int32_t kIsDefaultButton = 10;
 constexpr std::int32_t kPreFilter = 11;
 }  // namespace unit_request
-
-// Private messages that the window manager sends to unit windows after a load.
-constexpr UINT kUnitsCreatedMessage = 0x806F;
-constexpr UINT kWindowReadyMessage = 0x8004;
-constexpr UINT kWindowDeferredDestroyMessage = 0x8065;
-constexpr UINT kAfterShowMessage = 0x8076;
-// Sent to the window of each unit whose class has kStopOnDestroy when its form
-// window is being destroyed, before the window's destroyed event: the unit
-// stops what it runs (playback, connections, timers) while its window and
-// the form still exist.
-constexpr UINT kStopUnitMessage = 0x8066;
 
 // The value a unit's property entries exchange: two pointer-sized words.
 // Numbers use first; byte data is (address, length); a 64-bit value is (low, high).
