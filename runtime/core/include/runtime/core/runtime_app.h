@@ -128,7 +128,8 @@ class RuntimeApp : public platform::FrameworkApp {
   // The program's default icons (NotifySystem 1000), made on first request.
   void DefaultIcons(HICON& large, HICON& small);
 
-  // Optional components (three slots).
+  // Optional components.
+  static constexpr int kOptionalComponentSlots = 3;
   void SetOptionalComponent(int slot, const OptionalComponent& component);
   void* LookUpComponentFunction(int slot, const char* name);
 
@@ -139,6 +140,9 @@ class RuntimeApp : public platform::FrameworkApp {
  private:
   RuntimeApp();
   void ExitCleanup(std::int32_t code);
+  // Start-up fills every optional-component slot with the compiled code's
+  // empty routines, so that no component is present.
+  void ResetOptionalComponents();
   void RunLoop(bool modal);
   void CreateHiddenOwner();
   static LRESULT HiddenOwnerProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
@@ -176,7 +180,6 @@ class RuntimeApp : public platform::FrameworkApp {
   std::vector<CursorRecord*> cursorRecords_;
   HICON largeIcon_ = nullptr;
   HICON smallIcon_ = nullptr;
-  bool iconsMade_ = false;
 
   struct ComponentSlot {
     OptionalComponent routines;
@@ -184,7 +187,7 @@ class RuntimeApp : public platform::FrameworkApp {
     bool initialised = false;
     bool disabled = false;
   };
-  ComponentSlot components_[3];
+  ComponentSlot components_[kOptionalComponentSlots];
 
   bool frameworkIdleDone_ = false;
 };
