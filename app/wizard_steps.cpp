@@ -186,7 +186,8 @@ void OnStep2Next() {
 }
 
 void OnViewKey(std::int32_t choice, std::int32_t keyCode) {
-  if (keyCode == kBackspace) SetInt(wizardState.backspaceCounts, choice, GetInt(wizardState.backspaceCounts, choice) + 1);
+  if (keyCode == kBackspace)
+    SetInt(wizardState.backspaceCounts, choice, GetInt(wizardState.backspaceCounts, choice) + 1);
 }
 
 void OnStep3Next() {
@@ -290,10 +291,12 @@ constexpr std::int32_t kTriples[3][3] = {{1, 2, 3}, {2, 1, 3}, {3, 2, 1}};
 
 void OnShowDecoy() {
   for (const auto& t : kTriples) {
-    const std::int32_t a = GetInt(wizardState.scores, t[0]), b = GetInt(wizardState.scores, t[1]), c = GetInt(wizardState.scores, t[2]);
+    const std::int32_t a = GetInt(wizardState.scores, t[0]), b = GetInt(wizardState.scores, t[1]),
+                       c = GetInt(wizardState.scores, t[2]);
     if (a < b && a < c) WriteText(ids::kDecoy, kCaption, GetText(wizardState.choiceNames, t[0]));
   }
-  if (GetInt(wizardState.scores, 1) == GetInt(wizardState.scores, 3) && GetInt(wizardState.scores, 2) == GetInt(wizardState.scores, 3)) {
+  if (GetInt(wizardState.scores, 1) == GetInt(wizardState.scores, 3) &&
+      GetInt(wizardState.scores, 2) == GetInt(wizardState.scores, 3)) {
     WriteText(ids::kDecoy, kCaption, kConstants.hardToSay);
   }
   GoToPage(6);
@@ -301,10 +304,12 @@ void OnShowDecoy() {
 
 void OnRevealAnswer() {
   for (const auto& t : kTriples) {
-    const std::int32_t a = GetInt(wizardState.scores, t[0]), b = GetInt(wizardState.scores, t[1]), c = GetInt(wizardState.scores, t[2]);
+    const std::int32_t a = GetInt(wizardState.scores, t[0]), b = GetInt(wizardState.scores, t[1]),
+                       c = GetInt(wizardState.scores, t[2]);
     if (a > b && a > c) WriteText(ids::kAnswer, kCaption, GetText(wizardState.choiceNames, t[0]));
   }
-  if (GetInt(wizardState.scores, 2) == GetInt(wizardState.scores, 1) && GetInt(wizardState.scores, 3) == GetInt(wizardState.scores, 1)) {
+  if (GetInt(wizardState.scores, 2) == GetInt(wizardState.scores, 1) &&
+      GetInt(wizardState.scores, 3) == GetInt(wizardState.scores, 1)) {
     WriteText(ids::kAnswer, kCaption, kConstants.cannotTell);
   }
   GoToPage(7);
