@@ -136,6 +136,15 @@ class FormManager : public WindowManager {
   void ShowUnit(WindowForm& form, UnitRecord& unit);
   void Fail(WindowForm& form, WTWindow* window);
 
+  // The steps of LoadForm that need the unit registry or the form list.
+  WTWindow* CreateWindowUnit(WindowForm& form, HWND owner, bool modal);
+  bool CreateComponents(WindowForm& form, HWND window);
+  // Which components show once the window is ready.
+  std::vector<bool> PlaceComponents(WindowForm& form, HWND window);
+  // False when the window's own handlers closed it.
+  bool RaiseLoadEvents(WindowForm& form, WTWindow& window, LoadMode mode);
+  void DisableOtherWindows(WindowForm& form, WTWindow& window);
+
   std::vector<std::unique_ptr<WindowForm>> forms_;
   bool creatingModal_ = false;
   std::uint32_t sourceWindow_ = 0;
