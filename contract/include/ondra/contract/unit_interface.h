@@ -101,7 +101,7 @@ using CreateUnitFn = void* (*)(const void* kindData, std::int32_t length, DWORD 
 using PutPropertyFn = std::int32_t (*)(void* unit, std::int32_t ownIndex, const PropertyPair* value,
                                        std::int32_t* outWord);
 // Request 5. The unit's KindData in a block from the runtime heap (NotifySystem
-// 2024; the caller frees it with 2025), and its length; null on failure.
+// kAllocate; the caller frees it with kFree), and its length; null on failure.
 using SaveKindDataFn = void* (*)(void* unit, std::int32_t* outLength);
 // Request 6. Returns 1 when the index is served; byte data comes back as
 // (address, length), the address 0 when empty. The bytes stay the unit's.

@@ -125,7 +125,7 @@ class RuntimeApp : public platform::FrameworkApp {
   void FreeCursorRecord(CursorRecord* record);
   bool HasCursorRecord(CursorRecord* record) const;
 
-  // The program's default icons (NotifySystem 1000), made on first request.
+  // The program's default icons (notify_system::kDefaultIcons), made on first request.
   void DefaultIcons(HICON& large, HICON& small);
 
   // Optional components.

@@ -94,7 +94,7 @@ class FormManager : public WindowManager {
   static HCURSOR MakeUnitCursor(const std::vector<std::uint8_t>& data);
   // Re-creates a unit from its saved data in place.
   void RecreateUnit(WindowForm& form, UnitRecord& record);
-  // The paged-container refresh (NotifySystem 2039).
+  // The paged-container refresh (notify_system::kRefreshPagedUnits).
   void RefreshPages(WindowForm& form, UnitRecord& container);
 
   // ---- events
@@ -114,7 +114,7 @@ class FormManager : public WindowManager {
   // The window's last message: its form's records are put back.
   void OnWindowDestroyed(WTWindow& window);
   void EndModalState(WTWindow& window);
-  // A unit window or the window itself is gone (NotifySystem 2000). A record
+  // A unit window or the window itself is gone (notify_system::kUnitDestroyed). A record
   // that already holds a live object of a later load is left alone.
   void OnUnitGone(std::uint32_t windowId, std::uint32_t unitId);
 
@@ -151,7 +151,7 @@ class FormManager : public WindowManager {
   std::uint32_t sourceUnit_ = 0;
 };
 
-// The numeric coercion of NotifySystem 2001.
+// The numeric coercion of notify_system::kCoerceToInteger.
 std::int32_t CoerceToInteger(const ArgRecord& value);
 
 // Mouse-pointer style index to system cursor id and back; other values pass.
