@@ -1,7 +1,7 @@
 // The program's CodeBase: its table of event subroutines.
 #pragma once
 
-#include "runtime/windows/events.h"
+#include "ondra/contract/events.h"
 
 namespace veldrin {
 

@@ -2,7 +2,7 @@
 // constants, the subroutine table, the window template and the library table.
 #pragma once
 
-#include "runtime/core/program_image.h"
+#include "ondra/contract/program_image.h"
 
 namespace veldrin {
 

@@ -29,7 +29,7 @@ extern const ConstantsSegment kConstants;
 
 // The state kept between events. The arrays are runtime arrays of three
 // elements (a dimension count, the element count, then the elements).
-struct Globals {
+struct WizardState {
   void* scoreClicks = nullptr;
   void* givenScores = nullptr;
   void* scores = nullptr;
@@ -39,7 +39,7 @@ struct Globals {
   void* backspaceCounts = nullptr;
   std::int32_t longestView = 0;
 };
-extern Globals g;
+extern WizardState wizardState;
 
 const ondra::ServiceTable& Services();
 

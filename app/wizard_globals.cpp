@@ -25,7 +25,7 @@ const ConstantsSegment kConstants = {
     {1, 3},
 };
 
-Globals g;
+WizardState wizardState;
 
 const ondra::ServiceTable& Services() {
   static const ondra::ServiceTable& table = ondra::GetServiceTable();
@@ -103,33 +103,33 @@ char* JoinTexts(const char* a, const char* b) {
 }
 
 void InitGlobals() {
-  g.scoreClicks = NewArray(sizeof(std::int32_t));
-  g.givenScores = NewArray(sizeof(std::int32_t));
-  g.scores = NewArray(sizeof(std::int32_t));
-  g.choiceNames = NewArray(sizeof(char*));
-  g.tryPicks = NewArray(sizeof(std::int32_t));
-  g.backspaceCounts = NewArray(sizeof(std::int32_t));
+  wizardState.scoreClicks = NewArray(sizeof(std::int32_t));
+  wizardState.givenScores = NewArray(sizeof(std::int32_t));
+  wizardState.scores = NewArray(sizeof(std::int32_t));
+  wizardState.choiceNames = NewArray(sizeof(char*));
+  wizardState.tryPicks = NewArray(sizeof(std::int32_t));
+  wizardState.backspaceCounts = NewArray(sizeof(std::int32_t));
 }
 
 void FreeGlobals(std::int32_t) {
-  FreeBlock(g.scoreClicks);
-  FreeBlock(g.givenScores);
-  FreeBlock(g.scores);
-  if (g.choiceNames) {
+  FreeBlock(wizardState.scoreClicks);
+  FreeBlock(wizardState.givenScores);
+  FreeBlock(wizardState.scores);
+  if (wizardState.choiceNames) {
     std::uint32_t header[2];
-    std::memcpy(header, g.choiceNames, sizeof header);
+    std::memcpy(header, wizardState.choiceNames, sizeof header);
     const std::uint32_t count = header[0] == 0 ? 0 : header[1];
     for (std::uint32_t i = 1; i <= count; ++i) {
-      char* text = GetText(g.choiceNames, static_cast<std::int32_t>(i));
+      char* text = GetText(wizardState.choiceNames, static_cast<std::int32_t>(i));
       if (text) {
         Services().FreeMemory(text);
-        SetText(g.choiceNames, static_cast<std::int32_t>(i), nullptr);
+        SetText(wizardState.choiceNames, static_cast<std::int32_t>(i), nullptr);
       }
     }
   }
-  FreeBlock(g.choiceNames);
-  FreeBlock(g.tryPicks);
-  FreeBlock(g.backspaceCounts);
+  FreeBlock(wizardState.choiceNames);
+  FreeBlock(wizardState.tryPicks);
+  FreeBlock(wizardState.backspaceCounts);
 }
 
 int Main() {

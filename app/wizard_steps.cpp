@@ -95,13 +95,13 @@ constexpr std::int32_t kStep4Page = 3;
 // Score arithmetic: the operands are summed in double precision and the sum
 // stored back truncated toward zero.
 void AddToScore(std::int32_t k, double a, double b) {
-  const double sum = static_cast<double>(GetInt(g.scores, k)) + a + b;
-  SetInt(g.scores, k, static_cast<std::int32_t>(std::trunc(sum)));
+  const double sum = static_cast<double>(GetInt(wizardState.scores, k)) + a + b;
+  SetInt(wizardState.scores, k, static_cast<std::int32_t>(std::trunc(sum)));
 }
 void AddToScores(std::int32_t d1, std::int32_t d2, std::int32_t d3) {
-  SetInt(g.scores, 1, GetInt(g.scores, 1) + d1);
-  SetInt(g.scores, 2, GetInt(g.scores, 2) + d2);
-  SetInt(g.scores, 3, GetInt(g.scores, 3) + d3);
+  SetInt(wizardState.scores, 1, GetInt(wizardState.scores, 1) + d1);
+  SetInt(wizardState.scores, 2, GetInt(wizardState.scores, 2) + d2);
+  SetInt(wizardState.scores, 3, GetInt(wizardState.scores, 3) + d3);
 }
 double TryBonus(std::int32_t k) {
   return k == 1 ? kConstants.bonus1 : k == 2 ? kConstants.bonus2 : kConstants.bonus3;
@@ -139,15 +139,15 @@ void OnStep1Next() {
   }
   for (std::int32_t k = 1; k <= 3; ++k) {
     char* content = ReadText(kChoiceEdits[k - 1], kContent);
-    if (char* old = GetText(g.choiceNames, k)) Free(old);
-    SetText(g.choiceNames, k, content);
+    if (char* old = GetText(wizardState.choiceNames, k)) Free(old);
+    SetText(wizardState.choiceNames, k, content);
   }
   const char* prefixes[3] = {kConstants.prefix1, kConstants.prefix2, kConstants.prefix3};
   const std::uint32_t scoreNames[3] = {ids::kScoreName1, ids::kScoreName2, ids::kScoreName3};
   const std::uint32_t viewNames[3] = {ids::kViewName1, ids::kViewName2, ids::kViewName3};
   const std::uint32_t tries[3] = {ids::kTry1, ids::kTry2, ids::kTry3};
   for (std::int32_t k = 1; k <= 3; ++k) {
-    char* joined = JoinTexts(prefixes[k - 1], GetText(g.choiceNames, k));
+    char* joined = JoinTexts(prefixes[k - 1], GetText(wizardState.choiceNames, k));
     WriteText(scoreNames[k - 1], kCaption, joined);
     WriteText(viewNames[k - 1], kCaption, joined);
     WriteText(tries[k - 1], kBoxCaption, joined);
@@ -158,12 +158,12 @@ void OnStep1Next() {
 }
 
 void RecordScore(std::int32_t choice, std::uint32_t windowId, std::uint32_t radioUnitId) {
-  SetInt(g.scoreClicks, choice, GetInt(g.scoreClicks, choice) + 1);
+  SetInt(wizardState.scoreClicks, choice, GetInt(wizardState.scoreClicks, choice) + 1);
   char* tag = reinterpret_cast<char*>(
       static_cast<std::uintptr_t>(Services().ReadProperty(windowId, radioUnitId, kTag, kWhole)));
   const double score = ToNumber(tag ? tag : kConstants.empty);
   Free(tag);
-  SetInt(g.givenScores, choice, static_cast<std::int32_t>(std::trunc(score)));
+  SetInt(wizardState.givenScores, choice, static_cast<std::int32_t>(std::trunc(score)));
 }
 
 void OnScoreClicked(std::int32_t choice, std::uint32_t radioUnitId) {
@@ -180,13 +180,14 @@ void OnStep2Next() {
     }
   }
   for (std::int32_t k = 1; k <= 3; ++k) {
-    AddToScore(k, GetInt(g.givenScores, k), GetInt(g.scoreClicks, k));
+    AddToScore(k, GetInt(wizardState.givenScores, k), GetInt(wizardState.scoreClicks, k));
   }
   GoToPage(2);
 }
 
 void OnViewKey(std::int32_t choice, std::int32_t keyCode) {
-  if (keyCode == kBackspace) SetInt(g.backspaceCounts, choice, GetInt(g.backspaceCounts, choice) + 1);
+  if (keyCode == kBackspace)
+    SetInt(wizardState.backspaceCounts, choice, GetInt(wizardState.backspaceCounts, choice) + 1);
 }
 
 void OnStep3Next() {
@@ -198,21 +199,21 @@ void OnStep3Next() {
     Free(view);
     return n;
   };
-  if (length(1) > length(2) && length(1) > length(3)) g.longestView = 1;
-  if (length(2) > length(1) && length(2) > length(3)) g.longestView = 2;
-  if (length(3) > length(2) && length(3) > length(1)) g.longestView = 3;
-  if (length(1) == length(2) && length(1) == length(3)) g.longestView = 4;
+  if (length(1) > length(2) && length(1) > length(3)) wizardState.longestView = 1;
+  if (length(2) > length(1) && length(2) > length(3)) wizardState.longestView = 2;
+  if (length(3) > length(2) && length(3) > length(1)) wizardState.longestView = 3;
+  if (length(1) == length(2) && length(1) == length(3)) wizardState.longestView = 4;
   for (std::int32_t k = 1; k <= 3; ++k) {
-    const double backspaces = GetInt(g.backspaceCounts, k);
-    const double sum = backspaces + GetInt(g.scores, k) + length(k);
-    SetInt(g.scores, k, static_cast<std::int32_t>(std::trunc(sum)));
+    const double backspaces = GetInt(wizardState.backspaceCounts, k);
+    const double sum = backspaces + GetInt(wizardState.scores, k) + length(k);
+    SetInt(wizardState.scores, k, static_cast<std::int32_t>(std::trunc(sum)));
   }
   GoToPage(3);
 }
 
 void StartTry(std::int32_t choice) {
-  SetInt(g.tryPicks, choice, GetInt(g.tryPicks, choice) + 1);
-  g.currentTry = choice;
+  SetInt(wizardState.tryPicks, choice, GetInt(wizardState.tryPicks, choice) + 1);
+  wizardState.currentTry = choice;
   WriteNumber(ids::kTimer, kPeriod, 1000);
 }
 
@@ -234,8 +235,8 @@ void OnTimerTick() {
   Free(shown);
   if (!two) return;
 
-  const std::int32_t k = g.currentTry;
-  if (k >= 1 && k <= 3) AddToScore(k, GetInt(g.tryPicks, k), TryBonus(k));
+  const std::int32_t k = wizardState.currentTry;
+  if (k >= 1 && k <= 3) AddToScore(k, GetInt(wizardState.tryPicks, k), TryBonus(k));
   WriteNumber(ids::kTimer, kPeriod, 0);
   // A click or the skip button may already have left step 4 within the
   // second; the wizard never goes back, so the page moves only from step 4.
@@ -245,12 +246,12 @@ void OnTimerTick() {
 // A click chooses at once; the timer keeps running, so a pointer that rests
 // on the box until the count reaches two adds the bonus a second time.
 void ChooseTry(std::int32_t choice) {
-  AddToScore(choice, GetInt(g.tryPicks, choice), TryBonus(choice));
+  AddToScore(choice, GetInt(wizardState.tryPicks, choice), TryBonus(choice));
   GoToPage(4);
 }
 
 void OnStep4Skip() {
-  for (std::int32_t k = 1; k <= 3; ++k) AddToScore(k, GetInt(g.tryPicks, k), 0);
+  for (std::int32_t k = 1; k <= 3; ++k) AddToScore(k, GetInt(wizardState.tryPicks, k), 0);
   GoToPage(4);
 }
 
@@ -271,7 +272,7 @@ void OnStep5Next() {
     if (checked(ids::kDoubt1)) AddToScores(-10, -12, -14);
     if (checked(ids::kDoubt2)) AddToScores(-6, -8, -10);
     if (checked(ids::kDoubt3)) {
-      switch (g.longestView) {
+      switch (wizardState.longestView) {
         case 1: AddToScores(-10, 10, 10); break;
         case 2: AddToScores(10, -10, 10); break;
         case 3: AddToScores(10, 10, -10); break;
@@ -290,10 +291,12 @@ constexpr std::int32_t kTriples[3][3] = {{1, 2, 3}, {2, 1, 3}, {3, 2, 1}};
 
 void OnShowDecoy() {
   for (const auto& t : kTriples) {
-    const std::int32_t a = GetInt(g.scores, t[0]), b = GetInt(g.scores, t[1]), c = GetInt(g.scores, t[2]);
-    if (a < b && a < c) WriteText(ids::kDecoy, kCaption, GetText(g.choiceNames, t[0]));
+    const std::int32_t a = GetInt(wizardState.scores, t[0]), b = GetInt(wizardState.scores, t[1]),
+                       c = GetInt(wizardState.scores, t[2]);
+    if (a < b && a < c) WriteText(ids::kDecoy, kCaption, GetText(wizardState.choiceNames, t[0]));
   }
-  if (GetInt(g.scores, 1) == GetInt(g.scores, 3) && GetInt(g.scores, 2) == GetInt(g.scores, 3)) {
+  if (GetInt(wizardState.scores, 1) == GetInt(wizardState.scores, 3) &&
+      GetInt(wizardState.scores, 2) == GetInt(wizardState.scores, 3)) {
     WriteText(ids::kDecoy, kCaption, kConstants.hardToSay);
   }
   GoToPage(6);
@@ -301,10 +304,12 @@ void OnShowDecoy() {
 
 void OnRevealAnswer() {
   for (const auto& t : kTriples) {
-    const std::int32_t a = GetInt(g.scores, t[0]), b = GetInt(g.scores, t[1]), c = GetInt(g.scores, t[2]);
-    if (a > b && a > c) WriteText(ids::kAnswer, kCaption, GetText(g.choiceNames, t[0]));
+    const std::int32_t a = GetInt(wizardState.scores, t[0]), b = GetInt(wizardState.scores, t[1]),
+                       c = GetInt(wizardState.scores, t[2]);
+    if (a > b && a > c) WriteText(ids::kAnswer, kCaption, GetText(wizardState.choiceNames, t[0]));
   }
-  if (GetInt(g.scores, 2) == GetInt(g.scores, 1) && GetInt(g.scores, 3) == GetInt(g.scores, 1)) {
+  if (GetInt(wizardState.scores, 2) == GetInt(wizardState.scores, 1) &&
+      GetInt(wizardState.scores, 3) == GetInt(wizardState.scores, 1)) {
     WriteText(ids::kAnswer, kCaption, kConstants.cannotTell);
   }
   GoToPage(7);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "ondra/contract/notify_codes.h"
 #include "platform/framework.h"
 #include "platform/msgbox.h"
 #include "runtime/core/conversions.h"
@@ -99,7 +100,7 @@ void ShowMessageBoxCommand(ArgRecord* result, std::int32_t argc, ArgRecord* args
   if (const ArgRecord* p = argc >= 4 ? Arg(argc, args, 3) : nullptr) {
     if (p->type == kWindowReference) {
       auto* object = reinterpret_cast<platform::Wnd*>(
-          NotifySystem(2006, static_cast<std::intptr_t>(static_cast<std::uint32_t>(p->value)), 0));
+          NotifySystem(notify_system::kFindUnit, static_cast<std::intptr_t>(static_cast<std::uint32_t>(p->value)), 0));
       if (object) parent = object->Handle();
     } else if (p->type == type_code::kInteger) {
       parent = reinterpret_cast<HWND>(static_cast<std::uintptr_t>(p->As<std::uint32_t>()));

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "ondra/contract/notify_codes.h"
 #include "platform/user.h"
 #include "runtime/core/memory.h"
 #include "runtime/core/runtime_app.h"
@@ -48,7 +49,7 @@ constexpr std::uint8_t kUnknownInterfaceId[16] = {0, 0, 0, 0, 0, 0, 0, 0, 0xC0, 
 std::intptr_t NotifySystem(std::int32_t code, std::intptr_t param1, std::intptr_t param2) {
   RuntimeApp& app = RuntimeApp::Instance();
   switch (code) {
-    case 1000: {
+    case notify_system::kDefaultIcons: {
       if (!param1) return 0;
       HICON large = nullptr, small = nullptr;
       app.DefaultIcons(large, small);
@@ -57,91 +58,86 @@ std::intptr_t NotifySystem(std::int32_t code, std::intptr_t param1, std::intptr_
       buffer[1] = small;
       return 0;
     }
-    case 1004:
+    case notify_system::kRuntimePresent:
       return 1;
-    case 1005:
-      return 0x30005;
-    case 1006:
-      if (param1 == 1 || param1 == 2001) return CopyPath(app.ExecutableDirectory() + "/", param2);
-      if (param1 == 2002) return CopyPath(app.ExecutableFileName(), param2);
+    case notify_system::kRuntimeVersion:
+      return kRuntimeVersionWord;
+    case notify_system::kCopyPath:
+      if (param1 == path_selector::kDirectory || param1 == path_selector::kDirectoryAlso) return CopyPath(app.ExecutableDirectory() + "/", param2);
+      if (param1 == path_selector::kFileName) return CopyPath(app.ExecutableFileName(), param2);
       return 0;
-    case 1008:
+    case notify_system::kDeleteObject:
       delete reinterpret_cast<RuntimeObject*>(param1);
       return 0;
-    case 1012:
+    case notify_system::kAddIdleCallback:
       if (param1) app.AddIdleCallback(*reinterpret_cast<const IdleCallback*>(param1));
       return 0;
-    case 1013:
+    case notify_system::kRemoveIdleCallback:
       app.RemoveIdleCallback(reinterpret_cast<HWND>(param1));
       return 0;
-    case 2003:
+    case notify_system::kExecutableDirectory:
       return reinterpret_cast<std::intptr_t>(app.ExecutableDirectory().c_str());
-    case 2004:
+    case notify_system::kExecutableFileName:
       return reinterpret_cast<std::intptr_t>(app.ExecutableFileName().c_str());
-    case 2009:
+    case notify_system::kSuppressEvents:
       PumpPendingMessages();
       app.RaiseEventSuppression();
       return 0;
-    case 2010:
+    case notify_system::kResumeEvents:
       PumpPendingMessages();
       app.LowerEventSuppression();
       return 0;
-    case 2011:
+    case notify_system::kObjectAttribute:
       return app.ObjectAttribute(reinterpret_cast<RuntimeObject*>(param1));
-    case 2012:
+    case notify_system::kRegisterObject:
       app.RegisterObject(reinterpret_cast<RuntimeObject*>(param1), static_cast<std::uint8_t>(param2));
       return 0;
-    case 2013:
+    case notify_system::kUnregisterObject:
       return app.UnregisterObject(reinterpret_cast<RuntimeObject*>(param1)) ? 1 : 0;
-    case 2014:
+    case notify_system::kCloseRegisteredObjects:
       app.CloseRegisteredObjects();
       return 0;
-    case 2015: {
-      struct SoundRequest {
-        const void* data;
-        std::uint32_t length;
-        std::int32_t playOnce;
-      };
+    case notify_system::kPlaySound: {
       auto request = reinterpret_cast<const SoundRequest*>(param1);
       if (!request || !app.GetSoundService()) return 0;
       return app.GetSoundService()->Play(request->data, request->length, request->playOnce != 0) != 0 ? 1 : 0;
     }
-    case 2016:
+    case notify_system::kStopSounds:
       if (app.GetSoundService()) app.GetSoundService()->StopAll();
       return 0;
-    case 2018:
+    case notify_system::kPumpMessages:
       PumpPendingMessages();
       return 0;
-    case 2019:
+    case notify_system::kAddCursorRecord:
       app.AddCursorRecord(reinterpret_cast<CursorRecord*>(param1));
       return 0;
-    case 2020:
+    case notify_system::kFreeCursorRecord:
       app.FreeCursorRecord(reinterpret_cast<CursorRecord*>(param1));
       return 0;
-    case 2021:
+    case notify_system::kHasCursorRecord:
       return app.HasCursorRecord(reinterpret_cast<CursorRecord*>(param1)) ? 1 : 0;
-    case 2023:
+    case notify_system::kFreeValue:
       FreeValue(static_cast<TypeCode>(param1), reinterpret_cast<void*>(param2));
       return 0;
-    case 2024:
+    case notify_system::kAllocate:
       return reinterpret_cast<std::intptr_t>(AllocMemoryEx(
           static_cast<std::int32_t>(param1), param2 ? OnAllocFailure::kQuiet : OnAllocFailure::kReport));
-    case 2025:
+    case notify_system::kFree:
       FreeMemory(reinterpret_cast<void*>(param1));
       return 0;
-    case 2026:
+    case notify_system::kReallocate:
       return reinterpret_cast<std::intptr_t>(
           ReallocMemory(reinterpret_cast<void*>(param1), static_cast<std::int32_t>(param2)));
-    case 2027:
+    case notify_system::kReportError:
       ReportError(reinterpret_cast<const char*>(param1), 0);
-    case 2028:
+    case notify_system::kEndProgram:
       app.EndProgram(static_cast<std::int32_t>(param1));
       return 0;
-    case 2030:
+    case notify_system::kRunMode:
       return app.RunMode();
-    case 2036: {
+    case notify_system::kDescribeType: {
       auto type = static_cast<TypeCode>(param1);
-      if (type == 0x00010030) {
+      if (type == kUnknownInterfaceType) {
         if (!param2) return 0;
         std::memcpy(reinterpret_cast<void*>(param2), kUnknownInterfaceId, sizeof kUnknownInterfaceId);
         return 1;
@@ -152,20 +148,20 @@ std::intptr_t NotifySystem(std::int32_t code, std::intptr_t param1, std::intptr_
       if (library < 1 || library > libraries.size() || index < 1) return 0;
       const LibraryRecord* record = libraries[library - 1];
       if (!record || !record->notifyLibrary) return 0;
-      return record->notifyLibrary(8, static_cast<std::intptr_t>(index - 1), param2);
+      return record->notifyLibrary(notify_library::kDescribeType, static_cast<std::intptr_t>(index - 1), param2);
     }
     default:
       break;
   }
   // The window manager serves forms, unit classes, events, properties and
-  // menus (1001, 1002, 1003, 1009-1011, 2000-2008, 2017, 2022, 2029, 2031-2040).
+  // menus (the codes notify_codes.h marks as the window manager's).
   std::intptr_t result = 0;
   if (WindowManager* wm = app.GetWindowManager()) {
     if (wm->Notify(code, param1, param2, result)) return result;
   }
   // Without loaded windows every unit is missing.
-  if (code == 2005) return -1;
-  if (code == 2007) ReportError(texts::kWindowOrUnitMissing, 0);
+  if (code == notify_system::kLoadForm) return -1;
+  if (code == notify_system::kRequireUnit) ReportError(texts::kWindowOrUnitMissing, 0);
   return 0;
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "ondra/contract/notify_codes.h"
 #include "platform/gdi.h"
 #include "platform/kernel.h"
 #include "platform/user.h"
@@ -55,7 +56,7 @@ BOOL RuntimeApp::InitInstance() {
   std::string path = ModulePath(platform::RuntimeModule());
   std::size_t slash = path.rfind('/');
   supportDir_ = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-  for (int slot = 0; slot < 3; ++slot) SetOptionalComponent(slot, {&EmptyInitialise, &EmptyLookUp, nullptr});
+  ResetOptionalComponents();
   return entry_ ? entry_() : 0;
 }
 
@@ -92,7 +93,7 @@ void RuntimeApp::InitRuntime() {
 
   CreateHiddenOwner();
   mainThread_ = GetCurrentThreadId();
-  for (int slot = 0; slot < 3; ++slot) SetOptionalComponent(slot, {&EmptyInitialise, &EmptyLookUp, nullptr});
+  ResetOptionalComponents();
   if (!header_) return;
 
   SetConstantsSegment(header_->constants, header_->constantsSize);
@@ -105,7 +106,7 @@ void RuntimeApp::InitRuntime() {
   for (std::uint32_t i = 0; i < header_->libraryCount && header_->libraries; ++i) {
     const LibraryRecord* library = header_->libraries[i];
     if (library && library->notifyLibrary) {
-      library->notifyLibrary(1, reinterpret_cast<std::intptr_t>(&NotifySystem), 0);
+      library->notifyLibrary(notify_library::kStart, reinterpret_cast<std::intptr_t>(&NotifySystem), 0);
     }
   }
   libraries_.clear();
@@ -114,8 +115,8 @@ void RuntimeApp::InitRuntime() {
   }
   libraryWords_.assign(libraries_.size(), 0);
 
+  // The core's own tests run without a window manager; there are no forms then.
   if (header_->templateSize != 0 && windowManager_) windowManager_->LoadTemplate(*header_);
-  // TODO: a program without a window manager linked in has no forms to read.
 }
 
 void RuntimeApp::CreateHiddenOwner() {
@@ -165,19 +166,13 @@ void RuntimeApp::ExitCleanup(std::int32_t code) {
   exitRoutines_.clear();
 
   for (std::size_t i = 0; i < libraries_.size(); ++i) {
-    if (libraries_[i] && libraries_[i]->notifyLibrary) libraries_[i]->notifyLibrary(6, libraryWords_[i], 0);
+    if (libraries_[i] && libraries_[i]->notifyLibrary) libraries_[i]->notifyLibrary(notify_library::kEnding, libraryWords_[i], 0);
   }
   libraries_.clear();
   libraryWords_.clear();
 
   dll_.Release();
 
-  if (iconsMade_) {
-    if (largeIcon_) DestroyIcon(largeIcon_);
-    if (smallIcon_ && smallIcon_ != largeIcon_) DestroyIcon(smallIcon_);
-    largeIcon_ = smallIcon_ = nullptr;
-    iconsMade_ = false;
-  }
   if (hiddenOwner_) {
     DestroyWindow(hiddenOwner_);
     hiddenOwner_ = nullptr;
@@ -380,14 +375,19 @@ void RuntimeApp::DefaultIcons(HICON& large, HICON& small) {
     // The standard application icon; it belongs to the platform, so the
     // runtime has nothing of its own to destroy at exit.
     largeIcon_ = smallIcon_ = LoadIconA(nullptr, IDI_APPLICATION);
-    iconsMade_ = false;
   }
   large = largeIcon_;
   small = smallIcon_;
 }
 
+void RuntimeApp::ResetOptionalComponents() {
+  for (int slot = 0; slot < kOptionalComponentSlots; ++slot) {
+    SetOptionalComponent(slot, {&EmptyInitialise, &EmptyLookUp, nullptr});
+  }
+}
+
 void RuntimeApp::SetOptionalComponent(int slot, const OptionalComponent& component) {
-  if (slot < 0 || slot >= 3) return;
+  if (slot < 0 || slot >= kOptionalComponentSlots) return;
   ComponentSlot& s = components_[slot];
   if (s.present && s.initialised && !s.disabled && s.routines.release) s.routines.release();
   s = ComponentSlot{};
@@ -398,7 +398,7 @@ void RuntimeApp::SetOptionalComponent(int slot, const OptionalComponent& compone
 }
 
 void* RuntimeApp::LookUpComponentFunction(int slot, const char* name) {
-  if (slot < 0 || slot >= 3) return nullptr;
+  if (slot < 0 || slot >= kOptionalComponentSlots) return nullptr;
   ComponentSlot& s = components_[slot];
   if (!s.present || s.disabled) return nullptr;
   if (!s.initialised) {

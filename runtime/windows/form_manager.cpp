@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <new>
 
+#include "ondra/contract/notify_codes.h"
 #include "pictures/drawing.h"
 #include "platform/user.h"
 #include "runtime/core/memory.h"
@@ -200,9 +201,81 @@ void FormManager::Fail(WindowForm& form, WTWindow* window) {
     if (form.hasSnapshot) form.units = form.snapshot;
     form.hasSnapshot = false;
   }
-  NotifySystem(2010, 0, 0);
+  NotifySystem(notify_system::kResumeEvents, 0, 0);
 }
 
+namespace {
+
+// Steps of FormManager::LoadForm that need nothing but the form.
+
+void BringForward(WTWindow& open) {
+  if (IsIconic(open.Handle())) {
+    ShowWindow(open.Handle(), SW_RESTORE);
+  } else {
+    SetActiveWindow(open.Handle());
+  }
+}
+
+std::vector<Accelerator> MenuAccelerators(const WindowForm& form) {
+  std::vector<Accelerator> accelerators;
+  for (std::size_t k = 0; k < form.units.size(); ++k) {
+    const UnitRecord& u = form.units[k];
+    if (u.IsMenuItem() && u.menuShortcut) {
+      accelerators.push_back({u.menuShortcut, static_cast<std::uint32_t>(kMenuCommandBase + k)});
+    }
+  }
+  return accelerators;
+}
+
+void MakeUnitCursors(WindowForm& form) {
+  for (UnitRecord& unit : form.units) {
+    if (!unit.IsMenuItem() && unit.object) unit.cursor = FormManager::MakeUnitCursor(unit.cursorData);
+  }
+}
+
+void AnnounceUnits(WindowForm& form, HWND window) {
+  for (std::size_t i = form.units.size(); i-- > 1;) {
+    if (form.units[i].object) SendMessageA(FormManager::UnitWindow(form.units[i]), kBindDataSourceMessage, 0, 0);
+  }
+  SendMessageA(window, kWindowReadyMessage, 0, 0);
+}
+
+void ShowComponents(WindowForm& form, const std::vector<bool>& shown) {
+  for (std::size_t i = 1; i < form.units.size(); ++i) {
+    if (form.units[i].object && IsWindow(FormManager::UnitWindow(form.units[i]))) {
+      ShowWindow(FormManager::UnitWindow(form.units[i]), shown[i] ? SW_SHOWNA : SW_HIDE);
+    }
+  }
+}
+
+void SendAfterShow(WindowForm& form) {
+  HWND focus = GetFocus();
+  for (std::size_t i = form.units.size(); i-- > 1;) {
+    if (form.units[i].object && IsWindow(FormManager::UnitWindow(form.units[i]))) {
+      SendMessageA(FormManager::UnitWindow(form.units[i]), kAfterShowMessage, 0, 0);
+    }
+  }
+  if (GetFocus() != focus && focus && IsWindow(focus)) SetFocus(focus);
+}
+
+}  // namespace
+
+// A load goes through these steps; any failure before the created event puts
+// the form's records back (Fail) and ends the load.
+//   1. An open window is brought forward (a load) or destroyed first (a
+//      reload, or a window that is closing).
+//   2. Events are suppressed and the records are kept as the load snapshot.
+//   3. The window unit is created, then the components from the last record
+//      to the second.
+//   4. Components go into their containers; later pages' units stay hidden.
+//   5. Cursors are made; the units hear kBindDataSourceMessage and the window
+//      kWindowReadyMessage; components are shown or hidden.
+//   6. Events resume; the window raises created, moved and resized, is shown
+//      when marked visible, and its focused unit raises got-focus. Any of
+//      these handlers may close the window, which ends the load.
+//   7. A modal window disables the other top-level windows.
+//   8. The components hear kAfterShowMessage, with the focus kept where it
+//      was.
 bool FormManager::LoadForm(WindowForm& form, LoadMode mode, Modality modality, HWND owner, LoadEnd* end) {
   LoadEnd ignored;
   LoadEnd& outcome = end ? *end : ignored;
@@ -211,11 +284,7 @@ bool FormManager::LoadForm(WindowForm& form, LoadMode mode, Modality modality, H
   if (IsOpen(form)) {
     WTWindow* open = form.Window();
     if (mode == LoadMode::kLoad && !open->Closing()) {
-      if (IsIconic(open->Handle())) {
-        ShowWindow(open->Handle(), SW_RESTORE);
-      } else {
-        SetActiveWindow(open->Handle());
-      }
+      BringForward(*open);
       outcome = LoadEnd::kOpen;
       return true;
     }
@@ -227,40 +296,58 @@ bool FormManager::LoadForm(WindowForm& form, LoadMode mode, Modality modality, H
   if (modal) owner = nullptr;
   if (owner && !IsWindow(owner)) return false;
 
-  NotifySystem(2009, 0, 0);
+  NotifySystem(notify_system::kSuppressEvents, 0, 0);
   form.snapshot = form.units;
   form.hasSnapshot = true;
+  std::vector<Accelerator> accelerators = MenuAccelerators(form);
 
-  std::vector<Accelerator> accelerators;
-  for (std::size_t k = 0; k < form.units.size(); ++k) {
-    const UnitRecord& u = form.units[k];
-    if (u.IsMenuItem() && u.menuShortcut) accelerators.push_back({u.menuShortcut, static_cast<std::uint32_t>(20000 + k)});
-  }
-
-  // The window unit first.
-  UnitRecord& self = form.units[0];
-  const UnitClass* cls = FindUnitClass(self.typeId);
-  auto create = cls ? cls->Entry<CreateUnitFn>(unit_request::kCreateUnit) : nullptr;
-  void* object = nullptr;
-  if (create) {
-    DWORD style = 0;
-    if (self.state & unit_state::kDisabled) style |= WS_DISABLED;
-    creatingModal_ = modal;
-    object = create(self.kindData.empty() ? nullptr : self.kindData.data(), static_cast<std::int32_t>(self.kindData.size()),
-                    style, owner, 0, nullptr, self.left, self.top, self.width, self.height, form.windowId, self.unitId,
-                    0, 0);
-    creatingModal_ = false;
-  }
-  if (!object) {
+  WTWindow* window = CreateWindowUnit(form, owner, modal);
+  if (!window) {
     Fail(form, nullptr);
     return false;
   }
-  self.object = object;
-  WTWindow* window = form.Window();
   window->SetReloaded(mode == LoadMode::kReload);
   HWND hwnd = window->Handle();
+  if (!CreateComponents(form, hwnd)) {
+    Fail(form, window);
+    return false;
+  }
 
-  // Then the components, from the last record to the second.
+  std::vector<bool> shown = PlaceComponents(form, hwnd);
+  MakeUnitCursors(form);
+  AnnounceUnits(form, hwnd);
+  ShowComponents(form, shown);
+  window->Accelerators() = std::move(accelerators);
+  NotifySystem(notify_system::kResumeEvents, 0, 0);
+
+  // From here on the window exists; if it goes now, its own handlers closed it.
+  outcome = LoadEnd::kClosedByItsHandlers;
+  if (!RaiseLoadEvents(form, *window, mode)) return false;
+  if (modal) DisableOtherWindows(form, *window);
+  SendAfterShow(form);
+  window->SetShowPending(true);
+  outcome = LoadEnd::kOpen;
+  return true;
+}
+
+WTWindow* FormManager::CreateWindowUnit(WindowForm& form, HWND owner, bool modal) {
+  UnitRecord& self = form.units[0];
+  const UnitClass* cls = FindUnitClass(self.typeId);
+  auto create = cls ? cls->Entry<CreateUnitFn>(unit_request::kCreateUnit) : nullptr;
+  if (!create) return nullptr;
+  DWORD style = 0;
+  if (self.state & unit_state::kDisabled) style |= WS_DISABLED;
+  creatingModal_ = modal;
+  void* object = create(self.kindData.empty() ? nullptr : self.kindData.data(),
+                        static_cast<std::int32_t>(self.kindData.size()), style, owner, 0, nullptr, self.left, self.top,
+                        self.width, self.height, form.windowId, self.unitId, 0, 0);
+  creatingModal_ = false;
+  if (!object) return nullptr;
+  self.object = object;
+  return form.Window();
+}
+
+bool FormManager::CreateComponents(WindowForm& form, HWND window) {
   UINT controlId = 100;
   for (std::size_t i = form.units.size(); i-- > 1;) {
     UnitRecord& unit = form.units[i];
@@ -273,19 +360,19 @@ bool FormManager::LoadForm(WindowForm& form, LoadMode mode, Modality modality, H
       if (unit.state & unit_state::kTabStop) style |= WS_TABSTOP;
     }
     void* made = createUnit ? createUnit(unit.kindData.empty() ? nullptr : unit.kindData.data(),
-                                         static_cast<std::int32_t>(unit.kindData.size()), style, hwnd, controlId,
+                                         static_cast<std::int32_t>(unit.kindData.size()), style, window, controlId,
                                          nullptr, unit.left, unit.top, unit.width, unit.height, form.windowId,
                                          unit.unitId, 0, 0)
                             : nullptr;
-    if (!made) {
-      Fail(form, window);
-      return false;
-    }
+    if (!made) return false;
     unit.object = made;
     controlId += 10;
   }
+  return true;
+}
 
-  // Containment and page membership.
+std::vector<bool> FormManager::PlaceComponents(WindowForm& form, HWND window) {
+  // Containment.
   std::vector<bool> shown(form.units.size(), false);
   for (std::size_t i = 1; i < form.units.size(); ++i) {
     UnitRecord& unit = form.units[i];
@@ -294,10 +381,12 @@ bool FormManager::LoadForm(WindowForm& form, LoadMode mode, Modality modality, H
     shown[i] = (unit.state & unit_state::kVisible) && !(kind && (kind->flags & class_flag::kWindowless));
     if (unit.parent != 0) {
       UnitRecord* container = form.FindUnit(unit.parent);
-      HWND to = container && container->object ? UnitWindow(*container) : hwnd;
+      HWND to = container && container->object ? UnitWindow(*container) : window;
       SetParent(UnitWindow(unit), to);
     }
   }
+  // Page membership: a paged container's child list holds the first page's
+  // units, a zero, then the units of the later pages.
   for (std::size_t i = 1; i < form.units.size(); ++i) {
     UnitRecord& unit = form.units[i];
     const UnitClass* kind = FindUnitClass(unit.typeId);
@@ -312,65 +401,39 @@ bool FormManager::LoadForm(WindowForm& form, LoadMode mode, Modality modality, H
       if (at > 0) shown[static_cast<std::size_t>(at)] = false;
     }
   }
+  return shown;
+}
 
-  for (UnitRecord& unit : form.units) {
-    if (!unit.IsMenuItem() && unit.object) unit.cursor = MakeUnitCursor(unit.cursorData);
-  }
-
-  for (std::size_t i = form.units.size(); i-- > 1;) {
-    if (form.units[i].object) SendMessageA(UnitWindow(form.units[i]), kUnitsCreatedMessage, 0, 0);
-  }
-  SendMessageA(hwnd, kWindowReadyMessage, 0, 0);
-  for (std::size_t i = 1; i < form.units.size(); ++i) {
-    if (form.units[i].object && IsWindow(UnitWindow(form.units[i]))) {
-      ShowWindow(UnitWindow(form.units[i]), shown[i] ? SW_SHOWNA : SW_HIDE);
-    }
-  }
-  window->Accelerators() = std::move(accelerators);
-
-  NotifySystem(2010, 0, 0);
-
+bool FormManager::RaiseLoadEvents(WindowForm& form, WTWindow& window, LoadMode mode) {
   const std::uint32_t windowId = form.windowId;
-  // From here on the window exists; if it goes now, its own handlers closed it.
-  outcome = LoadEnd::kClosedByItsHandlers;
-  Raise(windowId, 0, 0);
-  if (IsWindow(hwnd)) Raise(windowId, 0, 3);
-  if (IsWindow(hwnd)) Raise(windowId, 0, 4);
+  HWND hwnd = window.Handle();
+  Raise(windowId, 0, window_event::kCreated);
+  if (IsWindow(hwnd)) Raise(windowId, 0, window_event::kMoved);
+  if (IsWindow(hwnd)) Raise(windowId, 0, window_event::kResized);
   if (!IsWindow(hwnd)) return false;
   if (form.units[0].state & unit_state::kVisible) {
-    ShowAsPlaced(*window, mode);
+    ShowAsPlaced(window, mode);
     HWND focus = GetFocus();
     for (std::size_t i = 1; focus && i < form.units.size(); ++i) {
       if (form.units[i].object && UnitWindow(form.units[i]) == focus) {
-        Raise(windowId, form.units[i].unitId, -7);
+        Raise(windowId, form.units[i].unitId, common_event::kGotFocus);
         break;
       }
     }
   }
-  if (!IsWindow(hwnd)) return false;
+  return IsWindow(hwnd) != FALSE;
+}
 
-  if (modal) {
-    window->SetModal(true);
-    for (auto& other : forms_) {
-      if (other.get() == &form || !IsOpen(*other)) continue;
-      HWND h = UnitWindow(other->units[0]);
-      if (!GetParent(h) && IsWindowEnabled(h)) {
-        window->DisabledByModal().emplace_back(h, true);
-        EnableWindow(h, FALSE);
-      }
+void FormManager::DisableOtherWindows(WindowForm& form, WTWindow& window) {
+  window.SetModal(true);
+  for (auto& other : forms_) {
+    if (other.get() == &form || !IsOpen(*other)) continue;
+    HWND h = UnitWindow(other->units[0]);
+    if (!GetParent(h) && IsWindowEnabled(h)) {
+      window.DisabledByModal().emplace_back(h, true);
+      EnableWindow(h, FALSE);
     }
   }
-
-  HWND focus = GetFocus();
-  for (std::size_t i = form.units.size(); i-- > 1;) {
-    if (form.units[i].object && IsWindow(UnitWindow(form.units[i]))) {
-      SendMessageA(UnitWindow(form.units[i]), kAfterShowMessage, 0, 0);
-    }
-  }
-  if (GetFocus() != focus && focus && IsWindow(focus)) SetFocus(focus);
-  window->SetShowPending(true);
-  outcome = LoadEnd::kOpen;
-  return true;
 }
 
 void FormManager::ShowForm(WindowForm& form, bool showRequested) {
@@ -420,7 +483,7 @@ void FormManager::OnWindowDestroyed(WTWindow& window) {
   WindowForm* form = FindFormOf(&window);
   if (!form) return;
   for (UnitRecord& unit : form->units) ReleaseUnitCursor(unit);
-  NotifySystem(2000, form->windowId, 0);
+  NotifySystem(notify_system::kUnitDestroyed, form->windowId, 0);
 }
 
 void FormManager::OnUnitGone(std::uint32_t windowId, std::uint32_t unitId) {
@@ -471,8 +534,8 @@ void FormManager::RecreateUnit(WindowForm& form, UnitRecord& unit) {
   // re-created while its window is still hidden (in the created event, say)
   // must come back visible.
   const bool visible = (GetWindowLongA(old, GWL_STYLE) & WS_VISIBLE) != 0;
-  NotifySystem(2018, 0, 0);
-  NotifySystem(2009, 0, 0);
+  NotifySystem(notify_system::kPumpMessages, 0, 0);
+  NotifySystem(notify_system::kSuppressEvents, 0, 0);
   DestroyWindow(old);
   HWND formWindow = UnitWindow(form.units[0]);
   void* made = create(unit.kindData.empty() ? nullptr : unit.kindData.data(), static_cast<std::int32_t>(unit.kindData.size()),
@@ -483,10 +546,10 @@ void FormManager::RecreateUnit(WindowForm& form, UnitRecord& unit) {
     HWND now = UnitWindow(unit);
     if (parent && parent != formWindow) SetParent(now, parent);
     unit.cursor = MakeUnitCursor(unit.cursorData);
-    SendMessageA(now, kUnitsCreatedMessage, 0, 0);
+    SendMessageA(now, kBindDataSourceMessage, 0, 0);
     ShowWindow(now, visible ? SW_SHOWNA : SW_HIDE);
   }
-  NotifySystem(2010, 0, 0);
+  NotifySystem(notify_system::kResumeEvents, 0, 0);
 }
 
 void FormManager::RefreshPages(WindowForm& form, UnitRecord& container) {

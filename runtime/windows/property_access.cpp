@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "ondra/contract/notify_codes.h"
 #include "platform/gdi.h"
 #include "platform/user.h"
 #include "runtime/core/memory.h"
@@ -449,7 +450,7 @@ void FormManager::WriteMenuItem(WindowForm& form, UnitRecord& unit, std::int32_t
     default: return;
   }
   if (property != 0 && unit.menuState == before) return;
-  NotifySystem(2040, static_cast<std::intptr_t>(form.windowId), 0);
+  NotifySystem(notify_system::kRebuildMenu, static_cast<std::intptr_t>(form.windowId), 0);
 }
 
 }  // namespace ondra

@@ -1,7 +1,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "runtime/windows/unit_interface.h"
+#include "ondra/contract/unit_interface.h"
 #include "runtime/windows/window_template.h"
 
 namespace ondra {

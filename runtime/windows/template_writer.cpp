@@ -3,7 +3,7 @@
 #include <cstring>
 #include <mutex>
 
-#include "runtime/windows/unit_interface.h"
+#include "ondra/contract/unit_interface.h"
 #include "runtime/windows/win_form.h"
 
 namespace ondra {

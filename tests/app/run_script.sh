@@ -2,12 +2,17 @@
 # Runs one whole-program script through veldrin-drive in a fresh folder and
 # compares the transcript and the exit status with the expected ones: the
 # status is the one the transcript's last line names (an "error:" line means
-# 2, "exit -1" means 255).
+# 2, "exit -1" means 255). Every picture the script's "shot" lines write is
+# compared with the committed one of the same name in GOLDEN (compare-png's
+# tolerance), and every committed one must have been written; with
+# ONDRA_UPDATE_GOLDEN=1 the pictures are copied there instead.
 #
-#   run_script.sh DRIVER SCRIPT EXPECTED
+#   run_script.sh DRIVER SCRIPT EXPECTED COMPARE-PNG GOLDEN
 driver=$1
 script=$2
 expected=$3
+compare=$4
+golden=$5
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work" || exit 1
@@ -26,5 +31,21 @@ esac
 if [ "$status" -ne "$want" ]; then
   echo "exit status $status, expected $want"
   exit 1
+fi
+for shot in *.png; do
+  [ -e "$shot" ] || break
+  [ -n "${ONDRA_UPDATE_GOLDEN:-}" ] && mkdir -p "$golden"
+  if [ -z "${ONDRA_UPDATE_GOLDEN:-}" ] && [ ! -e "$golden/$shot" ]; then
+    echo "no committed picture $golden/$shot"
+    exit 1
+  fi
+  "$compare" "$golden/$shot" "$shot" || { echo "$shot differs from $golden/$shot"; exit 1; }
+done
+if [ -d "$golden" ]; then
+  for committed in "$golden"/*.png; do
+    [ -e "$committed" ] || break
+    name=$(basename "$committed")
+    [ -e "$name" ] || { echo "the script wrote no $name"; exit 1; }
+  done
 fi
 echo "1 passed, 0 failed"

@@ -1,10 +1,12 @@
 #!/bin/sh
-# install_tree.sh BUILD ROOT APP_ID WM_CLASS
-# Installs BUILD under the prefix /usr into the scratch root ROOT (DESTDIR) and
-# checks what lands there; desktop-file-validate and appstreamcli check the
-# desktop entry and the metadata when they are installed.
-build=$1 root=$2 id=$3 class=$4
-rm -rf "$root"
+# install_tree.sh BUILD APP_ID WM_CLASS
+# Installs BUILD under the prefix /usr into a scratch root (DESTDIR) in a
+# temporary folder of its own and checks what lands there;
+# desktop-file-validate and appstreamcli check the desktop entry and the
+# metadata when they are installed.
+build=$1 id=$2 class=$3
+root=$(mktemp -d) || exit 1
+trap 'rm -rf "$root"' EXIT
 DESTDIR=$root cmake --install "$build" --prefix /usr >/dev/null || { echo "cmake --install failed"; exit 1; }
 fail=0
 check() { [ -e "$root/usr/$1" ] || { echo "missing: /usr/$1"; fail=1; }; }

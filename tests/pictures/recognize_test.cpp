@@ -6,6 +6,7 @@
 
 #include "picture_fixtures.h"
 #include "pictures/picture.h"
+#include "support/shots.h"
 
 using namespace pictures;
 using picture_fixtures::Bytes;
@@ -47,7 +48,7 @@ TEST(Recognize, FirstMatchInOrderWins) {
 class PictureFiles : public ::testing::Test {
  protected:
   std::string Write(const std::string& name, const Bytes& bytes) {
-    std::string path = ::testing::TempDir() + "pictures_" + name;
+    std::string path = testsupport::OutputPath(name);
     std::FILE* f = std::fopen(path.c_str(), "wb");
     std::fwrite(bytes.data(), 1, bytes.size(), f);
     std::fclose(f);
@@ -58,7 +59,7 @@ class PictureFiles : public ::testing::Test {
 TEST_F(PictureFiles, RecognizeFileNeedsEightBytes) {
   EXPECT_EQ(RecognizeFile(Write("gif8", {'G', 'I', 'F', '8', '9', 'a', 1, 0})), kGif);
   EXPECT_EQ(RecognizeFile(Write("gif7", {'G', 'I', 'F', '8', '9', 'a', 1})), kNotAPicture);
-  EXPECT_EQ(RecognizeFile(::testing::TempDir() + "no-such-picture"), kNotAPicture);
+  EXPECT_EQ(RecognizeFile(testsupport::OutputPath("no-such-picture")), kNotAPicture);
   EXPECT_EQ(RecognizeFile(""), kNotAPicture);
 }
 
@@ -70,7 +71,7 @@ TEST_F(PictureFiles, DecodeFileReadsTheWholeFile) {
   EXPECT_EQ(p->kind, kBmp);
   EXPECT_EQ(p->pixels[0], 0xFF);
   EXPECT_FALSE(DecodeFile(""));
-  EXPECT_FALSE(DecodeFile(::testing::TempDir() + "no-such-picture"));
+  EXPECT_FALSE(DecodeFile(testsupport::OutputPath("no-such-picture")));
   EXPECT_FALSE(DecodeFile(Write("text", {'n', 'o', 't', ' ', 'a', ' ', 'p', 'i', 'c'})));
 }
 

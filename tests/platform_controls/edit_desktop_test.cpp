@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "controls_fixture.h"
+#include "support/shots.h"
 
 namespace controlstest {
 namespace {
@@ -139,7 +140,8 @@ TEST_F(EditDesktopTest, ContextMenuCommandsActOnTheBoxAndOnlyWhenTheyCan) {
                        {[this](HWND menu) {
                           RECT r;
                           GetWindowRect(menu, &r);
-                          hl->WritePng(menu, (std::string(CONTROLS_SHOT_DIR) + "/edit_menu.png").c_str());
+                          testsupport::ExpectMatchesGolden(testsupport::Shoot(*hl, menu, "edit_menu.png"),
+                                                           GOLDEN_DIR "/edit_menu.png");
                           hl->MoveMouse(r.left + 30, r.top + 60);
                         },
                         ClickItem(7)}),

@@ -1,16 +1,16 @@
-// Screenshots of every control in its states, written next to the test
-// binary for a person to look at. The test checks only that they were written
-// and that a few telling pixels are where they belong.
-#include <string>
-
+// Screenshots of every control in its states, compared with the committed
+// pictures, and a few telling pixels where they belong.
 #include "controls_fixture.h"
+#include "support/shots.h"
 
 namespace controlstest {
 namespace {
 
 class ScreenshotTest : public ControlsTest {
  protected:
-  std::string Path(const char* name) { return std::string(CONTROLS_SHOT_DIR) + "/" + name; }
+  void ExpectLooksAsCommitted(const char* name) {
+    testsupport::ExpectMatchesGolden(testsupport::Shoot(*hl, top, name), std::string(GOLDEN_DIR) + "/" + name);
+  }
 };
 
 TEST_F(ScreenshotTest, ButtonsInTheirStates) {
@@ -46,7 +46,7 @@ TEST_F(ScreenshotTest, ButtonsInTheirStates) {
   SetFocus(focused);
   SendMessageA(pressed, BM_SETSTATE, TRUE, 0);
   hl->RunUntilIdle();
-  ASSERT_TRUE(hl->WritePng(top, Path("buttons.png").c_str()));
+  ExpectLooksAsCommitted("buttons.png");
   // The pressed button shows its dark frame at the very edge.
   EXPECT_EQ(At(pressed, 0, 0), GetSysColor(COLOR_WINDOWFRAME));
 }
@@ -94,7 +94,7 @@ TEST_F(ScreenshotTest, EditBoxesAndUpDownInTheirStates) {
   hl->KeyUp(VK_SHIFT);
   hl->RunUntilIdle();
   Press(spinH, 30, 8);  // hold the right arrow: drawn pressed
-  ASSERT_TRUE(hl->WritePng(top, Path("edits.png").c_str()));
+  ExpectLooksAsCommitted("edits.png");
   Release(spinH, 30, 8);
   EXPECT_EQ(Text(spinBuddy), "42");
   EXPECT_EQ(Text(password), "secret");

@@ -3,6 +3,7 @@
 
 #include "fixture.h"
 #include "platform/msgbox.h"
+#include "support/shots.h"
 
 namespace {
 
@@ -130,7 +131,7 @@ TEST_F(MessageBoxTest, CentredOnTheOwnerWithItsIconDrawn) {
     POINT icon{12 + 4, 12 + 16};  // left part of the red disc, client coordinates
     ClientToScreen(box, &icon);
     EXPECT_EQ(At(box, icon.x - r.left, icon.y - r.top), RGB(0xFF, 0, 0));
-    EXPECT_TRUE(hl_->WritePng(box, "message_box.png"));
+    testsupport::ExpectMatchesGolden(testsupport::Shoot(*hl_, box, "message_box.png"), GOLDEN_DIR "/message_box.png");
     Key(VK_RETURN);
   }, "\xD4\xCB\xD0\xD0\xCA\xB1\xB3\xF6\xB4\xED!\r\n\r\n\xB4\xED\xCE\xF3\xB4\xFA\xC2\xEB\xA3\xBA" "1");
   EXPECT_EQ(id, IDOK);

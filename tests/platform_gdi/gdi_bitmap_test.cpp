@@ -7,6 +7,7 @@
 
 #include "gdi_fixture.h"
 #include "platform/internal/gdi_internal.h"
+#include "support/shots.h"
 
 using gdi_test::MemoryCanvas;
 
@@ -193,7 +194,7 @@ TEST(GdiBitmap, PngWrittenAndReadBack) {
   platform::Surface s;
   s.Resize(3, 2, 0x123456);
   s.Row(1)[2] = 0xFF0000;
-  std::string path = ::testing::TempDir() + "gdi_png_test.png";
+  std::string path = testsupport::OutputPath("gdi_png_test.png");
   ASSERT_TRUE(platform::WriteSurfacePng(s, path.c_str()));
   png_image image{};
   image.version = PNG_IMAGE_VERSION;

@@ -2,15 +2,12 @@
 // push buttons, all with Chinese text in the default GUI font. Any change to
 // how frames, fills, text or buttons are drawn shows up here.
 //
-// The drawing is compared with the committed dialog.png within a small
-// tolerance: at most 0.5% of the pixels may differ, and only those by more
-// than 8 in some channel count as differing (room for a font package that
-// hints a glyph edge one shade differently). After an intended change of the
-// drawing, regenerate the picture with
+// The drawing is compared with the committed dialog.png within the tolerance
+// of support/picture_file.h. After an intended change of the drawing,
+// regenerate the picture with
 //   ONDRA_UPDATE_GOLDEN=1 build/tests/platform_golden/test_platform_golden
 // and look at it before committing it.
 #include <gtest/gtest.h>
-#include <png.h>
 
 #include <cstdint>
 #include <cstdlib>
@@ -26,66 +23,21 @@
 #include "platform/headless.h"
 #include "platform/internal/gdi_internal.h"
 #include "platform/user.h"
+#include "support/shots.h"
 
 namespace {
 
-// 0x00RRGGBB pixels, row-major.
-struct Picture {
-  int width = 0;
-  int height = 0;
-  std::vector<std::uint32_t> pixels;
-};
-
-bool ReadPng(const std::string& path, Picture* out) {
-  png_image image;
-  std::memset(&image, 0, sizeof image);
-  image.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_file(&image, path.c_str())) return false;
-  image.format = PNG_FORMAT_BGRA;
-  std::vector<std::uint32_t> pixels(static_cast<std::size_t>(image.width) * image.height);
-  if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr)) {
-    png_image_free(&image);
-    return false;
-  }
-  out->width = static_cast<int>(image.width);
-  out->height = static_cast<int>(image.height);
-  for (std::uint32_t& p : pixels) p &= 0xFFFFFF;  // BGRA bytes read little-endian: 0xAARRGGBB
-  out->pixels = std::move(pixels);
-  return true;
-}
+using testsupport::CountDiffering;
+using testsupport::Picture;
+using testsupport::WithinTolerance;
 
 Picture FromSurface(const platform::Surface& s) {
   Picture p;
   p.width = s.width;
   p.height = s.height;
   for (int y = 0; y < s.height; ++y)
-    for (int x = 0; x < s.width; ++x) {
-      COLORREF c = platform::ColorFromPixel(s.Row(y)[x]);
-      p.pixels.push_back(static_cast<std::uint32_t>(GetRValue(c)) << 16 | GetGValue(c) << 8 | GetBValue(c));
-    }
+    for (int x = 0; x < s.width; ++x) p.pixels.push_back(platform::ColorFromPixel(s.Row(y)[x]));
   return p;
-}
-
-// Pixels whose largest channel difference is over 8; -1 when the sizes differ.
-long CountDiffering(const Picture& a, const Picture& b) {
-  if (a.width != b.width || a.height != b.height) return -1;
-  long n = 0;
-  for (std::size_t i = 0; i < a.pixels.size(); ++i) {
-    std::uint32_t p = a.pixels[i], q = b.pixels[i];
-    for (int shift = 0; shift < 24; shift += 8) {
-      int d = static_cast<int>((p >> shift) & 0xFF) - static_cast<int>((q >> shift) & 0xFF);
-      if (d > 8 || d < -8) {
-        ++n;
-        break;
-      }
-    }
-  }
-  return n;
-}
-
-bool WithinTolerance(const Picture& a, const Picture& b) {
-  long n = CountDiffering(a, b);
-  return n >= 0 && n * 1000 <= static_cast<long>(a.pixels.size()) * 5;
 }
 
 // A static-like label: button-face background, left-aligned text that wraps.
@@ -158,27 +110,17 @@ TEST_F(GoldenDialogTest, MatchesTheCommittedScreenshot) {
   Picture drawn = Draw();
   ASSERT_EQ(drawn.width, 260);
   ASSERT_EQ(drawn.height, 130);
-  const std::string golden = std::string(GOLDEN_DIR) + "/dialog.png";
-  if (std::getenv("ONDRA_UPDATE_GOLDEN")) {
-    ASSERT_TRUE(screen->WritePng(top, golden.c_str()));
-    GTEST_SKIP() << "wrote " << golden;
-  }
-  Picture expected;
-  ASSERT_TRUE(ReadPng(golden, &expected)) << "cannot read " << golden;
-  bool same = WithinTolerance(drawn, expected);
-  if (!same) {
-    const std::string actual = std::string(GOLDEN_OUT_DIR) + "/dialog.actual.png";
-    screen->WritePng(top, actual.c_str());
-    ADD_FAILURE() << CountDiffering(drawn, expected) << " pixels differ from " << golden << "; the drawing is in "
-                  << actual;
-  }
+  // The window as a PNG file, read back, is what was drawn.
+  const Picture shot = testsupport::Shoot(*screen, top, "dialog.png");
+  EXPECT_EQ(CountDiffering(shot, drawn), 0);
+  testsupport::ExpectMatchesGolden(shot, std::string(GOLDEN_DIR) + "/dialog.png");
 }
 
 // The tolerance is tight enough to catch a real change: the label drawn one
 // pixel lower is well over it.
 TEST_F(GoldenDialogTest, ToleranceCatchesAShiftedLabel) {
   Picture expected;
-  ASSERT_TRUE(ReadPng(std::string(GOLDEN_DIR) + "/dialog.png", &expected));
+  ASSERT_TRUE(testsupport::ReadPng(std::string(GOLDEN_DIR) + "/dialog.png", &expected));
   Picture drawn = Draw(13);
   EXPECT_FALSE(WithinTolerance(drawn, expected)) << CountDiffering(drawn, expected) << " pixels differ";
 }

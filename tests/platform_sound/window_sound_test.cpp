@@ -2,15 +2,15 @@
 // program image whose one library holds only the window kind, and one form.
 #include <gtest/gtest.h>
 
+#include "ondra/contract/program_image.h"
+#include "ondra/contract/unit_interface.h"
 #include "platform/headless.h"
 #include "platform/sound.h"
 #include "platform/user.h"
 #include "runtime/core/notify_system.h"
-#include "runtime/core/program_image.h"
 #include "runtime/core/runtime_app.h"
 #include "runtime/windows/form_manager.h"
 #include "runtime/windows/template_writer.h"
-#include "runtime/windows/unit_interface.h"
 #include "runtime/windows/win_form.h"
 #include "wav_bytes.h"
 

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "ondra/contract/program_image.h"
 #include "platform/framework.h"
 #include "platform/headless.h"
-#include "runtime/core/program_image.h"
 #include "runtime/windows/form_manager.h"
 #include "runtime/windows/template_writer.h"
 #include "runtime/windows/win_form.h"

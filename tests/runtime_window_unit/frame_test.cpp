@@ -9,6 +9,7 @@
 #include "runtime/core/memory.h"
 #include "runtime/core/runtime_app.h"
 #include "runtime/core/values.h"
+#include "support/shots.h"
 
 namespace wutest {
 namespace {
@@ -198,14 +199,16 @@ TEST_F(WindowUnitTest, BackgroundColourAndPictureInTheirModes) {
   const int cx = (client.right - 32) / 2, cy = (client.bottom - 32) / 2;
   EXPECT_EQ(ClientPixel(hwnd, 2, 2), 0x00206020u);
   EXPECT_EQ(ClientPixel(hwnd, cx + 1, cy + 1), 0x00FF0000u);  // BMP red in COLORREF
-  hl->WritePng(hwnd, WU_OUTPUT_DIR "/window_centred_picture.png");
+  testsupport::ExpectMatchesGolden(testsupport::Shoot(*hl, hwnd, "window_centred_picture.png"),
+                                   GOLDEN_DIR "/window_centred_picture.png");
 
   FormManager& fm = FormManager::Instance();
   fm.WriteProperty(kMainWindow, 0, 8 + wp::kPictureMode, -1, 1);  // tiled
   Pump();
   EXPECT_EQ(ClientPixel(hwnd, client.right - 1, client.bottom - 1),
             ClientPixel(hwnd, (client.right - 1) % 32, (client.bottom - 1) % 32));
-  hl->WritePng(hwnd, WU_OUTPUT_DIR "/window_tiled_picture.png");
+  testsupport::ExpectMatchesGolden(testsupport::Shoot(*hl, hwnd, "window_tiled_picture.png"),
+                                   GOLDEN_DIR "/window_tiled_picture.png");
 
   fm.WriteProperty(kMainWindow, 0, 8 + wp::kPictureMode, -1, 0);  // top-left, natural size
   Pump();

@@ -9,6 +9,7 @@
 #include "platform/accessible.h"
 #include "platform/menu.h"
 #include "platform/user.h"
+#include "support/shots.h"
 
 namespace wutest {
 namespace {
@@ -251,7 +252,7 @@ TEST_F(MenuTest, AltAloneMarksTheBarArrowsMoveTheMarkAndDownOpens) {
           },
           [&] {
             hl->RunUntilIdle();
-            EXPECT_TRUE(hl->WritePng(WindowHandle(), WU_OUTPUT_DIR "/menu_bar_marked.png"));
+            testsupport::ExpectMatchesGolden(testsupport::Shoot(*hl, WindowHandle(), "menu_bar_marked.png"), GOLDEN_DIR "/menu_bar_marked.png");
             Press(VK_LEFT);  // File
             Press(VK_DOWN);  // opens File with New selected
           },
@@ -342,11 +343,11 @@ TEST_F(MenuTest, OpenMenuScreenshot) {
   },
           [&] {
             hl->RunUntilIdle();
-            EXPECT_TRUE(hl->WritePng(WindowHandle(), WU_OUTPUT_DIR "/menu_bar_open.png"));
+            testsupport::ExpectMatchesGolden(testsupport::Shoot(*hl, WindowHandle(), "menu_bar_open.png"), GOLDEN_DIR "/menu_bar_open.png");
             Press(VK_LEFT);
           },
           [&] {
-            EXPECT_TRUE(hl->WritePng(platform::OpenPopupMenu(), WU_OUTPUT_DIR "/menu_popup_open.png"));
+            testsupport::ExpectMatchesGolden(testsupport::Shoot(*hl, platform::OpenPopupMenu(), "menu_popup_open.png"), GOLDEN_DIR "/menu_popup_open.png");
             Press(VK_ESCAPE);
           }});
   Click(OnBar(10));

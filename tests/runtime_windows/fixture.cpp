@@ -252,7 +252,7 @@ const LibraryRecord* g_libraries[] = {&g_library};
 }  // namespace
 
 LRESULT TestUnit::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
-  if (msg == kUnitsCreatedMessage) RaiseFromUnit(*this, 1);
+  if (msg == kBindDataSourceMessage) RaiseFromUnit(*this, 1);
   if (msg == kStopUnitMessage) g_log.push_back("stop:" + Hex(unitKey) + (IsWindow(::GetParent(hwnd_)) ? ":window" : ""));
   if (msg == TCM_GETCURSEL) return page;
   return Wnd::WindowProc(msg, wParam, lParam);

@@ -2,7 +2,8 @@
 
 #include <cstdlib>
 
-#include "runtime/windows/events.h"
+#include "ondra/contract/events.h"
+#include "ondra/contract/notify_codes.h"
 
 namespace testsupport {
 
@@ -10,13 +11,8 @@ namespace {
 
 NotifyRecord* g_record = nullptr;
 
-// The codes the units use: 2000 unit destroyed, 2008 raise an event,
-// 2024/2025 allocate and free a heap block, 2039 refresh paged units.
-constexpr std::int32_t kUnitDestroyed = 2000;
-constexpr std::int32_t kRaiseEvent = 2008;
-constexpr std::int32_t kAllocate = 2024;
-constexpr std::int32_t kFree = 2025;
-constexpr std::int32_t kRefreshPagedUnits = 2039;
+// The codes the units use.
+using namespace ondra::notify_system;
 
 }  // namespace
 

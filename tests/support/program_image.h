@@ -8,10 +8,10 @@
 #include <cstdint>
 #include <vector>
 
+#include "ondra/contract/events.h"
+#include "ondra/contract/program_image.h"
+#include "ondra/contract/unit_interface.h"
 #include "platform/headless.h"
-#include "runtime/core/program_image.h"
-#include "runtime/windows/events.h"
-#include "runtime/windows/unit_interface.h"
 
 namespace testsupport {
 

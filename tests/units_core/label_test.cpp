@@ -154,12 +154,12 @@ TEST_F(LabelTest, PictureWinsOverGradientAndBadPicturesReadBackEmpty) {
 
 TEST_F(LabelTest, CustomMessageRaisesEventZeroAndReturnsTheResult) {
   void* label = Create(kLabel, {}, 10, 10, 40, 20);
-  EXPECT_EQ(SendMessageA(Hwnd(label), kLabelCustomMessage, 7, 9), 0);  // no handler ran
+  EXPECT_EQ(SendMessageA(Hwnd(label), ondra::kLabelCustomMessage, 7, 9), 0);  // no handler ran
   Rt().handler = [](const RaisedEvent& e, std::int32_t& result) {
     result = e.args[0] * 100 + e.args[1];
     return true;
   };
-  EXPECT_EQ(SendMessageA(Hwnd(label), kLabelCustomMessage, 7, 9), 709);
+  EXPECT_EQ(SendMessageA(Hwnd(label), ondra::kLabelCustomMessage, 7, 9), 709);
   ASSERT_EQ(Rt().Count(Key(label), 0), 2);
   EXPECT_EQ(Rt().events.back().windowKey, kWindowKey);
 }
@@ -175,12 +175,12 @@ TEST_F(LabelTest, DestroyingTheWindowSendsTheNoticeOnce) {
 
 TEST_F(LabelTest, DataBindingWithoutASourceIsIgnored) {
   void* label = Create(kLabel, {}, 10, 10, 40, 20);
-  EXPECT_EQ(SendMessageA(Hwnd(label), kBindDataSourceMessage, 0, 0), 0);
-  EXPECT_EQ(SendMessageA(Hwnd(label), kBoundDataSourceMessage, 0, 0), 0);
+  EXPECT_EQ(SendMessageA(Hwnd(label), ondra::kBindDataSourceMessage, 0, 0), 0);
+  EXPECT_EQ(SendMessageA(Hwnd(label), ondra::kBoundDataSourceMessage, 0, 0), 0);
   const char name[] = "db";
   Put(kLabel, label, lp::kDataSource, PropertyPair{reinterpret_cast<std::uintptr_t>(name), 0});
-  EXPECT_EQ(SendMessageA(Hwnd(label), kBindDataSourceMessage, 0, 0), 0);
-  EXPECT_EQ(SendMessageA(Hwnd(label), kBoundDataSourceMessage, 0, 0), 0);
+  EXPECT_EQ(SendMessageA(Hwnd(label), ondra::kBindDataSourceMessage, 0, 0), 0);
+  EXPECT_EQ(SendMessageA(Hwnd(label), ondra::kBoundDataSourceMessage, 0, 0), 0);
   EXPECT_STREQ(reinterpret_cast<const char*>(Get(kLabel, label, lp::kDataSource).first), "db");
 }
 

@@ -1,8 +1,9 @@
-// One form holding every kind of this library, written as a PNG for a person
-// to look at (units_form.png next to the test binary), with spot checks.
+// One form holding every kind of this library, compared with the committed
+// picture, with spot checks.
 #include "units/core/button.h"
 #include "units/core/check_box.h"
 #include "units/core/label.h"
+#include "support/shots.h"
 #include "units_fixture.h"
 
 namespace {
@@ -55,8 +56,8 @@ TEST_F(ScreenshotTest, FormWithEveryKind) {
     Create(korvel_kind::kRadioBox, radio.Write(), 10, 175 + 25 * i, 150, 22);
   }
   hl->RunUntilIdle();
-  const std::string path = std::string(UNITS_SHOT_DIR) + "/units_form.png";
-  EXPECT_TRUE(hl->WritePng(form.Handle(), path.c_str()));
+  testsupport::ExpectMatchesGolden(testsupport::Shoot(*hl, form.Handle(), "units_form.png"),
+                                   GOLDEN_DIR "/units_form.png");
   // The title's frame and its gradient background.
   EXPECT_EQ(At(Hwnd(l1), 190, 0), RGB(128, 128, 128));
   EXPECT_EQ(At(Hwnd(l1), 8, 25), RGB(40, 80, 160));  // background starts inside the 8-pixel frame

@@ -328,7 +328,7 @@ TEST_F(EditBoxTest, SpinFollowsItsBoxIntoAContainer) {
                               nullptr);
   ShowWindow(h, SW_HIDE);
   SetParent(h, page);
-  SendMessageA(h, ondra::units::kBindDataSourceMessage, 0, 0);
+  SendMessageA(h, ondra::kBindDataSourceMessage, 0, 0);
   ShowWindow(h, SW_SHOWNA);
   hl->RunUntilIdle();
   EXPECT_EQ(GetParent(spin), page);

@@ -4,12 +4,9 @@
 // time.
 #include "units/core/pic_box.h"
 
-
 #include "picture_bytes.h"
 #include "unit_fixture.h"
-#if __has_include("units/core/check_box.h")
 #include "units/core/check_box.h"
-#endif
 
 namespace unitstest {
 namespace {
@@ -128,7 +125,7 @@ TEST_F(PicBoxTest, PaintsIntoAGivenDeviceContext) {
   HDC mem = CreateCompatibleDC(screen);
   HBITMAP bitmap = CreateCompatibleBitmap(screen, 20, 20);
   HGDIOBJ old = SelectObject(mem, bitmap);
-  EXPECT_EQ(SendMessageA(Hwnd(unit), kPaintIntoMessage, reinterpret_cast<WPARAM>(mem), 0), kPaintIntoAnswer);
+  EXPECT_EQ(SendMessageA(Hwnd(unit), ondra::kPaintIntoMessage, reinterpret_cast<WPARAM>(mem), 0), ondra::kPaintIntoAnswer);
   EXPECT_EQ(GetPixel(mem, 10, 10), kGreen);
   SelectObject(mem, old);
   DeleteObject(bitmap);
@@ -162,7 +159,6 @@ TEST_F(PicBoxTest, ChildNotificationsComeBackOnceEach) {
   child.DestroyWindow();
 }
 
-#if __has_include("units/core/check_box.h")
 TEST_F(PicBoxTest, RadioBoxesInsideFormTheirOwnGroup) {
   void* box = Box(PicData(0, {}), 200, 100);
   std::vector<void*> inside;
@@ -188,7 +184,6 @@ TEST_F(PicBoxTest, RadioBoxesInsideFormTheirOwnGroup) {
   EXPECT_TRUE(checked(inside[2]));
   EXPECT_TRUE(checked(outside));
 }
-#endif
 
 TEST_F(PicBoxTest, ComposedFramesFollowDelaysDisposalAndTransparency) {
   auto player = pictures::GifPlayer::Load(ThreeFrameGif().data(), ThreeFrameGif().size());

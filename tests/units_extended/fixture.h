@@ -10,12 +10,12 @@
 #include <string>
 #include <vector>
 
+#include "ondra/contract/events.h"
 #include "platform/gbk.h"
 #include "platform/gdi.h"
 #include "platform/headless.h"
 #include "platform/internal/gdi_internal.h"
 #include "platform/user.h"
-#include "runtime/windows/events.h"
 #include "support/notify_recorder.h"
 #include "support/screen_test.h"
 #include "units/core/unit_base.h"

@@ -1,12 +1,20 @@
 // Painting at pixels: the application's look with hidden headers, the frame
 // opened under the current header, plain colours and the built-in looks; and
-// screenshots with headers on each edge in each style, for a person to look at.
+// screenshots with headers on each edge in each style, checked as pictures.
+#include <array>
+#include <cmath>
+#include <string>
+
 #include "fixture.h"
+#include "support/shots.h"
 
 namespace tabstest {
 namespace {
 
 namespace pp = page_property;
+using testsupport::Picture;
+using testsupport::Shoot;
+using testsupport::ShotAt;
 
 TEST_F(TabsTest, ApplicationLookWithHiddenHeaders) {
   PageControlUnit* u = Make(AppBlock());
@@ -55,11 +63,34 @@ TEST_F(TabsTest, FrameOpensUnderTheCurrentHeader) {
 
 // Six tab controls in one window: plain with gradient, the three looks,
 // slanted, and one single row with its scroll buttons; headers on one edge.
+// Each picture is read back and checked: every control's headers lie on that
+// edge, the selected header does not look like the others, and the plain
+// controls show their page colour.
 class TabsShotTest : public TabsTest {
  protected:
-  std::string Path(const std::string& name) { return std::string(TABS_SHOT_DIR) + "/" + name; }
+  // The mean colour of a client rectangle of a unit, as a picture shows it.
+  static std::array<double, 3> Mean(const Picture& shot, HWND topLevel, HWND w, const RECT& r) {
+    std::array<double, 3> sum{};
+    int n = 0;
+    for (int y = r.top; y < r.bottom; ++y)
+      for (int x = r.left; x < r.right; ++x) {
+        COLORREF c = ShotAt(shot, topLevel, w, x, y);
+        if (c == CLR_INVALID) continue;
+        sum[0] += GetRValue(c);
+        sum[1] += GetGValue(c);
+        sum[2] += GetBValue(c);
+        ++n;
+      }
+    for (double& v : sum) v /= n > 0 ? n : 1;
+    return sum;
+  }
+  static bool Empty(const RECT& r) { return r.right <= r.left || r.bottom <= r.top; }
+  static double Distance(const std::array<double, 3>& a, const std::array<double, 3>& b) {
+    return std::abs(a[0] - b[0]) + std::abs(a[1] - b[1]) + std::abs(a[2] - b[2]);
+  }
 
   void ShotForEdge(int edge, const std::string& name) {
+    SCOPED_TRACE(name);
     MoveWindow(top, 0, 0, 3 * 250 + 20, 2 * 170 + 20, TRUE);
     Bytes list;
     const char* captions[] = {"常规", "第二页", "禁用", "Hidden", "长一些的标题", "6"};
@@ -92,7 +123,47 @@ class TabsShotTest : public TabsTest {
     const POINT hot = Centre(units[1]->PageAt(0)->header);
     Move(units[1]->Handle(), hot.x, hot.y);
     hl->RunUntilIdle();
-    ASSERT_TRUE(hl->WritePng(top, Path(name).c_str()));
+
+    const Picture shot = Shoot(*hl, top, name);
+    ASSERT_FALSE(shot.pixels.empty());
+    for (int k = 0; k < 6; ++k) {
+      SCOPED_TRACE("control " + std::to_string(k));
+      PageControlUnit* u = units[k];
+      const HWND w = u->Handle();
+      RECT client{};
+      GetClientRect(w, &client);
+      const RECT selected = u->PageAt(1)->header;
+      const RECT other = u->PageAt(4)->header;
+      ASSERT_FALSE(Empty(selected));
+      EXPECT_TRUE(Empty(u->PageAt(3)->header));  // a hidden page has no header
+      // The headers lie on the edge asked for.
+      const POINT c = Centre(selected);
+      switch (edge) {
+        case 0: EXPECT_LT(c.y, client.bottom / 2); break;
+        case 1: EXPECT_GT(c.y, client.bottom / 2); break;
+        case 2: EXPECT_LT(c.x, client.right / 2); break;
+        case 3: EXPECT_GT(c.x, client.right / 2); break;
+      }
+      // The selected header stands out from a header that is neither selected
+      // nor hot (the single-row control may have scrolled page 4 out of view).
+      if (!Empty(other)) {
+        EXPECT_GT(Distance(Mean(shot, top, w, selected), Mean(shot, top, w, other)), 6.0);
+      }
+      // What the picture shows is what the window shows.
+      EXPECT_EQ(ShotAt(shot, top, w, c.x, c.y), At(w, c.x, c.y));
+    }
+    // The plain controls show their white page away from the headers.
+    for (int k : {0, 4}) {
+      const HWND w = units[k]->Handle();
+      RECT client{};
+      GetClientRect(w, &client);
+      const POINT centre{client.right / 2, client.bottom / 2};
+      const POINT inner = edge == 0 ? POINT{centre.x, client.bottom - 20}
+                          : edge == 1 ? POINT{centre.x, 20}
+                          : edge == 2 ? POINT{client.right - 20, centre.y}
+                                      : POINT{20, centre.y};
+      EXPECT_EQ(ShotAt(shot, top, w, inner.x, inner.y), 0xFFFFFFu) << "control " << k;
+    }
     for (PageControlUnit* u : units) DestroyWindow(u->Handle());
     hl->RunUntilIdle();
   }

@@ -12,6 +12,7 @@
 #include "platform/headless.h"
 #include "platform/internal/gdi_internal.h"
 #include "platform/user.h"
+#include "support/shots.h"
 #include "units/extended/page_control.h"
 #include "units/extended/tip_window.h"
 
@@ -29,7 +30,7 @@ struct TextRequests {
 TextRequests g_requests;
 
 LRESULT CALLBACK TestWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-  if (msg == kTipTextMessage) {
+  if (msg == ondra::kTipTextMessage) {
     ++g_requests.count;
     g_requests.where = lParam;
     if (!g_requests.replacement.empty()) *reinterpret_cast<std::string*>(wParam) = g_requests.replacement;
@@ -274,7 +275,8 @@ TEST_F(TipTest, ScreenshotOfMixedMarkup) {
       "<i>\xC7\xEB\xB8\xF8\xC8\xFD\xB8\xF6\xD1\xA1\xCF\xEE\xB4\xF2\xB7\xD6</i>",
       &at);
   hl->RunUntilIdle();
-  EXPECT_TRUE(hl->WritePng(tip->Handle(), (std::string(TIP_SHOT_DIR) + "/tip_markup.png").c_str()));
+  testsupport::ExpectMatchesGolden(testsupport::Shoot(*hl, tip->Handle(), "tip_markup.png"),
+                                   GOLDEN_DIR "/tip_markup.png");
 }
 
 TEST_F(TipTest, CreateOnceAndDestroy) {

@@ -4,9 +4,9 @@
 #include <cstring>
 #include <memory>
 
+#include "ondra/contract/events.h"
 #include "platform/gdi.h"
 #include "platform/user.h"
-#include "runtime/windows/events.h"
 #include "units/core/unit_base.h"
 
 namespace ondra::tessary {
@@ -264,7 +264,7 @@ void PageControlUnit::RefreshUnits() {
     SendMessageA(designWindow, kDesignRefreshMessage, reinterpret_cast<WPARAM>(hwnd_), 0);
     return;
   }
-  units::CallNotifySystem(kRefreshPagedUnits, static_cast<std::intptr_t>(windowKey),
+  units::CallNotifySystem(units::notify::kRefreshPagedUnits, static_cast<std::intptr_t>(windowKey),
                           static_cast<std::intptr_t>(unitKey));
 }
 

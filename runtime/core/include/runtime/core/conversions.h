@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "runtime/core/arg_record.h"
+#include "ondra/contract/arg_record.h"
 
 namespace ondra {
 

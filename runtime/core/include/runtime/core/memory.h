@@ -18,7 +18,7 @@ void* AllocMemory(std::int32_t bytes);
 void* ReallocMemory(void* block, std::int32_t bytes);
 void FreeMemory(void* block);
 
-// The allocation that NotifySystem 2024 offers: with report == kQuiet a failure
+// The allocation that notify_system::kAllocate offers: with report == kQuiet a failure
 // yields null instead of ending the program.
 enum class OnAllocFailure { kReport, kQuiet };
 void* AllocMemoryEx(std::int32_t bytes, OnAllocFailure onFailure);

@@ -7,10 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "ondra/contract/messages.h"
+#include "ondra/contract/notify_codes.h"
+#include "ondra/contract/program_image.h"
 #include "platform/framework.h"
 #include "platform/wintypes.h"
 #include "runtime/core/dll_commands.h"
-#include "runtime/core/program_image.h"
 
 namespace ondra {
 
@@ -18,28 +20,6 @@ class WindowManager;
 
 // An exit routine gets its 0-based position in the list.
 using ExitRoutine = void (*)(std::int32_t position);
-using IdleRoutine = void (*)(std::intptr_t argument);
-
-// The record that NotifySystem 1012 takes.
-struct IdleCallback {
-  HWND window = nullptr;
-  IdleRoutine routine = nullptr;
-  std::intptr_t argument = 0;
-};
-
-// Objects that libraries hand to the runtime (NotifySystem 1008, 2011-2014).
-class RuntimeObject {
- public:
-  virtual ~RuntimeObject() = default;
-  virtual void Close() {}
-};
-
-// A unit's cursor, kept in the runtime's list (NotifySystem 2019-2021). The
-// record is allocated with new, its buffer with AllocMemory.
-struct CursorRecord {
-  HICON icon = nullptr;
-  void* buffer = nullptr;
-};
 
 // Sound playback lives outside the core; until one is installed no data is
 // recognised.
@@ -60,12 +40,6 @@ struct OptionalComponent {
   void (*release)() = nullptr;
 };
 
-// The private message by which the runtime asks a window without a framework
-// object for the object that stands for it.
-constexpr UINT kQueryWindowObjectMessage = 0x8002;
-// The message a worker thread sends to the hidden owner window to have the
-// main thread end the program (wParam: the exit code).
-constexpr UINT kEndProgramMessage = 0x83E7;
 constexpr char kHideOwnerClass[] = "_Ondra_HideOwner";
 
 // The process's single application object. The program starts it with
@@ -151,10 +125,11 @@ class RuntimeApp : public platform::FrameworkApp {
   void FreeCursorRecord(CursorRecord* record);
   bool HasCursorRecord(CursorRecord* record) const;
 
-  // The program's default icons (NotifySystem 1000), made on first request.
+  // The program's default icons (notify_system::kDefaultIcons), made on first request.
   void DefaultIcons(HICON& large, HICON& small);
 
-  // Optional components (three slots).
+  // Optional components.
+  static constexpr int kOptionalComponentSlots = 3;
   void SetOptionalComponent(int slot, const OptionalComponent& component);
   void* LookUpComponentFunction(int slot, const char* name);
 
@@ -165,6 +140,9 @@ class RuntimeApp : public platform::FrameworkApp {
  private:
   RuntimeApp();
   void ExitCleanup(std::int32_t code);
+  // Start-up fills every optional-component slot with the compiled code's
+  // empty routines, so that no component is present.
+  void ResetOptionalComponents();
   void RunLoop(bool modal);
   void CreateHiddenOwner();
   static LRESULT HiddenOwnerProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
@@ -202,7 +180,6 @@ class RuntimeApp : public platform::FrameworkApp {
   std::vector<CursorRecord*> cursorRecords_;
   HICON largeIcon_ = nullptr;
   HICON smallIcon_ = nullptr;
-  bool iconsMade_ = false;
 
   struct ComponentSlot {
     OptionalComponent routines;
@@ -210,7 +187,7 @@ class RuntimeApp : public platform::FrameworkApp {
     bool initialised = false;
     bool disabled = false;
   };
-  ComponentSlot components_[3];
+  ComponentSlot components_[kOptionalComponentSlots];
 
   bool frameworkIdleDone_ = false;
 };

@@ -5,9 +5,9 @@
 
 #include <cstdint>
 
+#include "ondra/contract/arg_record.h"
+#include "ondra/contract/program_image.h"
 #include "platform/wintypes.h"
-#include "runtime/core/arg_record.h"
-#include "runtime/core/program_image.h"
 #include "runtime/core/runtime_app.h"
 
 namespace ondra {

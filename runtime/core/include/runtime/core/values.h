@@ -15,7 +15,7 @@
 #include <cstring>
 #include <string_view>
 
-#include "runtime/core/arg_record.h"
+#include "ondra/contract/arg_record.h"
 
 namespace ondra {
 

@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "ondra/contract/program_image.h"
 #include "platform/wintypes.h"
-#include "runtime/core/program_image.h"
 
 namespace ondra {
 

@@ -9,11 +9,11 @@
 #include <memory>
 #include <vector>
 
+#include "ondra/contract/arg_record.h"
+#include "ondra/contract/events.h"
+#include "ondra/contract/unit_interface.h"
 #include "platform/framework.h"
-#include "runtime/core/arg_record.h"
 #include "runtime/core/window_manager.h"
-#include "runtime/windows/events.h"
-#include "runtime/windows/unit_interface.h"
 #include "runtime/windows/window_template.h"
 
 namespace ondra {
@@ -94,7 +94,7 @@ class FormManager : public WindowManager {
   static HCURSOR MakeUnitCursor(const std::vector<std::uint8_t>& data);
   // Re-creates a unit from its saved data in place.
   void RecreateUnit(WindowForm& form, UnitRecord& record);
-  // The paged-container refresh (NotifySystem 2039).
+  // The paged-container refresh (notify_system::kRefreshPagedUnits).
   void RefreshPages(WindowForm& form, UnitRecord& container);
 
   // ---- events
@@ -114,7 +114,7 @@ class FormManager : public WindowManager {
   // The window's last message: its form's records are put back.
   void OnWindowDestroyed(WTWindow& window);
   void EndModalState(WTWindow& window);
-  // A unit window or the window itself is gone (NotifySystem 2000). A record
+  // A unit window or the window itself is gone (notify_system::kUnitDestroyed). A record
   // that already holds a live object of a later load is left alone.
   void OnUnitGone(std::uint32_t windowId, std::uint32_t unitId);
 
@@ -136,13 +136,22 @@ class FormManager : public WindowManager {
   void ShowUnit(WindowForm& form, UnitRecord& unit);
   void Fail(WindowForm& form, WTWindow* window);
 
+  // The steps of LoadForm that need the unit registry or the form list.
+  WTWindow* CreateWindowUnit(WindowForm& form, HWND owner, bool modal);
+  bool CreateComponents(WindowForm& form, HWND window);
+  // Which components show once the window is ready.
+  std::vector<bool> PlaceComponents(WindowForm& form, HWND window);
+  // False when the window's own handlers closed it.
+  bool RaiseLoadEvents(WindowForm& form, WTWindow& window, LoadMode mode);
+  void DisableOtherWindows(WindowForm& form, WTWindow& window);
+
   std::vector<std::unique_ptr<WindowForm>> forms_;
   bool creatingModal_ = false;
   std::uint32_t sourceWindow_ = 0;
   std::uint32_t sourceUnit_ = 0;
 };
 
-// The numeric coercion of NotifySystem 2001.
+// The numeric coercion of notify_system::kCoerceToInteger.
 std::int32_t CoerceToInteger(const ArgRecord& value);
 
 // Mouse-pointer style index to system cursor id and back; other values pass.

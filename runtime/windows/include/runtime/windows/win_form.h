@@ -11,9 +11,9 @@
 #include <utility>
 #include <vector>
 
+#include "ondra/contract/unit_interface.h"
 #include "pictures/picture.h"
 #include "platform/framework.h"
-#include "runtime/windows/unit_interface.h"
 #include "runtime/windows/window_properties.h"
 
 namespace ondra {
@@ -41,8 +41,7 @@ struct Accelerator {
   std::uint32_t command = 0;
 };
 
-// The private message of the tray icon's notifications.
-constexpr UINT kTrayCallbackMessage = 0x8064;
+// The tray icon's id in its notifications (kTrayCallbackMessage).
 constexpr UINT kTrayIconId = 100;
 
 // Shapes 4 to 29 as polygon outlines: (x, y) pairs of 16-bit values in

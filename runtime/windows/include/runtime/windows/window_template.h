@@ -36,8 +36,8 @@
 #include <string>
 #include <vector>
 
+#include "ondra/contract/events.h"
 #include "platform/wintypes.h"
-#include "runtime/windows/events.h"
 
 namespace ondra {
 

@@ -5,8 +5,8 @@
 
 #include <cstdint>
 
-#include "runtime/core/program_image.h"
-#include "runtime/windows/unit_interface.h"
+#include "ondra/contract/program_image.h"
+#include "ondra/contract/unit_interface.h"
 
 namespace ondra::units {
 

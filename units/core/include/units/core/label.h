@@ -13,8 +13,6 @@ namespace ondra::units {
 
 void* LabelUnitInterface(std::int32_t request);
 
-// The runtime message whose arrival raises the label's own event 0.
-constexpr UINT kLabelCustomMessage = 0x8075;
 
 class Label : public UnitBase {
  public:

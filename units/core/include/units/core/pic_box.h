@@ -21,9 +21,6 @@ namespace ondra::units {
 void* PicBoxUnitInterface(std::int32_t request);
 
 constexpr char kPicBoxClass[] = "_Ondra_PicBox";
-// Paints the box into the device context in wParam; answers kPaintIntoAnswer.
-constexpr UINT kPaintIntoMessage = 0x8389;
-constexpr LRESULT kPaintIntoAnswer = 20141111;
 
 class PicBox final : public UnitBase {
  public:

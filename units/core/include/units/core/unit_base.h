@@ -15,11 +15,13 @@
 #include <string>
 #include <vector>
 
+#include "ondra/contract/events.h"
+#include "ondra/contract/messages.h"
+#include "ondra/contract/notify_codes.h"
+#include "ondra/contract/program_image.h"
+#include "ondra/contract/unit_interface.h"
 #include "platform/framework.h"
 #include "platform/wintypes.h"
-#include "runtime/core/program_image.h"
-#include "runtime/windows/events.h"
-#include "runtime/windows/unit_interface.h"
 
 namespace ondra::units {
 
@@ -31,14 +33,7 @@ void SetNotifySystem(NotifySystemFn entry);
 NotifySystemFn GetNotifySystem();
 std::intptr_t CallNotifySystem(std::int32_t code, std::intptr_t param1 = 0, std::intptr_t param2 = 0);
 
-// NotifySystem codes the units use.
-namespace notify {
-constexpr std::int32_t kUnitDestroyed = 2000;
-constexpr std::int32_t kRaiseEvent = 2008;
-constexpr std::int32_t kAllocate = 2024;
-constexpr std::int32_t kFree = 2025;
-constexpr std::int32_t kReportError = 2027;
-}  // namespace notify
+namespace notify = ondra::notify_system;
 
 // An allocation of `bytes` that failed while a unit handled a message ends the
 // program the way every failed allocation does: the runtime's error box with
@@ -230,10 +225,6 @@ struct UnitEntries {
     return u && u->Get(own, out) ? 1 : 0;
   }
 };
-
-// Runtime messages of data binding.
-constexpr UINT kBindDataSourceMessage = 0x806F;
-constexpr UINT kBoundDataSourceMessage = 0x8070;
 
 // The common events that units raise themselves.
 namespace common_event {

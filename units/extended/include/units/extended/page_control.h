@@ -23,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "ondra/contract/messages.h"
 #include "platform/accessible.h"
 #include "platform/controls.h"
 #include "platform/framework.h"
@@ -33,8 +34,8 @@ namespace ondra::tessary {
 class ScrollButton;
 
 constexpr char kPageControlClass[] = "CPageControl";
-// To the notification target: wParam a code below, lParam a page index.
-constexpr UINT kPageNotifyMessage = 0x87BC;
+// To the notification target (kPageNotifyMessage): wParam a code below,
+// lParam a page index.
 namespace page_notify {
 constexpr WPARAM kChanged = 1;
 constexpr WPARAM kChanging = 2;  // answer 1 to veto
@@ -42,12 +43,6 @@ constexpr WPARAM kHeaderClicked = 3;
 constexpr WPARAM kHeaderHovered = 4;
 constexpr WPARAM kHeaderRightClicked = 5;
 }  // namespace page_notify
-// From a scroll button: wParam 1, lParam the button's window.
-constexpr UINT kScrollClickMessage = 0x8001;
-// From the tip window: wParam points at a std::string holding the text to
-// show (GBK), which the window may replace; lParam packs the pointer position
-// in client coordinates (x low 16 bits, y high 16 bits). -1 suppresses the tip.
-constexpr UINT kTipTextMessage = 0x8C1C;
 constexpr int kScrollLeftId = 1008;
 constexpr int kScrollRightId = 1009;
 

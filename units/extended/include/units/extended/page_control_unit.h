@@ -4,7 +4,8 @@
 
 #include <cstdint>
 
-#include "runtime/windows/unit_interface.h"
+#include "ondra/contract/notify_codes.h"
+#include "ondra/contract/unit_interface.h"
 #include "units/extended/page_control.h"
 #include "units/extended/page_control_block.h"
 
@@ -19,11 +20,6 @@ constexpr std::int32_t kHeaderHovered = 3;
 constexpr std::int32_t kHeaderRightClicked = 4;
 }  // namespace page_event
 
-// NotifySystem code of the paged-container refresh, and the message a
-// design-time notification window gets instead.
-constexpr std::int32_t kRefreshPagedUnits = 2039;
-constexpr UINT kDesignRefreshMessage = 0x83F2;
-constexpr UINT kReselectMessage = 0x8400;
 
 class PageControlUnit : public CPageControl {
  public:

@@ -6,9 +6,9 @@
 
 #include <cstdint>
 
-#include "runtime/core/program_image.h"
+#include "ondra/contract/program_image.h"
+#include "ondra/contract/unit_interface.h"
 #include "runtime/windows/template_writer.h"
-#include "runtime/windows/unit_interface.h"
 
 namespace ondra::tessary {
 

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 
+#include "ondra/contract/messages.h"
 #include "platform/wintypes.h"
 
 namespace ondra {
@@ -83,17 +84,6 @@ constexpr std::int32_t kIsDefaultButton = 10;
 constexpr std::int32_t kPreFilter = 11;
 }  // namespace unit_request
 
-// Private messages that the window manager sends to unit windows after a load.
-constexpr UINT kUnitsCreatedMessage = 0x806F;
-constexpr UINT kWindowReadyMessage = 0x8004;
-constexpr UINT kWindowDeferredDestroyMessage = 0x8065;
-constexpr UINT kAfterShowMessage = 0x8076;
-// Sent to the window of each unit whose class has kStopOnDestroy when its form
-// window is being destroyed, before the window's destroyed event: the unit
-// stops what it runs (playback, connections, timers) while its window and
-// the form still exist.
-constexpr UINT kStopUnitMessage = 0x8066;
-
 // The value a unit's property entries exchange: two pointer-sized words.
 // Numbers use first; byte data is (address, length); a 64-bit value is (low, high).
 struct PropertyPair {
@@ -111,7 +101,7 @@ using CreateUnitFn = void* (*)(const void* kindData, std::int32_t length, DWORD 
 using PutPropertyFn = std::int32_t (*)(void* unit, std::int32_t ownIndex, const PropertyPair* value,
                                        std::int32_t* outWord);
 // Request 5. The unit's KindData in a block from the runtime heap (NotifySystem
-// 2024; the caller frees it with 2025), and its length; null on failure.
+// kAllocate; the caller frees it with kFree), and its length; null on failure.
 using SaveKindDataFn = void* (*)(void* unit, std::int32_t* outLength);
 // Request 6. Returns 1 when the index is served; byte data comes back as
 // (address, length), the address 0 when empty. The bytes stay the unit's.

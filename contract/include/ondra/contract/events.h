@@ -1,5 +1,6 @@
 // Event handlers of the application and the two forms of event request that
-// units pass to NotifySystem (2008 integer arguments, 2031 typed arguments).
+// units pass to NotifySystem (kRaiseEvent with integer arguments,
+// kRaiseTypedEvent with typed ones).
 #pragma once
 
 #include <cstdint>
@@ -27,7 +28,7 @@ using HandlerFn = HandlerResult (*)(const std::uintptr_t* stack, std::int32_t co
 using EventHandler = const HandlerFn*;
 
 #pragma pack(push, 4)
-// NotifySystem 2008.
+// notify_system::kRaiseEvent.
 struct EventRequest {
   std::uint32_t windowId = 0;
   std::uint32_t unitId = 0;  // 0: the window unit itself
@@ -47,7 +48,7 @@ struct EventArgument {
   std::uint32_t flags = 0;  // bit 0: by reference (the whole value is an address); bit 1: both words
 };
 
-// NotifySystem 2031.
+// notify_system::kRaiseTypedEvent.
 struct TypedEventRequest {
   std::uint32_t windowId = 0;
   std::uint32_t unitId = 0;
