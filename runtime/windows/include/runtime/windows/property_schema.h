@@ -36,7 +36,7 @@
 
 #include "platform/wintypes.h"
 #include "runtime/windows/template_writer.h"
-#include "runtime/windows/unit_interface.h"
+#include "ondra/contract/unit_interface.h"
 
 namespace ondra::schema {
 
