@@ -46,7 +46,9 @@ class ByteReader {
 
   std::size_t Size() const { return size_; }
   std::size_t Position() const { return pos_; }
-  std::size_t Remaining() const { return size_ - pos_; }
+  // The position never passes the size; saying so in the expression lets the
+  // compiler keep the decoders' hot loops free of spills.
+  std::size_t Remaining() const { return pos_ <= size_ ? size_ - pos_ : 0; }
   bool AtEnd() const { return pos_ == size_; }
   bool Ok() const { return ok_; }
   void Fail() { ok_ = false; }
