@@ -19,7 +19,8 @@
 //   ...           with ILC_MASK, the mask: a BMP file of the same layout in
 //                 which set (white) pixels are transparent
 //
-// Malformed input: every read is bounds-checked against the bytes given.
+// Malformed input: every read goes through the checked ByteReader, so it is
+// bounds-checked against the bytes given.
 // A wrong magic or version, a zero image size, a count above the capacity,
 // an image or pixel count above the list limits, a bitmap other than
 // uncompressed 1, 4, 8, 16, 24 or 32 bits (or 16/32 with bit fields), a
@@ -32,6 +33,7 @@
 #include <memory>
 
 #include "image_list.h"
+#include "platform/byte_reader.h"
 #include "platform/controls.h"
 #include "platform/internal/gdi_internal.h"
 
@@ -40,23 +42,6 @@ namespace {
 
 constexpr std::uint16_t kMagic = 0x4C49;
 constexpr std::uint16_t kVersion = 0x0101;
-constexpr std::size_t kHeaderSize = 28;
-
-class Reader {
- public:
-  Reader(const BYTE* data, std::size_t size) : data_(data), size_(size) {}
-  bool Has(std::size_t at, std::size_t n) const { return at <= size_ && n <= size_ - at; }
-  std::uint16_t U16(std::size_t at) const { return static_cast<std::uint16_t>(data_[at] | (data_[at + 1] << 8)); }
-  std::uint32_t U32(std::size_t at) const {
-    return static_cast<std::uint32_t>(data_[at]) | (static_cast<std::uint32_t>(data_[at + 1]) << 8) |
-           (static_cast<std::uint32_t>(data_[at + 2]) << 16) | (static_cast<std::uint32_t>(data_[at + 3]) << 24);
-  }
-  const BYTE* At(std::size_t at) const { return data_ + at; }
-
- private:
-  const BYTE* data_;
-  std::size_t size_;
-};
 
 struct Sheet {
   int width = 0;
@@ -80,19 +65,25 @@ std::uint32_t Channel(std::uint32_t v, std::uint32_t mask) {
   return max ? (v * 255 + max / 2) / max : 0;
 }
 
-// Reads one BMP file at `at`; on success sets *end to the end of its pixels.
-bool ReadBmp(const Reader& r, std::size_t at, Sheet* out, std::size_t* end) {
-  if (!r.Has(at, 14 + 40) || r.U16(at) != 0x4D42) return false;
-  const std::uint32_t offBits = r.U32(at + 10);
-  const std::size_t info = at + 14;
-  const std::uint32_t headerSize = r.U32(info);
-  if (headerSize < 40 || !r.Has(info, headerSize)) return false;
-  const std::int32_t width = static_cast<std::int32_t>(r.U32(info + 4));
-  const std::int32_t rawHeight = static_cast<std::int32_t>(r.U32(info + 8));
-  const std::uint16_t planes = r.U16(info + 12);
-  const std::uint16_t bpp = r.U16(info + 14);
-  const std::uint32_t compression = r.U32(info + 16);
-  std::uint32_t colorsUsed = r.U32(info + 32);
+// Reads one BMP file starting at the reader's position; on success leaves the
+// reader at the end of its pixels.
+bool ReadBmp(ByteReader& stream, Sheet* out) {
+  const std::size_t at = stream.Position();
+  const std::uint16_t magic = stream.U16();
+  stream.Skip(8);  // file size and reserved words: not trusted
+  const std::uint32_t offBits = stream.U32();
+  const std::size_t info = stream.Position();
+  const std::uint32_t headerSize = stream.U32();
+  const std::int32_t width = stream.I32();
+  const std::int32_t rawHeight = stream.I32();
+  const std::uint16_t planes = stream.U16();
+  const std::uint16_t bpp = stream.U16();
+  const std::uint32_t compression = stream.U32();
+  stream.Skip(12);  // image size and resolution
+  std::uint32_t colorsUsed = stream.U32();
+  stream.Skip(4);  // important colours
+  if (!stream.Ok() || magic != 0x4D42) return false;
+  if (headerSize < 40 || !stream.Seek(info) || !stream.Has(headerSize)) return false;
   if (planes != 1 || width <= 0 || rawHeight == 0 || rawHeight == INT32_MIN) return false;
   const bool topDown = rawHeight < 0;
   const std::int32_t height = topDown ? -rawHeight : rawHeight;
@@ -107,31 +98,34 @@ bool ReadBmp(const Reader& r, std::size_t at, Sheet* out, std::size_t* end) {
   if (bpp == 32) rMask = 0xFF0000, gMask = 0x00FF00, bMask = 0x0000FF;
   if (fields) {
     // Version 1 headers keep the three masks after the header; later ones inside it.
-    std::size_t m = headerSize >= 52 ? info + 40 : after;
-    if (!r.Has(m, 12)) return false;
-    rMask = r.U32(m), gMask = r.U32(m + 4), bMask = r.U32(m + 8);
+    if (!stream.Seek(headerSize >= 52 ? info + 40 : after)) return false;
+    rMask = stream.U32(), gMask = stream.U32(), bMask = stream.U32();
+    if (!stream.Ok()) return false;
     if (headerSize < 52) after += 12;
   }
   std::vector<std::uint32_t> palette;
   if (bpp <= 8) {
     const std::uint32_t most = 1u << bpp;
     if (colorsUsed == 0 || colorsUsed > most) colorsUsed = most;
-    if (!r.Has(after, static_cast<std::size_t>(colorsUsed) * 4)) return false;
-    for (std::uint32_t i = 0; i < colorsUsed; ++i) palette.push_back(r.U32(after + 4 * i) & 0xFFFFFF);
+    if (!stream.Seek(after)) return false;
+    for (std::uint32_t i = 0; i < colorsUsed; ++i) palette.push_back(stream.U32() & 0xFFFFFF);
+    if (!stream.Ok()) return false;
     after += static_cast<std::size_t>(colorsUsed) * 4;
     palette.resize(most, 0);
   }
-  const std::size_t bits = offBits ? at + offBits : after;
   if (offBits && offBits < 14 + headerSize) return false;
   const std::size_t stride = ((static_cast<std::size_t>(width) * bpp + 31) / 32) * 4;
   const std::size_t total = stride * static_cast<std::size_t>(height);
-  if (!r.Has(bits, total)) return false;
+  // A pixel offset past the end fails the seek; a sound one is where the rows start.
+  if (!stream.Seek(offBits ? at + offBits : after)) return false;
+  const BYTE* bits = stream.Bytes(total);
+  if (!bits) return false;
 
   out->width = width;
   out->height = height;
   out->pixels.assign(static_cast<std::size_t>(width) * height, 0);
   for (std::int32_t y = 0; y < height; ++y) {
-    const BYTE* row = r.At(bits + stride * static_cast<std::size_t>(topDown ? y : height - 1 - y));
+    const BYTE* row = bits + stride * static_cast<std::size_t>(topDown ? y : height - 1 - y);
     std::uint32_t* dst = out->pixels.data() + static_cast<std::size_t>(y) * width;
     for (std::int32_t x = 0; x < width; ++x) {
       std::uint32_t p = 0;
@@ -155,7 +149,6 @@ bool ReadBmp(const Reader& r, std::size_t at, Sheet* out, std::size_t* end) {
       dst[x] = p;
     }
   }
-  *end = bits + total;
   return true;
 }
 
@@ -219,17 +212,19 @@ HIMAGELIST ImageList_Read(const BYTE* data, std::size_t size, std::size_t* consu
   platform::RegisterStandardControls();
   if (consumed) *consumed = 0;
   if (!data) return nullptr;
-  Reader r(data, size);
-  if (!r.Has(0, kHeaderSize) || r.U16(0) != kMagic) return nullptr;
-  const std::uint16_t version = r.U16(2);
+  platform::ByteReader r(data, size);
+  const std::uint16_t magic = r.U16();
+  const std::uint16_t version = r.U16();
+  const int count = r.U16();
+  const int capacity = r.U16();
+  const int grow = r.U16();
+  const int cx = r.U16();
+  const int cy = r.U16();
+  const COLORREF background = r.U32();
+  const UINT flags = r.U16();
+  r.Skip(8);  // overlay indices
+  if (!r.Ok() || magic != kMagic) return nullptr;
   if (version != kVersion && version != 0x0100) return nullptr;
-  const int count = r.U16(4);
-  const int capacity = r.U16(6);
-  const int grow = r.U16(8);
-  const int cx = r.U16(10);
-  const int cy = r.U16(12);
-  const COLORREF background = r.U32(14);
-  const UINT flags = r.U16(18);
   if (cx <= 0 || cy <= 0 || cx > kMaxImageSide || cy > kMaxImageSide)
     return nullptr;
   if (count > capacity && capacity != 0) return nullptr;
@@ -238,13 +233,13 @@ HIMAGELIST ImageList_Read(const BYTE* data, std::size_t size, std::size_t* consu
     return nullptr;
 
   Sheet images;
-  std::size_t end = 0;
-  if (!ReadBmp(r, kHeaderSize, &images, &end)) return nullptr;
+  if (!ReadBmp(r, &images)) return nullptr;
   Sheet mask;
   if (flags & ILC_MASK) {
-    if (!ReadBmp(r, end, &mask, &end)) return nullptr;
+    if (!ReadBmp(r, &mask)) return nullptr;
     if (mask.width < images.width || mask.height < images.height) return nullptr;
   }
+  const std::size_t end = r.Position();
 
   auto list = std::make_unique<_IMAGELIST>();
   list->cx = cx;

@@ -1,11 +1,13 @@
 // The memory file and the archive over it.
 //
-// Malformed input policy: the archive never reads outside the buffer. A value
-// or block that runs past the end throws EndOfFile before anything is copied;
-// a string length is checked against the bytes that remain before any memory
-// is reserved for it, so a corrupt length cannot ask for gigabytes.
+// Malformed input policy: the archive reads through the platform's checked
+// reader (platform/byte_reader.h), so it never reads outside the buffer. A
+// value or block that runs past the end throws EndOfFile before anything is
+// copied; a string length is checked against the bytes that remain before any
+// memory is reserved for it, so a corrupt length cannot ask for gigabytes.
 #include <algorithm>
 
+#include "platform/byte_reader.h"
 #include "platform/framework.h"
 
 namespace platform {
@@ -36,8 +38,14 @@ std::size_t MemFile::Seek(std::size_t position) {
 
 void Archive::Read(void* out, std::size_t n) {
   if (!IsLoading()) throw ArchiveException(ArchiveException::Cause::WriteOnly, "archive is storing");
-  if (n > file_.Remaining()) throw ArchiveException(ArchiveException::Cause::EndOfFile, "read past the end of the data");
-  file_.Read(out, n);
+  // The archive's face on the checked reader: the same bytes, from the file's
+  // position; a read that fails leaves both the value and the position as
+  // they were.
+  ByteReader bytes(file_.Bytes().data(), file_.GetLength());
+  if (!bytes.Seek(file_.GetPosition()) || !bytes.Read(out, n)) {
+    throw ArchiveException(ArchiveException::Cause::EndOfFile, "read past the end of the data");
+  }
+  file_.Seek(bytes.Position());
 }
 
 void Archive::Write(const void* data, std::size_t n) {

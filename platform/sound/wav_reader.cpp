@@ -14,10 +14,12 @@
 //    rate from 1000 to 384000 Hz. The block alignment and byte rate in the
 //    header are not trusted; the frame size comes from channels and bits.
 //  - "data" is cut to whole frames; a file without a single frame is refused.
-//  - Every offset is checked against the bytes left before it is used; sizes
-//    are 32-bit and compared against what remains, never added blindly.
+//  - Every read goes through the checked ByteReader: sizes are 32-bit and
+//    compared against what remains, never added blindly, and a chunk is read
+//    as a reader of its own that ends where its body ends.
 #include <cstring>
 
+#include "platform/byte_reader.h"
 #include "platform/sound.h"
 
 namespace platform {
@@ -28,31 +30,28 @@ constexpr std::uint16_t kFormatExtensible = 0xFFFE;
 constexpr std::uint32_t kLowestRate = 1000;
 constexpr std::uint32_t kHighestRate = 384000;
 
-std::uint16_t U16(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[0] | p[1] << 8); }
-std::uint32_t U32(const std::uint8_t* p) {
-  return static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
-         static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24;
-}
-
 bool Fail(std::string* reason, const char* text) {
   if (reason) *reason = text;
   return false;
 }
 
 // Reads the format chunk's body into out; false with a reason when unsupported.
-bool ReadFormat(const std::uint8_t* body, std::uint32_t size, WavSound& out, std::string* reason) {
-  if (size < 16) return Fail(reason, "format chunk shorter than 16 bytes");
-  std::uint16_t format = U16(body);
+bool ReadFormat(ByteReader body, WavSound& out, std::string* reason) {
+  if (body.Size() < 16) return Fail(reason, "format chunk shorter than 16 bytes");
+  std::uint16_t format = body.U16();
+  out.channels = body.U16();
+  out.sampleRate = body.U32();
+  body.Skip(6);  // byte rate and block alignment: not trusted
+  out.bitsPerSample = body.U16();
   if (format == kFormatExtensible) {
     // cbSize (2), valid bits (2), channel mask (4), then the sub-format GUID
     // whose first two bytes are the plain format tag.
-    if (size < 40) return Fail(reason, "extensible format chunk shorter than 40 bytes");
-    format = U16(body + 24);
+    if (body.Size() < 40) return Fail(reason, "extensible format chunk shorter than 40 bytes");
+    body.Skip(8);
+    format = body.U16();
   }
+  if (!body.Ok()) return Fail(reason, "format chunk cut short");
   if (format != kFormatPcm) return Fail(reason, "not PCM");
-  out.channels = U16(body + 2);
-  out.sampleRate = U32(body + 4);
-  out.bitsPerSample = U16(body + 14);
   if (out.channels != 1 && out.channels != 2) return Fail(reason, "channels other than 1 or 2");
   if (out.bitsPerSample != 8 && out.bitsPerSample != 16) return Fail(reason, "bits per sample other than 8 or 16");
   if (out.sampleRate < kLowestRate || out.sampleRate > kHighestRate) return Fail(reason, "sample rate out of range");
@@ -67,47 +66,50 @@ std::uint32_t WavSound::DurationMs() const {
 }
 
 bool LooksLikeWav(const void* data, std::size_t length) {
-  auto p = static_cast<const std::uint8_t*>(data);
-  return p && length >= 12 && std::memcmp(p, "RIFF", 4) == 0 && std::memcmp(p + 8, "WAVE", 4) == 0;
+  ByteReader r(data, length);
+  const std::uint8_t* riff = r.Bytes(4);
+  r.Skip(4);
+  const std::uint8_t* wave = r.Bytes(4);
+  return r.Ok() && std::memcmp(riff, "RIFF", 4) == 0 && std::memcmp(wave, "WAVE", 4) == 0;
 }
 
 bool LooksLikeMidi(const void* data, std::size_t length) {
-  auto p = static_cast<const std::uint8_t*>(data);
-  return p && length >= 4 && std::memcmp(p, "MThd", 4) == 0;
+  ByteReader r(data, length);
+  const std::uint8_t* magic = r.Bytes(4);
+  return r.Ok() && std::memcmp(magic, "MThd", 4) == 0;
 }
 
 bool ReadWav(const void* data, std::size_t length, WavSound& out, std::string* reason) {
   out = WavSound{};
   WavSound sound;
   if (!LooksLikeWav(data, length)) return Fail(reason, "no RIFF WAVE header");
-  auto bytes = static_cast<const std::uint8_t*>(data);
+  ByteReader file(data, length);
+  file.Skip(12);  // "RIFF", the RIFF size (ignored) and "WAVE"
 
   bool haveFormat = false;
-  const std::uint8_t* samples = nullptr;
-  std::uint32_t sampleBytes = 0;
-  std::size_t at = 12;
-  while (!(haveFormat && samples)) {
-    if (length - at < 8) return Fail(reason, haveFormat ? "no data chunk" : "no format chunk");
-    const std::uint8_t* header = bytes + at;
-    std::uint32_t size = U32(header + 4);
-    at += 8;
-    if (size > length - at) return Fail(reason, "chunk runs past the end");
-    if (std::memcmp(header, "fmt ", 4) == 0) {
+  ByteReader samples;
+  bool haveSamples = false;
+  while (!(haveFormat && haveSamples)) {
+    if (!file.Has(8)) return Fail(reason, haveFormat ? "no data chunk" : "no format chunk");
+    const std::uint8_t* id = file.Bytes(4);
+    const std::uint32_t size = file.U32();
+    ByteReader body = file.Sub(size);
+    if (!file.Ok()) return Fail(reason, "chunk runs past the end");
+    if (std::memcmp(id, "fmt ", 4) == 0) {
       if (haveFormat) return Fail(reason, "second format chunk");
-      if (!ReadFormat(bytes + at, size, sound, reason)) return false;
+      if (!ReadFormat(body, sound, reason)) return false;
       haveFormat = true;
-    } else if (std::memcmp(header, "data", 4) == 0 && !samples) {
-      samples = bytes + at;
-      sampleBytes = size;
+    } else if (std::memcmp(id, "data", 4) == 0 && !haveSamples) {
+      samples = body;
+      haveSamples = true;
     }
-    at += size;
     // The pad byte of an odd chunk; at the very end it may be missing.
-    if ((size & 1) && at < length) ++at;
+    if ((size & 1) && !file.AtEnd()) file.Skip(1);
   }
 
   std::uint32_t frameBytes = static_cast<std::uint32_t>(sound.channels * sound.bitsPerSample / 8);
-  sound.samples = samples;
-  sound.frameCount = sampleBytes / frameBytes;
+  sound.samples = samples.Data();
+  sound.frameCount = static_cast<std::uint32_t>(samples.Size() / frameBytes);
   if (sound.frameCount == 0) return Fail(reason, "no sample frames");
   out = sound;
   return true;

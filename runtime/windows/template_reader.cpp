@@ -1,5 +1,8 @@
 #include <algorithm>
-#include <cstring>
+#include <span>
+#include <string_view>
+
+#include "platform/byte_reader.h"
 
 #include "ondra/contract/unit_interface.h"
 #include "runtime/windows/window_template.h"
@@ -7,54 +10,46 @@
 namespace ondra {
 namespace {
 
-// A forward-only reader over bytes that it does not own. Every read that would
-// run past the end throws, so no caller ever indexes outside the data.
-class ByteReader {
+// The template loader's face on the platform's checked reader: the loader
+// reports a damaged template by throwing TemplateError at the first read that
+// fails, so each read checks the reader once and no caller ever sees a value
+// read past the end.
+class TemplateBytes {
  public:
-  ByteReader(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
+  TemplateBytes(const std::uint8_t* data, std::size_t size) : bytes_(data, size) {}
 
-  std::size_t Remaining() const { return size_ - pos_; }
-  bool AtEnd() const { return pos_ == size_; }
+  std::size_t Remaining() const { return bytes_.Remaining(); }
 
-  std::uint32_t Word() {
-    std::uint32_t v;
-    std::memcpy(&v, Take(4), 4);
-    return v;
-  }
+  std::uint32_t Word() { return Checked(bytes_.U32()); }
   std::int32_t SignedWord() { return static_cast<std::int32_t>(Word()); }
-  const std::uint8_t* Take(std::size_t n) {
-    if (n > Remaining()) throw TemplateError("template read past the end");
-    const std::uint8_t* p = data_ + pos_;
-    pos_ += n;
-    return p;
-  }
+  const std::uint8_t* Take(std::size_t n) { return Checked(bytes_.Bytes(n)); }
   std::string LengthText() {
-    std::uint32_t n = Word();
-    const std::uint8_t* p = Take(n);
-    return std::string(reinterpret_cast<const char*>(p), n);
+    const std::span<const std::uint8_t> text = Checked(bytes_.Block32());
+    return std::string(text.begin(), text.end());
   }
   std::vector<std::uint8_t> Block() {
-    std::uint32_t n = Word();
+    const std::span<const std::uint8_t> block = Checked(bytes_.Block32());
+    return std::vector<std::uint8_t>(block.begin(), block.end());
+  }
+  std::string ZeroText() {
+    const std::string_view text = bytes_.ZeroText();
+    if (!bytes_.Ok()) throw TemplateError("unterminated text");
+    return std::string(text);
+  }
+  std::vector<std::uint8_t> Rest() {
+    const std::size_t n = Remaining();
     const std::uint8_t* p = Take(n);
     return std::vector<std::uint8_t>(p, p + n);
   }
-  std::string ZeroText() {
-    const void* end = std::memchr(data_ + pos_, 0, Remaining());
-    if (!end) throw TemplateError("unterminated text");
-    std::size_t n = static_cast<const std::uint8_t*>(end) - (data_ + pos_);
-    std::string s(reinterpret_cast<const char*>(data_ + pos_), n);
-    pos_ += n + 1;
-    return s;
-  }
-  std::vector<std::uint8_t> Rest() {
-    const std::uint8_t* p = Take(Remaining());
-    return std::vector<std::uint8_t>(p, data_ + size_);
-  }
 
  private:
-  const std::uint8_t* data_;
-  std::size_t size_;
-  std::size_t pos_ = 0;
+  template <class T>
+  T Checked(T value) const {
+    if (!bytes_.Ok()) throw TemplateError("template read past the end");
+    return value;
+  }
+
+  platform::ByteReader bytes_;
 };
 
 // The bounds that property writes apply to a unit's position and size; a
@@ -65,7 +60,7 @@ constexpr std::int32_t kMaxCoordinate = 32627;
 std::int32_t Coordinate(std::int32_t v) { return std::clamp(v, -kMaxCoordinate, kMaxCoordinate); }
 std::int32_t Extent(std::int32_t v) { return std::clamp(v, 0, kMaxCoordinate); }
 
-UnitRecord ReadMenuItem(ByteReader& r, const CodeTable& code) {
+UnitRecord ReadMenuItem(TemplateBytes& r, const CodeTable& code) {
   UnitRecord u;
   u.typeId = r.Word();
   for (std::uint32_t& w : u.reserved) w = r.Word();
@@ -80,7 +75,7 @@ UnitRecord ReadMenuItem(ByteReader& r, const CodeTable& code) {
   return u;
 }
 
-UnitRecord ReadUnit(ByteReader& r, const CodeTable& code) {
+UnitRecord ReadUnit(TemplateBytes& r, const CodeTable& code) {
   UnitRecord u;
   u.typeId = r.Word();
   u.linkedUnit = r.Word();
@@ -119,10 +114,10 @@ UnitRecord ReadUnit(ByteReader& r, const CodeTable& code) {
   return u;
 }
 
-void ReadUnitCollection(ByteReader& r, WindowForm& form, const CodeTable& code) {
+void ReadUnitCollection(TemplateBytes& r, WindowForm& form, const CodeTable& code) {
   std::uint32_t count = r.Word();
   std::vector<std::uint8_t> block = r.Block();
-  ByteReader index(block.data(), block.size());
+  TemplateBytes index(block.data(), block.size());
   if (count > block.size() / 8) throw TemplateError("unit index past the end");
   std::vector<std::uint32_t> ids(count), offsets(count);
   for (auto& id : ids) id = index.Word();
@@ -136,11 +131,11 @@ void ReadUnitCollection(ByteReader& r, WindowForm& form, const CodeTable& code) 
   for (std::uint32_t i = 0; i < count; ++i) {
     // Each record is found through its offset and bounded by its own length.
     if (offsets[i] > block.size() - base) throw TemplateError("unit offset past the end");
-    ByteReader at(block.data() + base + offsets[i], block.size() - base - offsets[i]);
+    TemplateBytes at(block.data() + base + offsets[i], block.size() - base - offsets[i]);
     std::uint32_t length = at.Word();
     recordBytes += std::size_t{4} + length;
     if (recordBytes > block.size() - base) throw TemplateError("unit records larger than their block");
-    ByteReader record(at.Take(length), length);
+    TemplateBytes record(at.Take(length), length);
     UnitRecord u = IsMenuItemId(ids[i]) ? ReadMenuItem(record, code) : ReadUnit(record, code);
     u.unitId = ids[i];
     form.units.push_back(std::move(u));
@@ -182,10 +177,10 @@ std::vector<std::unique_ptr<WindowForm>> ReadWindowTemplate(const std::uint8_t* 
   std::vector<std::unique_ptr<WindowForm>> forms;
   if (size == 0) return forms;
   if (!data) throw TemplateError("no template data");
-  ByteReader r(data, size);
+  TemplateBytes r(data, size);
   std::vector<std::uint8_t> index = r.Block();
   std::size_t count = index.size() / 8;
-  ByteReader ids(index.data(), index.size());
+  TemplateBytes ids(index.data(), index.size());
   for (std::size_t i = 0; i < count; ++i) {
     auto form = std::make_unique<WindowForm>();
     form->windowId = ids.Word();

@@ -131,6 +131,10 @@ TEST_F(ImageListTest, DamagedStreamsFailCleanly) {
       {"bit count", 28 + 14 + 14, {0x07}},
       {"compression", 28 + 14 + 16, {0x01}},
       {"negative width", 28 + 14 + 4, {0xFF, 0xFF, 0xFF, 0xFF}},
+      {"pixel offset past the end", 28 + 10, {0xF0, 0xFF, 0xFF, 0xFF}},
+      {"pixel offset inside the headers", 28 + 10, {0x10, 0x00, 0x00, 0x00}},
+      {"header size past the end", 28 + 14, {0xF0, 0xFF, 0xFF, 0xFF}},
+      {"header size below 40", 28 + 14, {0x0C, 0x00, 0x00, 0x00}},
   };
   for (const Patch& p : patches) {
     std::vector<BYTE> bytes = kStream;

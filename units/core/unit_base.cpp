@@ -39,10 +39,9 @@ void ReportAllocationFailure(std::size_t bytes) {
 // ---------------------------------------------------------------- KindData
 
 bool KindReader::U32(std::uint32_t& out) {
-  if (!ok_ || length_ - pos_ < 4) return ok_ = false;
-  out = static_cast<std::uint32_t>(data_[pos_]) | static_cast<std::uint32_t>(data_[pos_ + 1]) << 8 |
-        static_cast<std::uint32_t>(data_[pos_ + 2]) << 16 | static_cast<std::uint32_t>(data_[pos_ + 3]) << 24;
-  pos_ += 4;
+  const std::uint32_t v = bytes_.U32();
+  if (!bytes_.Ok()) return false;
+  out = v;
   return true;
 }
 
@@ -54,22 +53,18 @@ bool KindReader::I32(std::int32_t& out) {
 }
 
 bool KindReader::Bytes(std::vector<std::uint8_t>& out) {
-  std::uint32_t n = 0;
-  if (!U32(n)) return false;
-  if (n > length_ - pos_) return ok_ = false;
-  out.assign(data_ + pos_, data_ + pos_ + n);
-  pos_ += n;
+  const std::span<const std::uint8_t> block = bytes_.Block32();
+  if (!bytes_.Ok()) return false;
+  out.assign(block.begin(), block.end());
   return true;
 }
 
 bool KindReader::Text(std::string& out) {
-  std::uint32_t n = 0;
-  if (!U32(n)) return false;
-  if (n > length_ - pos_) return ok_ = false;
-  out.assign(reinterpret_cast<const char*>(data_ + pos_), n);
+  const std::span<const std::uint8_t> block = bytes_.Block32();
+  if (!bytes_.Ok()) return false;
   // A text is zero-terminated for the platform; an embedded zero ends it.
-  out.resize(std::strlen(out.c_str()));
-  pos_ += n;
+  const auto end = std::find(block.begin(), block.end(), std::uint8_t{0});
+  out.assign(block.begin(), end);
   return true;
 }
 

@@ -244,9 +244,10 @@ class MemFile {
   std::size_t pos_ = 0;
 };
 
-// Reads or writes little-endian values on a MemFile. Every read that cannot be
-// satisfied in full throws ArchiveException(EndOfFile) and leaves the value
-// untouched; writing to a loading archive or reading from a storing one
+// Reads or writes little-endian values on a MemFile. Reads go through the
+// checked ByteReader (platform/byte_reader.h); this face throws at its
+// boundary instead: every read that cannot be satisfied in full throws
+// ArchiveException(EndOfFile) and leaves the value and the position untouched; writing to a loading archive or reading from a storing one
 // throws too.
 class Archive {
   static_assert(std::endian::native == std::endian::little, "values are copied as they lie in memory");

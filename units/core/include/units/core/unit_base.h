@@ -20,6 +20,7 @@
 #include "ondra/contract/notify_codes.h"
 #include "ondra/contract/program_image.h"
 #include "ondra/contract/unit_interface.h"
+#include "platform/byte_reader.h"
 #include "platform/framework.h"
 #include "platform/wintypes.h"
 
@@ -43,28 +44,25 @@ namespace notify = ondra::notify_system;
 
 // ---------------------------------------------------------------- KindData
 
-// Reads the little-endian KindData stream. Malformed input policy: every read
-// is bounds-checked; the first read that runs past the end marks the reader
-// failed, leaves its target untouched, and every later read fails too, so a
-// kind reads its fields in sequence and checks Ok() once at the end. A length
-// prefix larger than the bytes left fails the same way.
+// Reads the little-endian KindData stream, through the platform's checked
+// reader. Malformed input policy: every read is bounds-checked; the first read
+// that runs past the end marks the reader failed, leaves its target untouched,
+// and every later read fails too, so a kind reads its fields in sequence and
+// checks Ok() once at the end. A length prefix larger than the bytes left
+// fails the same way.
 class KindReader {
  public:
-  KindReader(const void* data, std::size_t length)
-      : data_(static_cast<const std::uint8_t*>(data)), length_(data ? length : 0) {}
+  KindReader(const void* data, std::size_t length) : bytes_(data, length) {}
 
   bool U32(std::uint32_t& out);
   bool I32(std::int32_t& out);
   bool Bytes(std::vector<std::uint8_t>& out);  // u32 length, then the bytes
   bool Text(std::string& out);                 // u32 length, then GBK bytes, no terminator
-  bool Ok() const { return ok_; }
-  std::size_t Position() const { return pos_; }
+  bool Ok() const { return bytes_.Ok(); }
+  std::size_t Position() const { return bytes_.Position(); }
 
  private:
-  const std::uint8_t* data_;
-  std::size_t length_;
-  std::size_t pos_ = 0;
-  bool ok_ = true;
+  platform::ByteReader bytes_;
 };
 
 class KindWriter {
