@@ -82,46 +82,73 @@ std::vector<std::vector<Tap>> Taps(int n, int srcN, bool flip, bool smooth) {
   return out;
 }
 
-// Resamples the converted source (sw x sh) into a w x h image.
-std::vector<std::uint32_t> Resample(const std::vector<std::uint32_t>& src, int sw, int sh, int w, int h, bool flipX,
-                                    bool flipY, bool smooth) {
+// The source rectangle of a stretch, read in place: pixel (i, j) of the
+// rectangle is the surface pixel at (x0 + i, y0 + j), clamped to the surface,
+// converted into destination colours.
+struct StretchSource {
+  const Surface* surface;
+  int x0, y0;
+  Converter conv;
+  const std::uint32_t* Row(int j) const { return surface->Row(std::clamp(y0 + j, 0, surface->height - 1)); }
+  std::uint32_t At(const std::uint32_t* row, int i) const {
+    return conv(row[std::clamp(x0 + i, 0, surface->width - 1)]);
+  }
+};
+
+// Resamples the source (sw x sh) into a w x h image.
+std::vector<std::uint32_t> Resample(const StretchSource& src, int sw, int sh, int w, int h, bool flipX, bool flipY,
+                                    bool smooth) {
   auto tx = Taps(w, sw, flipX, smooth);
   auto ty = Taps(h, sh, flipY, smooth);
   std::vector<std::uint32_t> out(static_cast<std::size_t>(w) * h);
   if (!smooth) {
     for (int y = 0; y < h; ++y) {
-      const std::uint32_t* row = src.data() + static_cast<std::size_t>(ty[y][0].index) * sw;
+      const std::uint32_t* row = src.Row(ty[y][0].index);
       std::uint32_t* o = out.data() + static_cast<std::size_t>(y) * w;
-      for (int x = 0; x < w; ++x) o[x] = row[tx[x][0].index];
+      for (int x = 0; x < w; ++x) o[x] = src.At(row, tx[x][0].index);
     }
     return out;
   }
-  // Horizontal pass into float channels, then vertical.
-  std::vector<float> mid(static_cast<std::size_t>(w) * sh * 3);
-  for (int y = 0; y < sh; ++y) {
-    const std::uint32_t* row = src.data() + static_cast<std::size_t>(y) * sw;
-    float* m = mid.data() + static_cast<std::size_t>(y) * w * 3;
+  // Horizontal pass into float channels, then vertical. Each output row
+  // reads a run of consecutive source rows, and runs move one way, so only
+  // the horizontal results of the longest run are kept, in a ring: source
+  // row s lives in slot s % ring until a row of another run takes the slot.
+  int ring = 1;
+  for (const auto& taps : ty) ring = std::max(ring, taps.back().index - taps.front().index + 1);
+  std::vector<float> mid(static_cast<std::size_t>(w) * ring * 3);
+  std::vector<int> held(static_cast<std::size_t>(ring), -1);
+  auto horizontal = [&](int s) -> const float* {
+    const std::size_t slot = static_cast<std::size_t>(s % ring);
+    float* m = mid.data() + slot * w * 3;
+    if (held[slot] == s) return m;
+    held[slot] = s;
+    const std::uint32_t* row = src.Row(s);
     for (int x = 0; x < w; ++x) {
       float r = 0, g = 0, b = 0;
       for (const Tap& t : tx[x]) {
-        std::uint32_t p = row[t.index];
+        std::uint32_t p = src.At(row, t.index);
         r += t.weight * ((p >> 16) & 0xFF);
         g += t.weight * ((p >> 8) & 0xFF);
         b += t.weight * (p & 0xFF);
       }
       m[x * 3] = r, m[x * 3 + 1] = g, m[x * 3 + 2] = b;
     }
-  }
+    return m;
+  };
   auto channel = [](float v) { return static_cast<std::uint32_t>(std::clamp(std::lround(v), 0L, 255L)); };
+  std::vector<const float*> rows;
   for (int y = 0; y < h; ++y) {
+    rows.clear();
+    for (const Tap& t : ty[y]) rows.push_back(horizontal(t.index));
     std::uint32_t* o = out.data() + static_cast<std::size_t>(y) * w;
     for (int x = 0; x < w; ++x) {
       float r = 0, g = 0, b = 0;
-      for (const Tap& t : ty[y]) {
-        const float* m = mid.data() + (static_cast<std::size_t>(t.index) * w + x) * 3;
-        r += t.weight * m[0];
-        g += t.weight * m[1];
-        b += t.weight * m[2];
+      for (std::size_t k = 0; k < rows.size(); ++k) {
+        const float weight = ty[y][k].weight;
+        const float* m = rows[k] + static_cast<std::size_t>(x) * 3;
+        r += weight * m[0];
+        g += weight * m[1];
+        b += weight * m[2];
       }
       o[x] = (channel(r) << 16) | (channel(g) << 8) | channel(b);
     }
@@ -231,13 +258,8 @@ bool Blit(DC& dest, int x, int y, int w, int h, const BlitSource* src, int xs, i
     } else {
       // Guard against absurd sizes from bad input before allocating.
       if (static_cast<long long>(sw) * sh > (1LL << 28) || static_cast<long long>(w) * h > (1LL << 28)) return false;
-      std::vector<std::uint32_t> conv_src(static_cast<std::size_t>(sw) * sh);
-      for (int j = 0; j < sh; ++j) {
-        const std::uint32_t* row = ss->Row(std::clamp(sy0 + j, 0, ss->height - 1));
-        for (int i = 0; i < sw; ++i) conv_src[static_cast<std::size_t>(j) * sw + i] = conv(row[std::clamp(sx0 + i, 0, ss->width - 1)]);
-      }
       bool smooth = dest.state.stretchMode == HALFTONE;
-      image = Resample(conv_src, sw, sh, w, h, flipX, flipY, smooth);
+      image = Resample(StretchSource{ss, sx0, sy0, conv}, sw, sh, w, h, flipX, flipY, smooth);
     }
   }
 

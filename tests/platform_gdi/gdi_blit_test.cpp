@@ -1,4 +1,8 @@
 // Raster operations, monochrome conversions and stretching.
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
 #include "gdi_fixture.h"
 
 using gdi_test::MemoryCanvas;
@@ -124,6 +128,43 @@ TEST(GdiBlit, StretchModesAndMirroring) {
   StretchBlt(mirror.dc, 2, 0, -2, 1, src.dc, 0, 0, 2, 1, SRCCOPY);
   EXPECT_EQ(mirror.Px(0, 0), 0xFFFFFFu);
   EXPECT_EQ(mirror.Px(1, 0), 0u);
+}
+
+// Halftone reads runs of source rows for each target row; shrinking,
+// mirrored shrinking and growing must each blend the right rows. Every
+// source row is one grey, 20 levels darker than the one below it, so a
+// target row's grey says which rows it blended.
+TEST(GdiBlit, HalftoneBlendsTheRightRows) {
+  constexpr int kRows = 11;
+  MemoryCanvas src(5, kRows, 0);
+  for (int j = 0; j < kRows; ++j)
+    for (int i = 0; i < 5; ++i) SetPixel(src.dc, i, j, RGB(20 * j, 20 * j, 20 * j));
+  auto expected = [](int i, int n, bool flip) {
+    const int u = flip ? n - 1 - i : i;
+    const double scale = static_cast<double>(kRows) / n;
+    double v = 0;
+    if (n < kRows) {
+      const double a = u * scale, b = (u + 1) * scale;
+      for (int s = 0; s < kRows; ++s) v += std::max(0.0, std::min<double>(s + 1, b) - std::max<double>(s, a)) * 20 * s;
+      v /= scale;
+    } else {
+      const double f = std::clamp((u + 0.5) * scale - 0.5, 0.0, kRows - 1.0);
+      const int s0 = static_cast<int>(f), s1 = std::min(s0 + 1, kRows - 1);
+      v = 20 * s0 + (f - s0) * (20 * s1 - 20 * s0);
+    }
+    return static_cast<int>(std::lround(v));
+  };
+  for (int height : {3, -4, 25}) {
+    const int n = std::abs(height);
+    MemoryCanvas dst(2, n, 0xFFFFFF);
+    SetStretchBltMode(dst.dc, HALFTONE);
+    ASSERT_TRUE(StretchBlt(dst.dc, 0, height < 0 ? n : 0, 2, height, src.dc, 0, 0, 5, kRows, SRCCOPY));
+    for (int y = 0; y < n; ++y) {
+      const int grey = GetRValue(dst.Px(1, y));
+      EXPECT_NEAR(grey, expected(y, n, height < 0), 1) << "height " << height << " row " << y;
+      EXPECT_EQ(dst.Px(0, y), dst.Px(1, y));
+    }
+  }
 }
 
 TEST(GdiBlit, PatternBrushAndOverlappingCopy) {

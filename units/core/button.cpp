@@ -74,7 +74,11 @@ bool ButtonImage::Make(const ByteSet& bytes, COLORREF background) {
       }
       DeleteDC(memory);
     }
-    if (bitmap) return true;
+    // The bitmap is all that is drawn: the decoded pixels are not kept beside it.
+    if (bitmap) {
+      picture.reset();
+      return true;
+    }
   }
   Release();
   return false;
