@@ -1,82 +1,17 @@
 // The window unit's data: its KindData (versions 0 to 6) through its property
 // table (window_properties.h), and the kind's entries that create the window
 // and get, put and save its own properties.
-#include <algorithm>
 #include <cstring>
-#include <memory>
 
 #include "platform/user.h"
 #include "runtime/core/memory.h"
 #include "runtime/windows/win_form.h"
 
 namespace ondra {
-namespace {
-
-// The framework archive over the block, read the way the property table
-// reads: the first read past the end (or a length beyond the bytes left)
-// fails, leaves its target as it was, and fails every later read; Ok() tells
-// at the end. A text ends at its first zero byte.
-class ArchiveReader {
- public:
-  ArchiveReader(const void* data, std::size_t length)
-      : file_(std::make_unique<platform::MemFile>(data, data ? length : 0)),
-        archive_(std::make_unique<platform::Archive>(*file_, platform::Archive::Mode::Load)) {}
-
-  bool U32(std::uint32_t& out) {
-    return Take([&] {
-      DWORD v = 0;
-      *archive_ >> v;
-      out = v;
-    });
-  }
-  bool I32(std::int32_t& out) {
-    return Take([&] {
-      int v = 0;
-      *archive_ >> v;
-      out = v;
-    });
-  }
-  bool Bytes(std::vector<std::uint8_t>& out) { return Take([&] { out = Run(); }); }
-  bool Text(std::string& out) {
-    return Take([&] {
-      const std::vector<std::uint8_t> bytes = Run();
-      out.assign(bytes.begin(), std::find(bytes.begin(), bytes.end(), std::uint8_t{0}));
-    });
-  }
-  bool Ok() const { return ok_; }
-  std::size_t Position() const { return file_->GetPosition(); }
-
- private:
-  template <class Read>
-  bool Take(Read&& read) {
-    if (!ok_) return false;
-    try {
-      read();
-      return true;
-    } catch (const platform::ArchiveException&) {
-      return ok_ = false;
-    }
-  }
-  // A u32 length, then that many bytes.
-  std::vector<std::uint8_t> Run() {
-    DWORD n = 0;
-    *archive_ >> n;
-    if (n > file_->Remaining()) throw platform::ArchiveException(platform::ArchiveException::Cause::EndOfFile, "");
-    std::vector<std::uint8_t> bytes(n);
-    if (n) archive_->Read(bytes.data(), n);
-    return bytes;
-  }
-
-  std::unique_ptr<platform::MemFile> file_;
-  std::unique_ptr<platform::Archive> archive_;
-  bool ok_ = true;
-};
-
-}  // namespace
 
 bool WindowProperties::Read(const void* data, std::size_t length) {
   *this = WindowProperties{};
-  return schema::ReadKindDataWith<ArchiveReader>(WindowSchema(), data, length, *this);
+  return schema::ReadKindDataBlock(WindowSchema(), data, length, *this);
 }
 
 std::vector<std::uint8_t> WindowProperties::Write() const {

@@ -33,8 +33,7 @@ namespace {
 
 constexpr std::uint32_t kCtrlBit = 0x2000, kShiftBit = 0x4000, kAltBit = 0x8000;
 constexpr std::uint32_t kNeverFocus = class_flag::kWindowless | class_flag::kNoFocus;
-constexpr std::uint32_t kLabelLike = 0x2000 | 0x4000;
-constexpr std::uint32_t kContainsUnder = 0x200200;
+constexpr std::uint32_t kContainsUnder = class_flag::kHoldsWindows200 | class_flag::kHoldsWindows200000;
 
 bool Down(int vk) { return (GetKeyState(vk) & 0x8000) != 0; }
 
@@ -386,7 +385,8 @@ bool WTWindow::HandleMnemonic(UINT vk) {
     if (unit.IsMenuItem() || !unit.object) continue;
     std::uint32_t flags = ClassFlags(unit);
     if (flags & class_flag::kWindowless) continue;
-    if (!(flags & (class_flag::kCheckBox | class_flag::kRadioBox | class_flag::kPushButton | kLabelLike))) continue;
+    if (!(flags & (class_flag::kCheckBox | class_flag::kRadioBox | class_flag::kPushButton | class_flag::kLabel |
+                   class_flag::kLabelLike))) continue;
     if (!LiveVisibleEnabled(unit) || !HasMnemonic(WindowText(FormManager::UnitWindow(unit)), key)) continue;
     if (flags & (class_flag::kCheckBox | class_flag::kRadioBox | class_flag::kPushButton)) {
       Click(unit);

@@ -76,7 +76,7 @@ void WTWindow::RebuildMenu() {
   menu_ = nullptr;
   if (any) {
     // Items nest by their level: a level deeper than the item before opens
-    // that item's sub-menu. An item's command is 20000 plus its record index,
+    // that item's sub-menu. An item's command is kMenuCommandBase plus its record index,
     // the number that its shortcut's accelerator sends too.
     HMENU bar = CreateMenu();
     struct Open {
@@ -113,7 +113,7 @@ void WTWindow::RebuildMenu() {
       if (item.menuState & menu_state::kDisabled) flags |= MF_GRAYED;
       std::string text = item.menuCaption;
       if (item.menuShortcut) text += "\t" + ShortcutName(item.menuShortcut);
-      AppendMenuA(target, flags, 20000 + k, text.c_str());
+      AppendMenuA(target, flags, kMenuCommandBase + k, text.c_str());
     }
     menu_ = bar;
   }
@@ -122,14 +122,15 @@ void WTWindow::RebuildMenu() {
   std::vector<Accelerator> table;
   for (std::size_t k = 0; k < form->units.size(); ++k) {
     const UnitRecord& u = form->units[k];
-    if (u.IsMenuItem() && u.menuShortcut) table.push_back({u.menuShortcut, static_cast<std::uint32_t>(20000 + k)});
+    if (u.IsMenuItem() && u.menuShortcut)
+      table.push_back({u.menuShortcut, static_cast<std::uint32_t>(kMenuCommandBase + k)});
   }
   accelerators_ = std::move(table);
 }
 
 void WTWindow::OnCommand(WPARAM wParam) {
   WindowForm* form = Form();
-  std::size_t k = LOWORD(wParam) - 20000u;
+  std::size_t k = LOWORD(wParam) - kMenuCommandBase;
   if (!form || k >= form->units.size() || !form->units[k].IsMenuItem()) return;
   const UnitRecord& item = form->units[k];
   // Hidden and greyed items cannot be chosen, by their shortcut either.

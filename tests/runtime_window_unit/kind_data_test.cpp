@@ -109,6 +109,7 @@ TEST(WindowKindData, DamagedBlocksAndNewerVersionsFail) {
   for (const Case& c : {Case{"version 7", newer}, Case{"one byte short", truncated}, Case{"length past the end", hugeLength}}) {
     EXPECT_FALSE(p.Read(c.bytes.data(), c.bytes.size())) << c.what;
   }
+  for (std::size_t n = 1; n < good.size(); ++n) EXPECT_FALSE(p.Read(good.data(), n)) << n << " bytes";
   // No data at all gives the defaults.
   ASSERT_TRUE(p.Read(nullptr, 0));
   EXPECT_EQ(p.border, 2);

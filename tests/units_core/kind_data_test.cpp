@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "units/core/edit_box_data.h"
 #include "units/core/gradient.h"
 #include "units/core/kind_data.h"
 #include "units/core/korvel.h"
@@ -95,6 +96,10 @@ TEST(KindData, FutureVersionsAndShortBlocksFail) {
   CheckProperties check(CheckKind::kCheckBox), radio(CheckKind::kRadioBox);
   TimerProperties timer;
   timer.period = 500;
+  // The edit box holds the one 16-bit field; some cuts fall inside it.
+  EditBoxProperties edit;
+  edit.passwordChar = '*';
+  edit.dataSource = "ds";
   std::vector<Case> cases = {
       {"label", label.Write(), [](auto d, auto n) { LabelProperties p; return p.Read(d, n); }},
       {"button", button.Write(),
@@ -104,6 +109,7 @@ TEST(KindData, FutureVersionsAndShortBlocksFail) {
       {"radiobox", radio.Write(),
        [](auto d, auto n) { CheckProperties p(CheckKind::kRadioBox); return p.Read(d, n); }},
       {"timer", timer.Write(), [](auto d, auto n) { TimerProperties p; return p.Read(d, n); }},
+      {"editbox", edit.Write(), [](auto d, auto n) { EditBoxProperties p; return p.Read(d, n); }},
   };
   for (Case& c : cases) {
     SCOPED_TRACE(c.name);

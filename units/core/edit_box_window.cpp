@@ -34,7 +34,7 @@ RECT ClientRectInWindow(HWND hwnd) {
 
 LRESULT EditBox::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
   // The window manager re-parents a box placed in a container without a
-  // move or size message, then sends every unit 0x806F and shows it: the spin
+  // move or size message, then sends every unit kBindDataSourceMessage and shows it: the spin
   // follows its box there.
   if (msg == kBindDataSourceMessage) PlaceSpin();
   LRESULT bound = 0;

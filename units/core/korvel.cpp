@@ -15,6 +15,19 @@
 namespace ondra::units {
 namespace {
 
+// The class flags of each kind.
+namespace flag = class_flag;
+constexpr std::uint32_t kWindowFlags = flag::kLinked | flag::kInertBit80 | flag::kRaisesEvents40 | flag::kInertBit10;
+constexpr std::uint32_t kEditBoxFlags = flag::kLinked | flag::kRaisesEvents40;
+constexpr std::uint32_t kPicBoxFlags =
+    flag::kLinked | flag::kDragsWindow | flag::kNoFocus | flag::kInertBit80 | flag::kRaisesEvents40;
+constexpr std::uint32_t kLabelFlags =
+    flag::kLinked | flag::kDragsWindow | flag::kNoFocus | flag::kLabel | flag::kRaisesEvents40;
+constexpr std::uint32_t kButtonFlags = flag::kLinked | flag::kPushButton | flag::kRaisesEvents40;
+constexpr std::uint32_t kCheckBoxFlags = flag::kLinked | flag::kCheckBox | flag::kRaisesEvents40;
+constexpr std::uint32_t kRadioBoxFlags = flag::kLinked | flag::kRadioBox | flag::kRaisesEvents40;
+constexpr std::uint32_t kTimerFlags = flag::kLinked | flag::kWindowless | flag::kRaisesEvents40;
+
 struct Korvel {
   std::array<UnitClass, kKorvelKindCount> kinds{};
   LibraryRecord record{};
@@ -45,18 +58,18 @@ struct Korvel {
     };
     // Names are GBK: 窗口 编辑框 图片框 标签 按钮 选择框 单选框 时钟. The window
     // kind's interface is registered by the window manager.
-    fill(korvel_kind::kWindow, "\xB4\xB0\xBF\xDA", "window", 0x800000D0, kWindowProperties, nullptr);
-    fill(korvel_kind::kEditBox, "\xB1\xE0\xBC\xAD\xBF\xF2", "EditBox", 0x80000040, kEditBoxProperties,
+    fill(korvel_kind::kWindow, "\xB4\xB0\xBF\xDA", "window", kWindowFlags, kWindowProperties, nullptr);
+    fill(korvel_kind::kEditBox, "\xB1\xE0\xBC\xAD\xBF\xF2", "EditBox", kEditBoxFlags, kEditBoxProperties,
          &EditBoxUnitInterface);
-    fill(korvel_kind::kPicBox, "\xCD\xBC\xC6\xAC\xBF\xF2", "PicBox", 0x840100C0, kPicBoxProperties,
+    fill(korvel_kind::kPicBox, "\xCD\xBC\xC6\xAC\xBF\xF2", "PicBox", kPicBoxFlags, kPicBoxProperties,
          &PicBoxUnitInterface);
-    fill(korvel_kind::kLabel, "\xB1\xEA\xC7\xA9", "Label", 0x84012040, kLabelProperties, &LabelUnitInterface);
-    fill(korvel_kind::kButton, "\xB0\xB4\xC5\xA5", "Button", 0x80000840, kButtonProperties, &ButtonUnitInterface);
-    fill(korvel_kind::kCheckBox, "\xD1\xA1\xD4\xF1\xBF\xF2", "CheckBox", 0x80001040, kCheckBoxProperties,
+    fill(korvel_kind::kLabel, "\xB1\xEA\xC7\xA9", "Label", kLabelFlags, kLabelProperties, &LabelUnitInterface);
+    fill(korvel_kind::kButton, "\xB0\xB4\xC5\xA5", "Button", kButtonFlags, kButtonProperties, &ButtonUnitInterface);
+    fill(korvel_kind::kCheckBox, "\xD1\xA1\xD4\xF1\xBF\xF2", "CheckBox", kCheckBoxFlags, kCheckBoxProperties,
          &CheckBoxUnitInterface);
-    fill(korvel_kind::kRadioBox, "\xB5\xA5\xD1\xA1\xBF\xF2", "RadioBox", 0x80000440, kRadioBoxProperties,
+    fill(korvel_kind::kRadioBox, "\xB5\xA5\xD1\xA1\xBF\xF2", "RadioBox", kRadioBoxFlags, kRadioBoxProperties,
          &RadioBoxUnitInterface);
-    fill(korvel_kind::kTimer, "\xCA\xB1\xD6\xD3", "Timer", 0x80008040, kTimerProperties, &TimerUnitInterface);
+    fill(korvel_kind::kTimer, "\xCA\xB1\xD6\xD3", "Timer", kTimerFlags, kTimerProperties, &TimerUnitInterface);
 
     record.formatMark = 0x01312D65;
     record.identity = "6B3E0F2A9C4D47185E2B7A6C0D9F1E34";
@@ -106,7 +119,7 @@ void SetKorvelCommands(const CommandFn* commands, std::uint32_t count) {
 }
 
 std::intptr_t KorvelNotifyLibrary(std::int32_t code, std::intptr_t param1, std::intptr_t) {
-  if (code == 1) SetNotifySystem(reinterpret_cast<NotifySystemFn>(param1));
+  if (code == notify_library::kStart) SetNotifySystem(reinterpret_cast<NotifySystemFn>(param1));
   return 0;
 }
 

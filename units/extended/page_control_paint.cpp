@@ -93,94 +93,129 @@ struct CPageControl::BackBuffer {
   BackBuffer(int w, int h) : canvas(w, h) {}
 };
 
-void CPageControl::DrawHeader(BackBuffer& back, int index) {
-  Page& page = *pages_[static_cast<std::size_t>(index)];
-  const bool selected = index == current_;
-  const bool hot = index == hot_ && !selected;
-  const RECT target = selected ? selected_ : page.header;
-  const int tw = target.right - target.left, th = target.bottom - target.top;
-  if (tw <= 0 || th <= 0) return;
-  const bool horizontal = mode_ == HeaderEdge::Top || mode_ == HeaderEdge::Bottom;
-  const int len = horizontal ? tw : th;
-  const int depth = horizontal ? th : tw;
-  Canvas& out = back.canvas;
-  const std::size_t headerBytes = static_cast<std::size_t>(tw) * static_cast<std::size_t>(th);
-
-  auto blit = [&](const std::vector<std::uint32_t>& pixels, const std::vector<std::uint8_t>& mask) {
-    for (int y = 0; y < th; ++y) {
-      const int oy = target.top + y;
-      if (oy < 0 || oy >= out.height) continue;
-      for (int x = 0; x < tw; ++x) {
-        const int ox = target.left + x;
-        const std::size_t k = static_cast<std::size_t>(y) * tw + x;
-        if (ox >= 0 && ox < out.width && mask[k]) out.At(ox, oy) = pixels[k];
-      }
-    }
+// One header being painted. It is drawn in the top orientation on a canvas
+// of its length by its depth, turned onto its edge and copied into the back
+// buffer through its shape mask. A nested class, so each step reads the
+// control's settings directly.
+struct CPageControl::HeaderPainter {
+  // The turned header: pixels (0x00RRGGBB) and which of them belong to it.
+  struct Turned {
+    std::vector<std::uint32_t> pixels;
+    std::vector<std::uint8_t> mask;
   };
-  if (!selected && !hot && !page.dirty && page.cacheSize.cx == tw && page.cacheSize.cy == th) {
-    blit(page.cache, page.cacheMask);
-    return;
-  }
 
-  const HeaderState state = selected ? HeaderState::Selected : hot ? HeaderState::Hot : HeaderState::Normal;
-  const int s = static_cast<int>(state);
-  const COLORREF back_ = units::ResolveColour(colours_.back);
-  const COLORREF frame = units::ResolveColour(colours_.frame);
-  const std::uint32_t controlColours[3] = {colours_.header, colours_.hotHeader, colours_.selectedHeader};
-  const std::uint32_t gradients[3] = {colours_.gradient, colours_.hotGradient, colours_.selectedGradient};
-  const std::uint32_t texts[3] = {colours_.text, colours_.hotText, colours_.selectedText};
-
-  // Where in its row the header stands decides the slanted insets.
+  CPageControl& control;
+  const int index;
+  Page& page;
+  const bool selected;
+  const bool hot;
+  const HeaderState state;
+  const int s;        // the state as an index into the per-state tables
+  const RECT target;  // where the header lands in the client area
+  const int tw, th;   // its size there
+  const bool horizontal;
+  const int len, depth;  // its size in the top orientation
+  const bool slanted;
+  const bool vertical;  // characters stacked down a side header
+  // Bottom headers are mirrored, but their icon and caption stay upright:
+  // they are drawn after the turn.
+  const bool upright;
   bool firstInRow = false, lastInRow = false;
-  if (page.row >= 0) {
-    const auto& row = rows_[static_cast<std::size_t>(page.row)];
-    firstInRow = !row.empty() && row.front() == index;
-    lastInRow = !row.empty() && row.back() == index;
+  COLORREF back = 0, frame = 0, textColour = 0;
+  int startMargin = 0, endMargin = 0;
+
+  HeaderPainter(CPageControl& c, int i)
+      : control(c),
+        index(i),
+        page(*c.pages_[static_cast<std::size_t>(i)]),
+        selected(i == c.current_),
+        hot(i == c.hot_ && !selected),
+        state(selected ? HeaderState::Selected : hot ? HeaderState::Hot : HeaderState::Normal),
+        s(static_cast<int>(state)),
+        target(selected ? c.selected_ : page.header),
+        tw(target.right - target.left),
+        th(target.bottom - target.top),
+        horizontal(c.mode_ == HeaderEdge::Top || c.mode_ == HeaderEdge::Bottom),
+        len(horizontal ? tw : th),
+        depth(horizontal ? th : tw),
+        slanted(c.shape_ == 1),
+        vertical(c.verticalText_ && !horizontal),
+        upright(c.mode_ == HeaderEdge::Bottom) {}
+
+  bool Empty() const { return tw <= 0 || th <= 0; }
+  std::size_t Bytes() const {
+    return static_cast<std::size_t>(tw) * static_cast<std::size_t>(th) * sizeof(std::uint32_t);
   }
-  const int hh = depth_;
-  const bool slanted = shape_ == 1;
-  const int insetStart = slanted ? (firstInRow ? hh / 2 : hh / 4) : 0;
-  const int insetEnd = slanted ? (lastInRow ? hh / 2 : hh / 4) : 0;
+  // The normal look kept from an earlier paint can be used as it is.
+  bool CacheFits() const {
+    return !selected && !hot && !page.dirty && page.cacheSize.cx == tw && page.cacheSize.cy == th;
+  }
 
-  allocating_ = headerBytes * sizeof(std::uint32_t);
-  Canvas src(len, depth);
-  if (!src.Ok()) return;
-  std::vector<std::uint8_t> shape(static_cast<std::size_t>(len) * depth, 1);
-  Fill(src.dc, RECT{0, 0, len, depth}, back_);
-
-  // ---- background
-  RECT body{slanted ? 0 : 1, 0, len, depth};
-  if (style_ == 0) {
-    const std::int32_t own = page.fields.colours[s];
-    const COLORREF colour = units::ResolveColour(own != -1 ? static_cast<std::uint32_t>(own) : controlColours[s]);
-    if (gradient_) {
-      const COLORREF light = customGradient_ ? units::ResolveColour(gradients[s]) : TowardsWhite(colour, 0.7);
-      Gradient(src.dc, body, light, colour);
-    } else {
-      Fill(src.dc, body, colour);
+  // Colours, where in its row the header stands (which decides the slanted
+  // insets) and the margins of its content.
+  void Prepare() {
+    back = units::ResolveColour(control.colours_.back);
+    frame = units::ResolveColour(control.colours_.frame);
+    if (page.row >= 0) {
+      const auto& row = control.rows_[static_cast<std::size_t>(page.row)];
+      firstInRow = !row.empty() && row.front() == index;
+      lastInRow = !row.empty() && row.back() == index;
     }
-  } else {
-    const LookPair look = selected ? LookPair{kLookSelected, kLookSelected} : kLooks[std::clamp(style_, 1, 3)];
-    Gradient(src.dc, body, look.top, look.bottom);
-  }
-  if (pictures_) {
-    const int picture = TripleFor(page.fields.pictures, state);
-    if (picture >= 0 && picture < ImageList_GetImageCount(pictures_))
-      ImageList_Draw(pictures_, picture, src.dc, 0, 0, ILD_TRANSPARENT);
+    const PageColours& colours = control.colours_;
+    const std::uint32_t texts[3] = {colours.text, colours.hotText, colours.selectedText};
+    const bool grey = !IsWindowEnabled(control.hwnd_) || !page.fields.enabled;
+    textColour = grey ? kDisabledText : units::ResolveColour(texts[s]);
+    const int hh = control.depth_;
+    startMargin = slanted ? (firstInRow ? hh / 2 + 2 : hh / 4 + 2) : 6;
+    endMargin = slanted ? (lastInRow ? hh / 2 + 2 : hh / 4 + 2) : 4;
   }
 
-  // ---- outline, open towards the page
-  if (slanted) {
-    for (int y = 0; y < depth; ++y) {
-      const int left = insetStart - insetStart * y / std::max(1, depth);
-      const int right = len - insetEnd + insetEnd * y / std::max(1, depth);
-      for (int x = 0; x < len; ++x) {
-        const bool inside = x >= left && x < right;
-        shape[static_cast<std::size_t>(y) * len + x] = inside;
-        if (inside && (y == 0 || x == left || x == right - 1)) src.At(x, y) = Px(frame);
+  // The fill (own colour, control colour or built-in look) and the picture.
+  void PaintBackground(Canvas& src) const {
+    Fill(src.dc, RECT{0, 0, len, depth}, back);
+    const RECT body{slanted ? 0 : 1, 0, len, depth};
+    if (control.style_ == 0) {
+      const PageColours& colours = control.colours_;
+      const std::uint32_t controlColours[3] = {colours.header, colours.hotHeader, colours.selectedHeader};
+      const std::uint32_t gradients[3] = {colours.gradient, colours.hotGradient, colours.selectedGradient};
+      const std::int32_t own = page.fields.colours[s];
+      const COLORREF colour = units::ResolveColour(own != -1 ? static_cast<std::uint32_t>(own) : controlColours[s]);
+      if (control.gradient_) {
+        const COLORREF light =
+            control.customGradient_ ? units::ResolveColour(gradients[s]) : TowardsWhite(colour, 0.7);
+        Gradient(src.dc, body, light, colour);
+      } else {
+        Fill(src.dc, body, colour);
       }
+    } else {
+      const LookPair look =
+          selected ? LookPair{kLookSelected, kLookSelected} : kLooks[std::clamp(control.style_, 1, 3)];
+      Gradient(src.dc, body, look.top, look.bottom);
     }
-  } else {
+    if (HIMAGELIST pictures = control.pictures_) {
+      const int picture = TripleFor(page.fields.pictures, state);
+      if (picture >= 0 && picture < ImageList_GetImageCount(pictures))
+        ImageList_Draw(pictures, picture, src.dc, 0, 0, ILD_TRANSPARENT);
+    }
+  }
+
+  // The outline, open towards the page. A slanted header also marks which
+  // pixels lie outside its shape.
+  void PaintOutline(Canvas& src, std::vector<std::uint8_t>& shape) const {
+    if (slanted) {
+      const int insetStart = firstInRow ? control.depth_ / 2 : control.depth_ / 4;
+      const int insetEnd = lastInRow ? control.depth_ / 2 : control.depth_ / 4;
+      for (int y = 0; y < depth; ++y) {
+        const int left = insetStart - insetStart * y / std::max(1, depth);
+        const int right = len - insetEnd + insetEnd * y / std::max(1, depth);
+        for (int x = 0; x < len; ++x) {
+          const bool inside = x >= left && x < right;
+          shape[static_cast<std::size_t>(y) * len + x] = inside;
+          if (inside && (y == 0 || x == left || x == right - 1)) src.At(x, y) = Px(frame);
+        }
+      }
+      return;
+    }
     for (int x = 2; x <= len - 2; ++x) src.At(x, 0) = Px(frame);
     for (int y = 1; y < depth; ++y) {
       src.At(1, y) = Px(frame);
@@ -190,14 +225,16 @@ void CPageControl::DrawHeader(BackBuffer& back, int index) {
       src.At(2, 1) = Px(frame);
       src.At(len - 2, 1) = Px(frame);
     }
-    src.At(1, 0) = Px(back_);
-    src.At(len - 1, 0) = Px(back_);
+    src.At(1, 0) = Px(back);
+    src.At(len - 1, 0) = Px(back);
   }
 
-  // ---- accent of the built-in looks
-  if (style_ != 0 && (hot || selected) && depth > 3) {
-    const COLORREF dark = style_ == 2 ? 0x2572CF : 0x2C8BE6;
-    const COLORREF light = style_ == 2 ? 0x5896E3 : 0x3CC8FF;
+  // The coloured top lines of the built-in looks on a hot or selected header.
+  void PaintAccent(Canvas& src) const {
+    const int style = control.style_;
+    if (style == 0 || !(hot || selected) || depth <= 3) return;
+    const COLORREF dark = style == 2 ? 0x2572CF : 0x2C8BE6;
+    const COLORREF light = style == 2 ? 0x5896E3 : 0x3CC8FF;
     for (int x = 3; x <= len - 3; ++x) src.At(x, 0) = Px(dark);
     if (len > 6) {
       src.At(3, 0) = Px(TowardsWhite(dark, 0.3));
@@ -207,108 +244,145 @@ void CPageControl::DrawHeader(BackBuffer& back, int index) {
       for (int x = 2; x <= len - 2; ++x) src.At(x, y) = Px(light);
   }
 
-  // ---- icon and caption
-  const bool vertical = verticalText_ && !horizontal;
-  const bool grey = !IsWindowEnabled(hwnd_) || !page.fields.enabled;
-  const COLORREF textColour = grey ? kDisabledText : units::ResolveColour(texts[s]);
-  const int startMargin = slanted ? (firstInRow ? hh / 2 + 2 : hh / 4 + 2) : 6;
-  const int endMargin = slanted ? (lastInRow ? hh / 2 + 2 : hh / 4 + 2) : 4;
   // Icon and one-line caption across a header of this length and depth.
-  auto drawContent = [&](HDC dc, int length, int across, bool withText) {
-    const int content = std::max(0, MeasureContent(page));
+  void PaintContent(HDC dc, int length, int across) const {
+    const int content = std::max(0, control.MeasureContent(page));
     int x = startMargin;
-    if (textAlign_ == 0) x = std::max(startMargin, (length - content) / 2);
-    HGDIOBJ oldFont = SelectObject(dc, Font());
+    if (control.textAlign_ == 0) x = std::max(startMargin, (length - content) / 2);
+    HGDIOBJ oldFont = SelectObject(dc, control.Font());
     SetBkMode(dc, TRANSPARENT);
-    if (icons_) {
+    if (HIMAGELIST icons = control.icons_) {
       const int icon = TripleFor(page.fields.icons, state);
       int cx = 0, cy = 0;
-      ImageList_GetIconSize(icons_, &cx, &cy);
-      if (icon >= 0 && icon < ImageList_GetImageCount(icons_)) {
-        ImageList_Draw(icons_, icon, dc, x, (across - cy) / 2, ILD_TRANSPARENT);
+      ImageList_GetIconSize(icons, &cx, &cy);
+      if (icon >= 0 && icon < ImageList_GetImageCount(icons)) {
+        ImageList_Draw(icons, icon, dc, x, (across - cy) / 2, ILD_TRANSPARENT);
         x += cx + (page.fields.caption.empty() ? 0 : page.gap);
       }
     }
-    if (withText && !page.fields.caption.empty()) {
+    if (!page.fields.caption.empty()) {
       RECT textRect{x, 0, length - endMargin, across};
       SetTextColor(dc, textColour);
       DrawTextA(dc, page.fields.caption.data(), static_cast<int>(page.fields.caption.size()), &textRect,
                 DT_SINGLELINE | DT_VCENTER | DT_LEFT);
     }
     SelectObject(dc, oldFont);
-  };
-  // Bottom headers are mirrored, but their icon and caption stay upright:
-  // they are drawn after the turn.
-  const bool upright = mode_ == HeaderEdge::Bottom;
-  if (!upright && !vertical) drawContent(src.dc, len, depth, true);
+  }
 
-  // ---- onto the edge
-  std::vector<std::uint32_t> pixels(static_cast<std::size_t>(tw) * th);
-  std::vector<std::uint8_t> mask(pixels.size());
-  for (int sy = 0; sy < depth; ++sy) {
-    for (int sx = 0; sx < len; ++sx) {
-      int dx = sx, dy = sy;
-      switch (mode_) {
-        case HeaderEdge::Bottom: dy = depth - 1 - sy; break;
-        case HeaderEdge::Left: dx = sy, dy = len - 1 - sx; break;     // a quarter turn anticlockwise
-        case HeaderEdge::Right: dx = depth - 1 - sy, dy = sx; break;  // a quarter turn clockwise
-        default: break;
+  // Turns the top-orientation drawing onto the control's header edge.
+  Turned TurnOntoEdge(Canvas& src, const std::vector<std::uint8_t>& shape) const {
+    Turned out;
+    out.pixels.resize(static_cast<std::size_t>(tw) * th);
+    out.mask.resize(out.pixels.size());
+    for (int sy = 0; sy < depth; ++sy) {
+      for (int sx = 0; sx < len; ++sx) {
+        int dx = sx, dy = sy;
+        switch (control.mode_) {
+          case HeaderEdge::Bottom: dy = depth - 1 - sy; break;
+          case HeaderEdge::Left: dx = sy, dy = len - 1 - sx; break;     // a quarter turn anticlockwise
+          case HeaderEdge::Right: dx = depth - 1 - sy, dy = sx; break;  // a quarter turn clockwise
+          default: break;
+        }
+        const std::size_t k = static_cast<std::size_t>(dy) * tw + dx;
+        out.pixels[k] = src.At(sx, sy);
+        out.mask[k] = shape[static_cast<std::size_t>(sy) * len + sx];
       }
-      const std::size_t k = static_cast<std::size_t>(dy) * tw + dx;
-      pixels[k] = src.At(sx, sy);
-      mask[k] = shape[static_cast<std::size_t>(sy) * len + sx];
     }
+    return out;
   }
-  if (upright) {
-    Canvas turned(tw, th);
-    if (turned.Ok()) {
-      std::memcpy(turned.bits, pixels.data(), pixels.size() * sizeof(std::uint32_t));
-      drawContent(turned.dc, tw, th, true);
-      std::memcpy(pixels.data(), turned.bits, pixels.size() * sizeof(std::uint32_t));
-    }
+
+  // Draws on the turned pixels through a canvas of the header's edge size.
+  template <typename Draw>
+  void PaintTurned(Turned& turned, Draw draw) const {
+    Canvas canvas(tw, th);
+    if (!canvas.Ok()) return;
+    std::memcpy(canvas.bits, turned.pixels.data(), turned.pixels.size() * sizeof(std::uint32_t));
+    draw(canvas.dc);
+    std::memcpy(turned.pixels.data(), canvas.bits, turned.pixels.size() * sizeof(std::uint32_t));
   }
-  const int verticalIcon = icons_ ? TripleFor(page.fields.icons, state) : -1;
-  const bool hasIcon = verticalIcon >= 0 && verticalIcon < ImageList_GetImageCount(icons_);
-  if (vertical && (hasIcon || !page.fields.caption.empty())) {
-    // Vertical text: the icon upright at the header's top, then the
-    // characters stacked below it, each centred across the header.
-    Canvas turned(tw, th);
-    if (turned.Ok()) {
-      std::memcpy(turned.bits, pixels.data(), pixels.size() * sizeof(std::uint32_t));
+
+  // Vertical text: the icon upright at the header's top, then the characters
+  // stacked below it, each centred across the header.
+  void PaintVerticalContent(Turned& turned) const {
+    HIMAGELIST icons = control.icons_;
+    const int icon = icons ? TripleFor(page.fields.icons, state) : -1;
+    const bool hasIcon = icon >= 0 && icon < ImageList_GetImageCount(icons);
+    const std::string& c = page.fields.caption;
+    if (!hasIcon && c.empty()) return;
+    PaintTurned(turned, [&](HDC dc) {
       int y = startMargin;
       if (hasIcon) {
         int cx = 0, cy = 0;
-        ImageList_GetIconSize(icons_, &cx, &cy);
-        ImageList_Draw(icons_, verticalIcon, turned.dc, (tw - cx) / 2, y, ILD_TRANSPARENT);
-        y += cy + (page.fields.caption.empty() ? 0 : page.gap);
+        ImageList_GetIconSize(icons, &cx, &cy);
+        ImageList_Draw(icons, icon, dc, (tw - cx) / 2, y, ILD_TRANSPARENT);
+        y += cy + (c.empty() ? 0 : page.gap);
       }
-      HGDIOBJ f = SelectObject(turned.dc, Font());
-      SetBkMode(turned.dc, TRANSPARENT);
-      SetTextColor(turned.dc, textColour);
-      const std::string& c = page.fields.caption;
+      HGDIOBJ oldFont = SelectObject(dc, control.Font());
+      SetBkMode(dc, TRANSPARENT);
+      SetTextColor(dc, textColour);
       for (std::size_t i = 0; i < c.size();) {
         const std::size_t n = (static_cast<unsigned char>(c[i]) >= 0x81 && i + 1 < c.size()) ? 2 : 1;
         SIZE size{};
-        GetTextExtentPoint32A(turned.dc, c.data() + i, static_cast<int>(n), &size);
+        GetTextExtentPoint32A(dc, c.data() + i, static_cast<int>(n), &size);
         if (y + size.cy > th - endMargin) break;
-        TextOutA(turned.dc, (tw - size.cx) / 2, y, c.data() + i, static_cast<int>(n));
+        TextOutA(dc, (tw - size.cx) / 2, y, c.data() + i, static_cast<int>(n));
         y += size.cy;
         i += n;
       }
-      SelectObject(turned.dc, f);
-      std::memcpy(pixels.data(), turned.bits, pixels.size() * sizeof(std::uint32_t));
+      SelectObject(dc, oldFont);
+    });
+  }
+
+  // Copies the header's own pixels into the back buffer.
+  void Blit(Canvas& out, const std::vector<std::uint32_t>& pixels, const std::vector<std::uint8_t>& mask) const {
+    for (int y = 0; y < th; ++y) {
+      const int oy = target.top + y;
+      if (oy < 0 || oy >= out.height) continue;
+      for (int x = 0; x < tw; ++x) {
+        const int ox = target.left + x;
+        const std::size_t k = static_cast<std::size_t>(y) * tw + x;
+        if (ox >= 0 && ox < out.width && mask[k]) out.At(ox, oy) = pixels[k];
+      }
     }
   }
-  blit(pixels, mask);
-  if (!selected && !hot) {
-    page.cache = std::move(pixels);
-    page.cacheMask = std::move(mask);
+
+  // Keeps the normal look for the next paint; a hot or selected look is not
+  // kept, and the normal look must be drawn again once the header is neither.
+  void Keep(Turned&& turned) {
+    if (selected || hot) {
+      page.dirty = true;
+      return;
+    }
+    page.cache = std::move(turned.pixels);
+    page.cacheMask = std::move(turned.mask);
     page.cacheSize = SIZE{tw, th};
     page.dirty = false;
-  } else {
-    // The normal look must be drawn again once the header is neither.
-    page.dirty = true;
   }
+};
+
+void CPageControl::DrawHeader(BackBuffer& back, int index) {
+  HeaderPainter header(*this, index);
+  if (header.Empty()) return;
+  Page& page = header.page;
+  if (header.CacheFits()) {
+    header.Blit(back.canvas, page.cache, page.cacheMask);
+    return;
+  }
+  header.Prepare();
+  allocating_ = header.Bytes();
+  Canvas src(header.len, header.depth);
+  if (!src.Ok()) return;
+  std::vector<std::uint8_t> shape(static_cast<std::size_t>(header.len) * header.depth, 1);
+  header.PaintBackground(src);
+  header.PaintOutline(src, shape);
+  header.PaintAccent(src);
+  if (!header.upright && !header.vertical) header.PaintContent(src.dc, header.len, header.depth);
+  HeaderPainter::Turned turned = header.TurnOntoEdge(src, shape);
+  if (header.upright)
+    header.PaintTurned(turned, [&](HDC dc) { header.PaintContent(dc, header.tw, header.th); });
+  if (header.vertical) header.PaintVerticalContent(turned);
+  header.Blit(back.canvas, turned.pixels, turned.mask);
+  header.Keep(std::move(turned));
 }
 
 void CPageControl::DrawFrame(HDC dc) {

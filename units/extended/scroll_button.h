@@ -7,7 +7,7 @@
 //   normal    pointer enters             hot       track leave
 //   hot       pointer leaves             normal
 //   hot       left button down           pressed   capture
-//   pressed   left button up inside      hot       release, 0x8001 to the control
+//   pressed   left button up inside      hot       release, kScrollClickMessage to the control
 //   pressed   left button up outside     normal    release
 #pragma once
 

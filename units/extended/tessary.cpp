@@ -69,12 +69,12 @@ const LibraryRecord& TessaryLibrary() {
 
 std::intptr_t TessaryNotifyLibrary(std::int32_t code, std::intptr_t param1, std::intptr_t) {
   switch (code) {
-    case 1:
+    case notify_library::kStart:
       units::SetNotifySystem(reinterpret_cast<NotifySystemFn>(param1));
       return 1;
     default:
-      // 6 (the program ends) needs nothing; this library has no data types
-      // to describe (8).
+      // The program's end (kEnding) needs nothing; this library has no data
+      // types to describe (kDescribeType).
       return 0;
   }
 }

@@ -55,16 +55,27 @@ struct PropertyDescriptor {
 
 namespace class_flag {
 constexpr std::uint32_t kRaisesEvents4 = 0x00000004;
+// Carried by the window kind; the runtime gives it no behaviour.
+constexpr std::uint32_t kInertBit10 = 0x00000010;
 constexpr std::uint32_t kPreFilter = 0x00000020;
 constexpr std::uint32_t kRaisesEvents40 = 0x00000040;
+// Carried by the window, picture box and tab control kinds; the runtime gives
+// it no behaviour.
+constexpr std::uint32_t kInertBit80 = 0x00000080;
 constexpr std::uint32_t kPaged = 0x00000100;
+// Either bit: the unit's window holds windows of its own, and a message for
+// one of them counts as the unit's.
+constexpr std::uint32_t kHoldsWindows200 = 0x00000200;
 constexpr std::uint32_t kRadioBox = 0x00000400;
 constexpr std::uint32_t kPushButton = 0x00000800;
 constexpr std::uint32_t kCheckBox = 0x00001000;
 constexpr std::uint32_t kLabel = 0x00002000;
+// A label-like kind other than the label; keyboard mnemonics treat it as one.
+constexpr std::uint32_t kLabelLike = 0x00004000;
 constexpr std::uint32_t kWindowless = 0x00008000;
 constexpr std::uint32_t kNoFocus = 0x00010000;
 constexpr std::uint32_t kStopOnDestroy = 0x00080000;
+constexpr std::uint32_t kHoldsWindows200000 = 0x00200000;
 constexpr std::uint32_t kDragsWindow = 0x04000000;
 constexpr std::uint32_t kLinked = 0x80000000;
 }  // namespace class_flag

@@ -3,8 +3,9 @@
 // used to name each property by hand: reading and writing the KindData, the
 // Put and Get entries, the kind's property descriptors and the template
 // writer. Both sides of the unit interface use it; it is all in this header,
-// with the byte reader and writer given by the caller (the unit libraries
-// bind their KindReader and KindWriter in units/core/property_schema.h).
+// reading through the platform's checked byte reader and writing with the
+// writer given by the caller (the unit libraries bind their KindWriter in
+// units/core/property_schema.h).
 //
 // A row gives the own property number (property number - 8), the English
 // name, the descriptor type, the field of the kind's property record, the
@@ -13,11 +14,11 @@
 // properties that the block does not hold (kNotStored) come last, and
 // reserved words of the block are rows with no field (own number kReserved).
 //
-// Malformed input policy of ReadKindDataWith: an empty block gives the
+// Malformed input policy of ReadKindDataBlock: an empty block gives the
 // defaults; a version above the table's, or a block shorter than its
 // version's fields, fails the read and leaves the record as it was; a length
-// prefix larger than the bytes left fails the same way (the reader is
-// bounds-checked and sticky: after its first failed read every read fails,
+// prefix larger than the bytes left fails the same way (platform::ByteReader
+// is bounds-checked and sticky: after its first failed read every read fails,
 // and Ok() says so once at the end). A text ends at its first zero byte.
 // Clamp rules are applied to what was read, exactly as a property write
 // applies them, unless the table says that only writes clamp.
@@ -25,6 +26,7 @@
 // Adding a property: one row in the kind's table (and the field in its record).
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -34,6 +36,7 @@
 #include <variant>
 #include <vector>
 
+#include "platform/byte_reader.h"
 #include "platform/wintypes.h"
 #include "runtime/windows/template_writer.h"
 #include "ondra/contract/unit_interface.h"
@@ -177,16 +180,13 @@ void ApplyDefaults(const KindSchema<P>& schema, P& p) {
 // ---------------------------------------------------------------- the KindData
 
 // Reads a block over the values p holds (the caller resets it to the
-// defaults first). False, with p untouched, for a damaged block. Reader is
-// made from (data, length) and answers U32, I32, Bytes, Text, Ok and Position.
-template <class Reader, class P>
-bool ReadKindDataWith(const KindSchema<P>& schema, const void* data, std::size_t length, P& p) {
+// defaults first). False, with p untouched, for a damaged block.
+template <class P>
+bool ReadKindDataBlock(const KindSchema<P>& schema, const void* data, std::size_t length, P& p) {
   if (!data || length == 0) return true;
-  const auto* bytes = static_cast<const std::uint8_t*>(data);
-  Reader r(bytes, length);
-  std::size_t base = 0;  // where r starts in the block
-  std::uint32_t version = 0;
-  if (!r.U32(version) || version > schema.version) return false;
+  platform::ByteReader r(data, length);
+  const std::uint32_t version = r.U32();
+  if (!r.Ok() || version > schema.version) return false;
   P q = p;
   for (const PropertyRow<P>& row : schema.rows) {
     if (row.since > version) continue;
@@ -194,37 +194,27 @@ bool ReadKindDataWith(const KindSchema<P>& schema, const void* data, std::size_t
         [&](auto member) {
           using M = decltype(member);
           if constexpr (std::is_same_v<M, std::monostate>) {
-            std::uint32_t skipped = 0;
-            r.U32(skipped);
+            r.Skip(4);
           } else if constexpr (std::is_same_v<M, std::int32_t P::*>) {
-            r.I32(q.*member);
+            q.*member = r.I32();
           } else if constexpr (std::is_same_v<M, std::uint32_t P::*>) {
-            r.U32(q.*member);
+            q.*member = r.U32();
           } else if constexpr (std::is_same_v<M, std::string P::*>) {
-            r.Text(q.*member);
+            // A text is zero-terminated for the platform; an embedded zero ends it.
+            const std::span<const std::uint8_t> text = r.Block32();
+            (q.*member).assign(text.begin(), std::find(text.begin(), text.end(), std::uint8_t{0}));
           } else if constexpr (std::is_same_v<M, std::vector<std::uint8_t> P::*>) {
-            r.Bytes(q.*member);
+            const std::span<const std::uint8_t> bytes = r.Block32();
+            (q.*member).assign(bytes.begin(), bytes.end());
           } else if constexpr (std::is_same_v<M, char P::*>) {
-            // The one 16-bit field: the reader takes 32 bits at a time, so the
-            // rest of the block goes to a fresh reader after it.
-            const std::size_t at = base + r.Position();
-            if (!r.Ok() || length - at < 2) {
-              r = Reader(nullptr, 0);
-              std::uint32_t none = 0;
-              r.U32(none);
-              return;
-            }
-            q.*member = static_cast<char>(bytes[at]);
-            base = at + 2;
-            r = Reader(bytes + base, length - base);
+            // The one 16-bit field: a character in its low byte.
+            q.*member = static_cast<char>(r.U16() & 0xFF);
           } else if constexpr (std::is_same_v<M, LOGFONTA P::*> && HoldsFontRecord<P>) {
             std::uint32_t words[sizeof(LOGFONTA) / 4];
-            for (std::uint32_t& w : words) r.U32(w);
-            if (r.Ok()) {
-              LOGFONTA font;
-              std::memcpy(&font, words, sizeof font);
-              q.*member = font;
-            }
+            for (std::uint32_t& w : words) w = r.U32();
+            LOGFONTA font;
+            std::memcpy(&font, words, sizeof font);
+            q.*member = font;
           }
         },
         row.field);

@@ -13,7 +13,8 @@
 
 namespace ondra::units {
 
-// The kind's UnitInterface: requests 1, 4, 5, 6, 8 and 9.
+// The kind's UnitInterface: unit_request kCreateUnit, kPutProperty,
+// kSaveKindData, kGetProperty, kWantsKey and kVisitTexts.
 void* EditBoxUnitInterface(std::int32_t request);
 
 namespace edit_box_event {

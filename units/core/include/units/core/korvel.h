@@ -46,9 +46,9 @@ void SetKorvelCommands(const CommandFn* commands, std::uint32_t count);
 // needs the window manager's library.
 void RegisterKorvelKindWriters();
 
-// Code 1 stores the runtime's NotifySystem for every later call of the
-// library; code 6 (the program ends) and code 8 (describe a data type: the
-// library has none) do nothing. Other codes answer 0.
+// notify_library::kStart stores the runtime's NotifySystem for every later
+// call of the library; kEnding (the program ends) and kDescribeType (the
+// library has no data types) do nothing. Other codes answer 0.
 std::intptr_t KorvelNotifyLibrary(std::int32_t code, std::intptr_t param1, std::intptr_t param2);
 
 }  // namespace ondra::units

@@ -17,7 +17,8 @@
 
 namespace ondra::units {
 
-// The kind's UnitInterface: requests 1, 4, 5, 6 and 9.
+// The kind's UnitInterface: unit_request kCreateUnit, kPutProperty,
+// kSaveKindData, kGetProperty and kVisitTexts.
 void* PicBoxUnitInterface(std::int32_t request);
 
 constexpr char kPicBoxClass[] = "_Ondra_PicBox";

@@ -1,5 +1,5 @@
 // The property tables (runtime/windows/property_schema.h) bound to the unit
-// libraries' KindData reader and writer.
+// libraries' KindData writer.
 #pragma once
 
 #include "runtime/windows/property_schema.h"
@@ -11,7 +11,7 @@ using namespace ondra::schema;
 
 template <class P>
 bool ReadKindData(const KindSchema<P>& schema, const void* data, std::size_t length, P& p) {
-  return ReadKindDataWith<KindReader>(schema, data, length, p);
+  return ReadKindDataBlock(schema, data, length, p);
 }
 
 template <class P>

@@ -29,7 +29,7 @@ namespace ondra::units {
 // ---------------------------------------------------------------- the line to the runtime
 
 // The runtime hands its NotifySystem to the library at start-up (NotifyLibrary
-// code 1); every call goes through this slot and answers 0 while it is empty.
+// notify_library::kStart); every call goes through this slot and answers 0 while it is empty.
 void SetNotifySystem(NotifySystemFn entry);
 NotifySystemFn GetNotifySystem();
 std::intptr_t CallNotifySystem(std::int32_t code, std::intptr_t param1 = 0, std::intptr_t param2 = 0);
@@ -78,8 +78,9 @@ class KindWriter {
   std::vector<std::uint8_t> out_;
 };
 
-// Copies a KindData image into a block of the runtime heap, as request 5
-// hands it out (the receiver frees it with NotifySystem 2025). Null when the
+// Copies a KindData image into a block of the runtime heap, as
+// unit_request::kSaveKindData hands it out (the receiver frees it with
+// notify_system::kFree). Null when the
 // runtime refuses the memory.
 void* KindDataBlock(const std::vector<std::uint8_t>& bytes, std::int32_t* outLength);
 
@@ -152,7 +153,8 @@ void VisitFontFace(const std::vector<std::uint8_t>& fontBytes, TextVisitorFn vis
 // ---------------------------------------------------------------- the unit object
 
 // The window object of a unit. A unit lives from CreateUnit until its window
-// is gone; then it tells the runtime (NotifySystem 2000) and deletes itself.
+// is gone; then it tells the runtime (notify_system::kUnitDestroyed) and
+// deletes itself.
 class UnitBase : public platform::Wnd {
  public:
   // Recovers the unit from the object pointer the runtime passes to entries.
@@ -185,7 +187,8 @@ class UnitBase : public platform::Wnd {
   // focus.
   LRESULT HandleFocusMessage(UINT msg, WPARAM wParam, LPARAM lParam);
 
-  // Data binding (0x806F: bind to a source, 0x8070: the bound source). With an
+  // Data binding (kBindDataSourceMessage: bind to a source,
+  // kBoundDataSourceMessage: the bound source). With an
   // empty data source name both are ignored. Data-source units are not part
   // of this system, so a named source finds nothing to bind to. True when msg
   // was one of the two.

@@ -220,6 +220,7 @@ class CPageControl : public platform::Wnd {
   // ---- painting (page_control_paint.cpp)
   void Paint();
   struct BackBuffer;
+  struct HeaderPainter;
   void DrawHeader(BackBuffer& back, int index);
   void DrawFrame(HDC dc);
   // ---- pointer

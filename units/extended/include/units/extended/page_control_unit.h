@@ -36,7 +36,8 @@ class PageControlUnit : public CPageControl {
   std::vector<std::uint8_t> Save();
 
   // Shows the current page's units: a detached page hides every unit on the
-  // control, otherwise the window manager is asked (NotifySystem 2039).
+  // control, otherwise the window manager is asked
+  // (notify_system::kRefreshPagedUnits).
   void RefreshUnits();
 
   LRESULT WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
