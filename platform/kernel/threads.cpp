@@ -35,6 +35,16 @@ namespace {
 // Moves of a virtual clock so far; WaitMutex() held.
 std::uint64_t g_clockMoves = 0;
 
+// The step both timed waits take when nothing is signalled yet and `left`
+// milliseconds remain on `clock`: the real clock is waited out with a timeout;
+// a virtual clock is waited for, unless it moved after `moves` was read.
+void WaitForSignalOrClock(std::unique_lock<std::mutex>& lk, platform::Clock* clock, std::uint64_t moves, DWORD left) {
+  if (IsRealClock(clock))
+    WaitCondition().wait_for(lk, std::chrono::milliseconds(left));
+  else if (g_clockMoves == moves)
+    WaitCondition().wait(lk);
+}
+
 constexpr DWORD kMainThreadId = 1;
 std::atomic<DWORD> g_nextThreadId{kMainThreadId + 1};
 thread_local DWORD t_threadId = 0;
@@ -235,10 +245,7 @@ DWORD WaitForMultipleObjects(DWORD nCount, const HANDLE* lpHandles, BOOL bWaitAl
     }
     const DWORD elapsed = now - start;
     if (elapsed >= dwMilliseconds) return WAIT_TIMEOUT;
-    if (IsRealClock(clock))
-      WaitCondition().wait_for(lk, std::chrono::milliseconds(dwMilliseconds - elapsed));
-    else if (g_clockMoves == moves)
-      WaitCondition().wait(lk);
+    WaitForSignalOrClock(lk, clock, moves, dwMilliseconds - elapsed);
   }
 }
 
@@ -268,9 +275,6 @@ DWORD platform::WaitForSingleObjectUntil(HANDLE handle, DWORD deadline) {
     if (object->Signalled()) continue;
     const auto left = static_cast<std::int32_t>(deadline - now);
     if (left <= 0) return WAIT_TIMEOUT;
-    if (IsRealClock(clock))
-      WaitCondition().wait_for(lk, std::chrono::milliseconds(left));
-    else if (g_clockMoves == moves)
-      WaitCondition().wait(lk);
+    WaitForSignalOrClock(lk, clock, moves, static_cast<DWORD>(left));
   }
 }
