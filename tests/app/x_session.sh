@@ -43,7 +43,17 @@ start_app() {
   "$veldrin" 2>"$work/stderr" &
   app=$!
   window=$(timeout 30 xdotool search --sync --onlyvisible --pid "$app" 2>/dev/null | head -n 1)
-  [ -n "$window" ] || return 0
+  if [ -z "$window" ]; then
+    # Say what was there, so that a rare slow or stuck start can be told apart.
+    if kill -0 "$app" 2>/dev/null; then
+      echo "after 30 s the program still runs (state $(sed -n 's/^State:\t//p' /proc/$app/status 2>/dev/null)," \
+        "threads $(ls /proc/$app/task 2>/dev/null | wc -l)); top-level windows:" \
+        "$(wmctrl -lp 2>/dev/null | tr '\n' ';')"
+    else
+      echo "the program ended before a window appeared; stderr: $(head -c 300 "$work/stderr")"
+    fi
+    return 0
+  fi
   # The window manager adopts the window a moment after it shows.
   i=0
   while ! wmctrl -l 2>/dev/null | grep -q "^0x0*$(printf %x "$window") " && [ $i -lt 50 ]; do
