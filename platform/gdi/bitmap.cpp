@@ -222,23 +222,63 @@ int SetDIBits(HDC, HBITMAP hbm, UINT start, UINT lines, const void* bits, const 
 
 namespace {
 
-// Decodes scan lines [first, first + count) of a DIB into a top-down surface
-// of the DIB's full size; returns the surface rows they cover.
-bool DecodeScans(const DibLayout& l, const void* bits, int first, int count, Surface* out, int* top, int* bottom) {
-  out->Resize(l.width, l.height, 0);
-  const auto* in = static_cast<const std::uint8_t*>(bits);
-  *top = l.height;
-  *bottom = 0;
-  for (int k = first; k < first + count && k < l.height; ++k) {
-    int row = l.topDown ? k : l.height - 1 - k;
-    const std::uint8_t* src = in + l.stride * static_cast<std::size_t>(k - first);
-    std::uint32_t* dst = out->Row(row);
-    for (int x = 0; x < l.width; ++x) dst[x] = l.Read(src, x);
-    *top = std::min(*top, row);
-    *bottom = std::max(*bottom, row + 1);
+// Scan lines [first, first + count) of a caller's DIB, read in place a row
+// at a time; rows that were not given read as black.
+class DibRows final : public RowReader {
+ public:
+  DibRows(const DibLayout& layout, const void* bits, int first, int count)
+      : l_(layout), bits_(static_cast<const std::uint8_t*>(bits)), first_(first), count_(count),
+        row_(static_cast<std::size_t>(layout.width)) {}
+  // The rows, counted from the top, that the given scan lines cover.
+  int Top() const { return std::max(0, l_.topDown ? first_ : l_.height - first_ - count_); }
+  int Bottom() const { return std::min(l_.height, l_.topDown ? first_ + count_ : l_.height - first_); }
+  const std::uint32_t* Row(int y) override {
+    if (y == held_) return row_.data();
+    held_ = y;
+    const int k = l_.topDown ? y : l_.height - 1 - y;  // scan line k counts from the bottom in a bottom-up DIB
+    if (k < first_ || k >= first_ + count_) {
+      std::fill(row_.begin(), row_.end(), 0u);
+    } else {
+      const std::uint8_t* src = bits_ + l_.stride * static_cast<std::size_t>(k - first_);
+      for (int x = 0; x < l_.width; ++x) row_[x] = l_.Read(src, x);
+    }
+    return row_.data();
   }
-  return *bottom > *top;
+
+ private:
+  const DibLayout& l_;
+  const std::uint8_t* bits_;
+  int first_, count_;
+  std::vector<std::uint32_t> row_;
+  int held_ = -1;
+};
+
+BlitSource DibSource(DibRows& rows, const DibLayout& l) {
+  BlitSource src;
+  src.reader = &rows;
+  src.width = l.width;
+  src.height = l.height;
+  src.byBrightness = true;
+  return src;
 }
+
+// Rows a caller makes on demand, one held at a time.
+class CallerRows final : public RowReader {
+ public:
+  CallerRows(int width, const platform::RowMaker& make) : make_(make), row_(static_cast<std::size_t>(width)) {}
+  const std::uint32_t* Row(int y) override {
+    if (y != held_) {
+      held_ = y;
+      make_(y, row_.data());
+    }
+    return row_.data();
+  }
+
+ private:
+  const platform::RowMaker& make_;
+  std::vector<std::uint32_t> row_;
+  int held_ = -1;
+};
 
 }  // namespace
 
@@ -246,15 +286,11 @@ int StretchDIBits(HDC hdc, int xd, int yd, int dw, int dh, int xs, int ys, int s
                   const BITMAPINFO* info, UINT usage, DWORD rop) {
   DC* dc = FindDC(hdc);
   DibLayout l;
-  if (!dc || !bits || !ParseDib(info, usage, &l)) return 0;
-  Surface image;
-  int top, bottom;
-  if (!DecodeScans(l, bits, 0, l.height, &image, &top, &bottom)) return 0;
+  if (!dc || !bits || !ParseDib(info, usage, &l) || l.width == 0 || l.height == 0) return 0;
+  DibRows rows(l, bits, 0, l.height);
   // The source rectangle of a bottom-up DIB is measured from its lower-left corner.
   int ysTop = l.topDown ? ys : l.height - ys - sh;
-  BlitSource src;
-  src.surface = &image;
-  src.byBrightness = true;
+  const BlitSource src = DibSource(rows, l);
   if (!Blit(*dc, xd, yd, dw, dh, &src, xs, ysTop, sw, sh, rop, BlitKind::kStretch)) return 0;
   return sh < 0 ? -sh : sh;
 }
@@ -264,21 +300,31 @@ int SetDIBitsToDevice(HDC hdc, int xd, int yd, DWORD w, DWORD h, int xs, int ys,
   DC* dc = FindDC(hdc);
   DibLayout l;
   if (!dc || !bits || !ParseDib(info, usage, &l) || w > 65536 || h > 65536) return 0;
-  Surface image;
-  int top, bottom;
-  if (!DecodeScans(l, bits, static_cast<int>(startScan), static_cast<int>(std::min<UINT>(lines, 65536)), &image,
-                   &top, &bottom))
-    return 0;
+  if (startScan >= static_cast<UINT>(l.height) || lines == 0) return 0;
+  DibRows rows(l, bits, static_cast<int>(startScan),
+               static_cast<int>(std::min<UINT>(lines, static_cast<UINT>(l.height) - startScan)));
   int width = static_cast<int>(w), height = static_cast<int>(h);
   int ysTop = l.topDown ? ys : l.height - ys - height;
   // Only the rows that were given are drawn.
-  int from = std::max(ysTop, top), to = std::min(ysTop + height, bottom);
+  int from = std::max(ysTop, rows.Top()), to = std::min(ysTop + height, rows.Bottom());
   if (to <= from) return static_cast<int>(lines);
-  BlitSource src;
-  src.surface = &image;
-  src.byBrightness = true;
+  const BlitSource src = DibSource(rows, l);
   Blit(*dc, xd, yd + (from - ysTop), width, to - from, &src, xs, from, width, to - from, SRCCOPY, BlitKind::kOneToOne);
   return static_cast<int>(lines);
+}
+
+BOOL platform::StretchRows(HDC hdc, int x, int y, int width, int height, int srcWidth, int srcHeight, bool monochrome,
+                           const RowMaker& make, DWORD rop) {
+  DC* dc = FindDC(hdc);
+  if (!dc || !make || !ValidSize(srcWidth, srcHeight)) return FALSE;
+  CallerRows rows(srcWidth, make);
+  BlitSource src;
+  src.reader = &rows;
+  src.width = srcWidth;
+  src.height = srcHeight;
+  src.mono = monochrome;
+  src.byBrightness = !monochrome;
+  return Blit(*dc, x, y, width, height, &src, 0, 0, srcWidth, srcHeight, rop, BlitKind::kStretch) ? TRUE : FALSE;
 }
 
 namespace {

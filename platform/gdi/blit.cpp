@@ -51,15 +51,17 @@ struct Tap {
   float weight;
 };
 
-// For each of n output positions, the source taps along one axis. With
-// smoothing, shrinking averages the covered source pixels and growing
-// interpolates between the two nearest; without, the nearest pixel is taken.
-std::vector<std::vector<Tap>> Taps(int n, int srcN, bool flip, bool smooth) {
-  std::vector<std::vector<Tap>> out(n);
+// For output positions first .. first + count - 1 of n, the source taps along
+// one axis. With smoothing, shrinking averages the covered source pixels and
+// growing interpolates between the two nearest; without, the nearest pixel
+// is taken.
+std::vector<std::vector<Tap>> Taps(int n, int srcN, bool flip, bool smooth, int first, int count) {
+  std::vector<std::vector<Tap>> out(count);
   double scale = static_cast<double>(srcN) / n;
-  for (int i = 0; i < n; ++i) {
+  for (int k = 0; k < count; ++k) {
+    const int i = first + k;
     int u = flip ? n - 1 - i : i;
-    auto& t = out[i];
+    auto& t = out[k];
     if (!smooth || srcN == n) {
       int s = static_cast<int>((u + 0.5) * scale);
       t.push_back({std::clamp(s, 0, srcN - 1), 1.0f});
@@ -83,23 +85,32 @@ std::vector<std::vector<Tap>> Taps(int n, int srcN, bool flip, bool smooth) {
 }
 
 // The source rectangle of a stretch, read in place: pixel (i, j) of the
-// rectangle is the surface pixel at (x0 + i, y0 + j), clamped to the surface,
+// rectangle is the source pixel at (x0 + i, y0 + j), clamped to the source,
 // converted into destination colours.
 struct StretchSource {
-  const Surface* surface;
+  const BlitSource* source;
   int x0, y0;
   Converter conv;
-  const std::uint32_t* Row(int j) const { return surface->Row(std::clamp(y0 + j, 0, surface->height - 1)); }
+  const std::uint32_t* Row(int j) const { return source->Row(std::clamp(y0 + j, 0, source->Height() - 1)); }
   std::uint32_t At(const std::uint32_t* row, int i) const {
-    return conv(row[std::clamp(x0 + i, 0, surface->width - 1)]);
+    return conv(row[std::clamp(x0 + i, 0, source->Width() - 1)]);
   }
 };
 
-// Resamples the source (sw x sh) into a w x h image.
+// The part of a w x h target a blit computes: `visible`, in target
+// coordinates (0, 0 is the target's top-left corner).
+struct Window {
+  int left, top, width, height;
+};
+
+// Resamples the source (sw x sh) as if into a w x h image, of which only the
+// window `part` is made (part.width x part.height pixels).
 std::vector<std::uint32_t> Resample(const StretchSource& src, int sw, int sh, int w, int h, bool flipX, bool flipY,
-                                    bool smooth) {
-  auto tx = Taps(w, sw, flipX, smooth);
-  auto ty = Taps(h, sh, flipY, smooth);
+                                    bool smooth, const Window& part) {
+  auto tx = Taps(w, sw, flipX, smooth, part.left, part.width);
+  auto ty = Taps(h, sh, flipY, smooth, part.top, part.height);
+  w = part.width;
+  h = part.height;
   std::vector<std::uint32_t> out(static_cast<std::size_t>(w) * h);
   if (!smooth) {
     for (int y = 0; y < h; ++y) {
@@ -182,7 +193,7 @@ bool Blit(DC& dest, int x, int y, int w, int h, const BlitSource* src, int xs, i
   std::uint8_t fore = static_cast<std::uint8_t>(rop >> 16);
   std::uint8_t back = static_cast<std::uint8_t>(maskBackRop >> 16);
   bool usesSource = RopUsesSource(fore) || (mask && RopUsesSource(back));
-  if (usesSource && (!src || !src->surface)) return false;
+  if (usesSource && (!src || !src->Present())) return false;
   if (w == 0 || h == 0) return true;
   bool flipX = false, flipY = false;
   if (kind == BlitKind::kStretch) {
@@ -213,53 +224,61 @@ bool Blit(DC& dest, int x, int y, int w, int h, const BlitSource* src, int xs, i
   }
 
   int sx0 = usesSource ? xs + src->offX : 0, sy0 = usesSource ? ys + src->offY : 0;
-  const Surface* ss = usesSource ? src->surface : nullptr;
 
-  // Straight row copy: SRCCOPY at 1:1 between surfaces of one colour kind.
+  // Straight row copy: SRCCOPY at 1:1 between sources of one colour kind.
   if (fore == 0xCC && !mask && (kind != BlitKind::kStretch || (w == sw && h == sh && !flipX && !flipY)) &&
       src->mono == destMono) {
     RECT valid{sx0, sy0, sx0 + w, sy0 + h};
-    RECT srcBounds{0, 0, ss->width, ss->height};
+    RECT srcBounds{0, 0, src->Width(), src->Height()};
     if (!IntersectRect(&valid, &valid, &srcBounds)) return true;
     OffsetRect(&valid, target.left - sx0, target.top - sy0);
-    bool bottomUp = ss == &ds && target.top > sy0;
+    bool bottomUp = src->surface == &ds && target.top > sy0;
     for (const RECT& clip : canvas.Clip()) {
       RECT a;
       if (!IntersectRect(&a, &valid, &clip)) continue;
       int n = a.right - a.left;
       for (int i = 0; i < a.bottom - a.top; ++i) {
         int yy = bottomUp ? a.bottom - 1 - i : a.top + i;
-        std::memmove(ds.Row(yy) + a.left, ss->Row(yy - target.top + sy0) + (a.left - target.left + sx0),
+        std::memmove(ds.Row(yy) + a.left, src->Row(yy - target.top + sy0) + (a.left - target.left + sx0),
                      static_cast<std::size_t>(n) * sizeof(std::uint32_t));
       }
     }
     return true;
   }
 
-  // The source, converted into destination colours and sized to the target.
+  // Only the part of the target inside the clip's bounds is computed.
+  RECT bounds{0, 0, 0, 0};
+  for (const RECT& clip : canvas.Clip()) UnionRect(&bounds, &bounds, &clip);
+  RECT shown;
+  if (!IntersectRect(&shown, &target, &bounds)) return true;
+  const Window part{shown.left - target.left, shown.top - target.top, shown.right - shown.left,
+                    shown.bottom - shown.top};
+
+  // The source, converted into destination colours and sized to the shown
+  // part of the target.
   std::vector<std::uint32_t> image;
   std::vector<std::uint8_t> present;  // 1:1 blits leave out pixels outside the source
   if (usesSource) {
     Converter conv = MakeConverter(*src, dest, destMono);
     if (kind != BlitKind::kStretch) {
-      image.resize(static_cast<std::size_t>(w) * h);
+      image.resize(static_cast<std::size_t>(part.width) * part.height);
       present.assign(image.size(), 0);
-      for (int j = 0; j < h; ++j) {
-        int sy = sy0 + j;
-        if (sy < 0 || sy >= ss->height) continue;
-        const std::uint32_t* row = ss->Row(sy);
-        for (int i = 0; i < w; ++i) {
-          int sx = sx0 + i;
-          if (sx < 0 || sx >= ss->width) continue;
-          image[static_cast<std::size_t>(j) * w + i] = conv(row[sx]);
-          present[static_cast<std::size_t>(j) * w + i] = 1;
+      for (int j = 0; j < part.height; ++j) {
+        int sy = sy0 + part.top + j;
+        if (sy < 0 || sy >= src->Height()) continue;
+        const std::uint32_t* row = src->Row(sy);
+        for (int i = 0; i < part.width; ++i) {
+          int sx = sx0 + part.left + i;
+          if (sx < 0 || sx >= src->Width()) continue;
+          image[static_cast<std::size_t>(j) * part.width + i] = conv(row[sx]);
+          present[static_cast<std::size_t>(j) * part.width + i] = 1;
         }
       }
     } else {
       // Guard against absurd sizes from bad input before allocating.
-      if (static_cast<long long>(sw) * sh > (1LL << 28) || static_cast<long long>(w) * h > (1LL << 28)) return false;
+      if (static_cast<long long>(sw) * sh > (1LL << 28)) return false;
       bool smooth = dest.state.stretchMode == HALFTONE;
-      image = Resample(StretchSource{ss, sx0, sy0, conv}, sw, sh, w, h, flipX, flipY, smooth);
+      image = Resample(StretchSource{src, sx0, sy0, conv}, sw, sh, w, h, flipX, flipY, smooth, part);
     }
   }
 
@@ -268,13 +287,13 @@ bool Blit(DC& dest, int x, int y, int w, int h, const BlitSource* src, int xs, i
   if (needPattern && paint.kind == Paint::kNone) return true;
   for (const RECT& clip : canvas.Clip()) {
     RECT a;
-    if (!IntersectRect(&a, &target, &clip)) continue;
+    if (!IntersectRect(&a, &shown, &clip)) continue;
     for (int yy = a.top; yy < a.bottom; ++yy) {
       std::uint32_t* row = ds.Row(yy);
       int j = yy - target.top;
       for (int xx = a.left; xx < a.right; ++xx) {
         int i = xx - target.left;
-        std::size_t k = static_cast<std::size_t>(j) * w + i;
+        std::size_t k = static_cast<std::size_t>(j - part.top) * part.width + (i - part.left);
         if (!present.empty() && !present[k]) continue;
         std::uint8_t code = mask ? (MaskBit(mask, xm + i, ym + j) ? fore : back) : fore;
         std::uint32_t p = 0;

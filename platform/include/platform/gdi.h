@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 #include "platform/wintypes.h"
 
@@ -163,6 +164,22 @@ inline COLORREF ColorFromPixel(std::uint32_t p) {
   return ((p & 0xFF) << 16) | (p & 0xFF00) | ((p >> 16) & 0xFF);
 }
 
+}  // namespace platform
+
+// ---------------------------------------------------------------- pictures drawn from their own rows
+
+namespace platform {
+// Fills row y (counted from the top) of a source with its pixels, 0x00RRGGBB
+// as PixelFromColor gives them (a monochrome source: 0 or 0xFFFFFF).
+using RowMaker = std::function<void(int y, std::uint32_t* row)>;
+// Draws a srcWidth x srcHeight source stretched onto (x, y, width, height)
+// with the DC's stretch mode and raster operation, as StretchBlt draws a
+// bitmap of those pixels, without a bitmap: rows are made as the drawing
+// needs them (only those that reach the clip), one held at a time. For
+// pictures too large to hold a second time. A monochrome source takes the
+// DC's text and background colours as a monochrome bitmap does.
+BOOL StretchRows(HDC dc, int x, int y, int width, int height, int srcWidth, int srcHeight, bool monochrome,
+                 const RowMaker& make, DWORD rop);
 }  // namespace platform
 
 // ---------------------------------------------------------------- PNG output
