@@ -49,7 +49,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       pictures::Draw(*d, -3, 5, 61, 17, SRCCOPY);
       pictures::Draw(*d, 2, -2, 30, 50, -static_cast<pictures::RasterOrTransparent>(RGB(255, 255, 255)));
     }
-    pictures::DecodeAndDraw(picture.get(), target.dc, 1, 1, 20, 20, RGB(0, 0, 0));
+    pictures::DrawDecoded(target.dc, *picture, 1, 1, 20, 20, RGB(0, 0, 0));
+    pictures::DrawDecoded(target.dc, *picture, 3, 40, -25, -33, RGB(9, 9, 9));
   }
   if (HBITMAP bitmap = pictures::BytesToBitmap(data, size)) DeleteObject(bitmap);
 

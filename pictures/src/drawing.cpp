@@ -265,6 +265,118 @@ void DrawBitmap(HDC dc, HBITMAP bitmap, int w, int h, int x, int y, int width, i
   DeleteObject(mask);
 }
 
+// What a screen holds where no frame has drawn (a GIF's stored part can be
+// smaller than its screen).
+constexpr COLORREF kUncoveredFill = RGB(0, 0, 0);
+
+// Draws a picture of wholeWidth x wholeHeight whose source holds only its
+// top-left partWidth x partHeight onto (x, y, width, height): drawPart draws
+// the source over its share of the target, then the rest of the target gets
+// the fill colour, a strip to the right of the share and one below it. With a
+// transparent colour, a fill of that colour leaves the target alone.
+template <class DrawPart>
+void DrawPartAndFill(HDC dc, int x, int y, int width, int height, int partWidth, int partHeight, int wholeWidth,
+                     int wholeHeight, COLORREF fill, RasterOrTransparent rop, DrawPart drawPart) {
+  if (partWidth == wholeWidth && partHeight == wholeHeight) {
+    drawPart(width, height);
+    return;
+  }
+  const int sw = ShareOf(width, partWidth, wholeWidth), sh = ShareOf(height, partHeight, wholeHeight);
+  if (sw != 0 && sh != 0) drawPart(sw, sh);
+  const bool fillShows = rop >= 0 || (fill & 0xFFFFFF) != (static_cast<COLORREF>(-rop) & 0xFFFFFF);
+  if (!fillShows) return;
+  const DWORD fillRop = rop >= 0 ? static_cast<DWORD>(rop) : SRCCOPY;
+  FillAsBitmap(dc, x + sw, y, x + width, y + height, fill, fillRop);
+  FillAsBitmap(dc, x, y + sh, x + sw, y + height, fill, fillRop);
+}
+
+// The rows of a decoded picture's pixel block as the drawing layer takes
+// them (for a GIF, of the part of the screen its frame covers), made one at
+// a time from the block; a PNG row is composited over the background.
+struct PictureRows {
+  int width = 0;
+  int height = 0;
+  bool monochrome = false;
+  platform::RowMaker make;
+};
+
+inline std::uint32_t Pixel(std::uint8_t r, std::uint8_t g, std::uint8_t b) {
+  return (std::uint32_t{r} << 16) | (std::uint32_t{g} << 8) | b;
+}
+
+// False when the block is missing or smaller than its kind and size need.
+bool RowsOf(const DecodedPicture& p, COLORREF background, PictureRows& out) {
+  if (!p.pixels || p.width <= 0 || p.height <= 0) return false;
+  const std::uint8_t* block = p.pixels;
+  const std::int64_t available = p.size;
+  out.width = p.width;
+  out.height = p.height;
+  switch (p.kind) {
+    case kJpeg:
+    case kBmp: {
+      // Packed B,G,R rows, bottom-up.
+      const std::size_t packed = static_cast<std::size_t>(p.width) * 3;
+      if (static_cast<std::int64_t>(packed) * p.height > available) return false;
+      const int last = p.height - 1;
+      out.make = [block, packed, last](int y, std::uint32_t* row) {
+        const std::uint8_t* in = block + static_cast<std::size_t>(last - y) * packed;
+        for (std::size_t x = 0; x < packed / 3; ++x) row[x] = Pixel(in[x * 3 + 2], in[x * 3 + 1], in[x * 3]);
+      };
+      return true;
+    }
+    case kGif:
+    case kPcx8: {
+      // An 8-bit top-down DIB; a GIF's is its frame, drawn at the screen's
+      // top-left corner.
+      if (available < static_cast<std::int64_t>(kDib8PixelOffset)) return false;
+      const auto* info = reinterpret_cast<const BITMAPINFOHEADER*>(block);
+      const std::int64_t frameWidth = info->biWidth, frameHeight = -static_cast<std::int64_t>(info->biHeight);
+      const std::int64_t dibSize = Dib8Size(frameWidth, frameHeight);
+      if (frameWidth <= 0 || frameHeight <= 0 || dibSize < 0 || dibSize > available) return false;
+      out.width = static_cast<int>(std::min<std::int64_t>(frameWidth, p.width));
+      out.height = static_cast<int>(std::min<std::int64_t>(frameHeight, p.height));
+      const std::size_t stride = static_cast<std::size_t>(Dib8Stride(frameWidth));
+      const std::uint8_t* palette = block + kDib8PaletteOffset;
+      const std::uint8_t* pixels = block + kDib8PixelOffset;
+      const int width = out.width;
+      out.make = [palette, pixels, stride, width](int y, std::uint32_t* row) {
+        const std::uint8_t* in = pixels + static_cast<std::size_t>(y) * stride;
+        for (int x = 0; x < width; ++x) {
+          const std::uint8_t* q = palette + std::size_t{in[x]} * 4;
+          row[x] = Pixel(q[2], q[1], q[0]);
+        }
+      };
+      return true;
+    }
+    case kPcx1: {
+      // Top-down rows of bits padded to two bytes, 1 = white.
+      const std::size_t stride = ((static_cast<std::size_t>(p.width) + 15) / 16) * 2;
+      if (static_cast<std::int64_t>(stride) * p.height > available) return false;
+      out.monochrome = true;
+      const int width = p.width;
+      out.make = [block, stride, width](int y, std::uint32_t* row) {
+        const std::uint8_t* in = block + static_cast<std::size_t>(y) * stride;
+        for (int x = 0; x < width; ++x) row[x] = (in[x >> 3] >> (7 - (x & 7))) & 1 ? 0xFFFFFFu : 0u;
+      };
+      return true;
+    }
+    case kPng: {
+      // Top-down B,G,R,A rows; the surface pixel has the same byte order.
+      const std::size_t stride = static_cast<std::size_t>(p.width) * 4;
+      if (static_cast<std::int64_t>(stride) * p.height > available) return false;
+      const int width = p.width;
+      out.make = [block, stride, width, background](int y, std::uint32_t* row) {
+        auto* bytes = reinterpret_cast<std::uint8_t*>(row);
+        std::memcpy(bytes, block + static_cast<std::size_t>(y) * stride, stride);
+        CompositeOverBackground(bytes, static_cast<std::size_t>(width), background);
+        for (int x = 0; x < width; ++x) bytes[x * 4 + 3] = 0;
+      };
+      return true;
+    }
+    default: return false;
+  }
+}
+
 }  // namespace
 
 void DrawablePicture::Release() {
@@ -340,26 +452,28 @@ void Draw(const DrawablePicture& picture, int x, int y, int width, int height, R
   if (!picture.bitmap) return;
   SetStretchBltMode(dc, PictureStretchMode());
   const int w = picture.bitmapWidth, h = picture.bitmapHeight;
-  if (picture.KeepsWholePicture()) {
-    DrawBitmap(dc, picture.bitmap, w, h, x, y, width, height, rop);
-    return;
-  }
-  // The bitmap's share of the target, then the rest of the target in the
-  // fill colour: a strip to the right of the share and one below it. With
-  // a transparent colour, a fill of that colour leaves the target alone.
-  const int sw = ShareOf(width, w, picture.width), sh = ShareOf(height, h, picture.height);
-  if (sw != 0 && sh != 0) DrawBitmap(dc, picture.bitmap, w, h, x, y, sw, sh, rop);
-  const bool fillShows = rop >= 0 || (picture.fill & 0xFFFFFF) != (static_cast<COLORREF>(-rop) & 0xFFFFFF);
-  if (!fillShows) return;
-  const DWORD fillRop = rop >= 0 ? static_cast<DWORD>(rop) : SRCCOPY;
-  FillAsBitmap(dc, x + sw, y, x + width, y + height, picture.fill, fillRop);
-  FillAsBitmap(dc, x, y + sh, x + sw, y + height, picture.fill, fillRop);
+  DrawPartAndFill(dc, x, y, width, height, w, h, picture.width, picture.height, picture.fill, rop,
+                  [&](int partWidth, int partHeight) {
+                    DrawBitmap(dc, picture.bitmap, w, h, x, y, partWidth, partHeight, rop);
+                  });
 }
 
-void DecodeAndDraw(const DecodedPicture* picture, HDC dc, int x, int y, int width, int height,
-                   COLORREF background) {
-  DrawablePtr d = MakeDrawable(dc, picture, background);
-  if (d) Draw(*d, x, y, width, height, SRCCOPY);
+void DrawDecoded(HDC dc, const DecodedPicture& picture, int x, int y, int width, int height, COLORREF background) {
+  if (!dc) return;
+  if (width == kNaturalSize) width = picture.width;
+  if (height == kNaturalSize) height = picture.height;
+  if (picture.kind == kIco || picture.kind == kCur) {
+    if (picture.icon) DrawIconEx(dc, x, y, picture.icon, width, height, 0, nullptr, DI_NORMAL);
+    return;
+  }
+  PictureRows rows;
+  if (!RowsOf(picture, background, rows)) return;
+  SetStretchBltMode(dc, PictureStretchMode());
+  DrawPartAndFill(dc, x, y, width, height, rows.width, rows.height, picture.width, picture.height, kUncoveredFill,
+                  SRCCOPY, [&](int partWidth, int partHeight) {
+                    platform::StretchRows(dc, x, y, partWidth, partHeight, rows.width, rows.height, rows.monochrome,
+                                          rows.make, SRCCOPY);
+                  });
 }
 
 HBITMAP BytesToBitmap(const void* data, std::size_t length, COLORREF background) {

@@ -274,15 +274,17 @@ void WTWindow::Paint() {
     picture_ = pictures::DecodeBytes(props_.picture.data(), props_.picture.size());
   }
   if (!picture_) return;
-  pictures::DrawablePtr drawable = pictures::MakeDrawable(dc, picture_.get(), colour);
-  if (!drawable || drawable->width <= 0 || drawable->height <= 0) return;
-  const int cw = client.right, ch = client.bottom, pw = drawable->width, ph = drawable->height;
+  // Drawn from the decoded pixels: a large picture is not held a second time
+  // as a bitmap while it is painted.
+  const pictures::DecodedPicture& picture = *picture_;
+  if (picture.width <= 0 || picture.height <= 0) return;
+  const int cw = client.right, ch = client.bottom, pw = picture.width, ph = picture.height;
   int oldMode = SetStretchBltMode(dc, pictures::PictureStretchMode());
   switch (props_.pictureMode) {
-    case 0: pictures::Draw(*drawable, 0, 0, pw, ph, SRCCOPY); break;
+    case 0: pictures::DrawDecoded(dc, picture, 0, 0, pw, ph, colour); break;
     case 1:
       for (int y = 0; y < ch; y += ph) {
-        for (int x = 0; x < cw; x += pw) pictures::Draw(*drawable, x, y, pw, ph, SRCCOPY);
+        for (int x = 0; x < cw; x += pw) pictures::DrawDecoded(dc, picture, x, y, pw, ph, colour);
       }
       break;
     case 2: {
@@ -297,10 +299,10 @@ void WTWindow::Paint() {
           w = std::max(1, MulDiv(pw, ch, ph));
         }
       }
-      pictures::Draw(*drawable, (cw - w) / 2, (ch - h) / 2, w, h, SRCCOPY);
+      pictures::DrawDecoded(dc, picture, (cw - w) / 2, (ch - h) / 2, w, h, colour);
       break;
     }
-    default: pictures::Draw(*drawable, 0, 0, cw, ch, SRCCOPY); break;
+    default: pictures::DrawDecoded(dc, picture, 0, 0, cw, ch, colour); break;
   }
   SetStretchBltMode(dc, oldMode);
 }

@@ -108,7 +108,7 @@ TEST(Drawing, PngIsCompositedOverTheBackground) {
   PicturePtr p = DecodeBytes(file.data(), file.size());
   ASSERT_TRUE(p);
   Canvas c(2, 1, kGrey);
-  DecodeAndDraw(p.get(), c.dc, 0, 0, kNaturalSize, kNaturalSize, kWhite);
+  DrawDecoded(c.dc, *p, 0, 0, kNaturalSize, kNaturalSize, kWhite);
   EXPECT_EQ(c.Px(0, 0), RGB(126, 126, 126));
   EXPECT_EQ(c.Px(1, 0), kWhite);
   // The decoded picture itself is not changed by drawing.
@@ -221,7 +221,7 @@ TEST(Drawing, PcxKinds) {
   PicturePtr mono = DecodeBytes(pcx1.data(), pcx1.size());
   ASSERT_TRUE(mono);
   Canvas c(2, 1, kGrey);
-  DecodeAndDraw(mono.get(), c.dc, 0, 0, kNaturalSize, kNaturalSize, kWhite);
+  DrawDecoded(c.dc, *mono, 0, 0, kNaturalSize, kNaturalSize, kWhite);
   EXPECT_EQ(c.Px(0, 0), kWhite);
   EXPECT_EQ(c.Px(1, 0), kBlack);
 
@@ -230,7 +230,7 @@ TEST(Drawing, PcxKinds) {
   for (int i = 0; i < 256; ++i) Append(pcx8, {i == 1 ? 255 : 0, 0, i == 0 ? 255 : 0});
   PicturePtr eight = DecodeBytes(pcx8.data(), pcx8.size());
   ASSERT_TRUE(eight);
-  DecodeAndDraw(eight.get(), c.dc, 0, 0, kNaturalSize, kNaturalSize, kWhite);
+  DrawDecoded(c.dc, *eight, 0, 0, kNaturalSize, kNaturalSize, kWhite);
   EXPECT_EQ(c.Px(0, 0), kBlue);
   EXPECT_EQ(c.Px(1, 0), kRed);
 }
@@ -291,7 +291,7 @@ TEST(Drawing, BytesToBitmapDecodesStraightIntoTheBitmap) {
     PicturePtr p = DecodeBytes(file.data(), file.size());
     ASSERT_TRUE(p);
     Canvas drawn(7, 5, kBlack);
-    DecodeAndDraw(p.get(), drawn.dc, 0, 0, kNaturalSize, kNaturalSize, kGrey);
+    DrawDecoded(drawn.dc, *p, 0, 0, kNaturalSize, kNaturalSize, kGrey);
     HBITMAP bitmap = BytesToBitmap(file.data(), file.size(), kGrey);
     ASSERT_TRUE(bitmap);
     BITMAP bm{};
@@ -384,6 +384,69 @@ TEST(Drawing, LargePicturesArriveRowForRow) {
       for (POINT p : {POINT{0, 0}, POINT{width - 1, 0}, POINT{width / 2, 435}, POINT{width / 2, 436},
                       POINT{width - 1, 497}, POINT{0, 498}, POINT{width - 1, height - 1}})
         EXPECT_EQ(c.Px(p.x, p.y), colour(p.x, p.y)) << picture->kind << " " << width << " " << p.x << "," << p.y;
+    }
+  }
+}
+
+// Drawing straight from the decoded pixels gives what the drawable bitmap
+// gives, for every kind and placement: own size, grown and shrunk with
+// smoothing, mirrored, partly off the target and clipped.
+TEST(Drawing, DrawDecodedDrawsWhatTheBitmapDraws) {
+  Bytes rgb;
+  for (int i = 0; i < 16 * 16; ++i) Append(rgb, {i & 0xFF, (i * 7) & 0xFF, (i * 13) & 0xFF});
+  Bytes rgba;
+  for (int i = 0; i < 7 * 5; ++i) Append(rgba, {(i * 30) & 0xFF, 200, (i * 9) & 0xFF, (i * 40) & 0xFF});
+  Bytes bmpRows;
+  for (int y = 0; y < 3; ++y) {
+    for (int x = 0; x < 5; ++x) Append(bmpRows, {x * 50, y * 90, 255 - x * 40});
+    Append(bmpRows, {0});  // rows padded to 16 bytes
+  }
+  GifFrameDesc frame;
+  frame.width = 3;
+  frame.height = 2;
+  frame.indices = {0, 1, 2, 2, 1, 0};
+  Bytes pcx1 = PcxHeader(1, 10, 2, 2, 3);
+  Append(pcx1, {0xA1, 0xC0, 0x5A, 0x3F});
+  Bytes pcx8 = PcxHeader(8, 3, 2, 3);
+  Append(pcx8, {0, 1, 2, 2, 1, 0, 12});
+  for (int i = 0; i < 256; ++i) Append(pcx8, {i * 100 & 0xFF, 50, 255 - i});
+  const std::pair<const char*, Bytes> files[] = {
+      {"bmp", MakeBmp(5, 3, 24, {}, bmpRows)},
+      {"jpeg", MakeJpeg(16, 16, 3, rgb)},
+      {"png", MakePng(7, 5, rgba)},
+      {"gif", MakeGif(3, 2, {255, 0, 0, 0, 255, 0, 0, 0, 255, 9, 9, 9}, {frame})},
+      {"gif larger than its frame", MakeGif(40, 30, {255, 0, 0, 0, 255, 0, 0, 0, 255, 9, 9, 9}, {frame})},
+      {"pcx 1-bit", pcx1},
+      {"pcx 8-bit", pcx8},
+  };
+  struct Place {
+    int x, y, width, height;
+  };
+  const Place places[] = {{1, 2, kNaturalSize, kNaturalSize}, {0, 0, 47, 35}, {2, 1, 3, 2}, {40, 30, -33, -21},
+                          {-4, -3, 60, 50}};
+  for (const auto& [name, file] : files) {
+    PicturePtr p = DecodeBytes(file.data(), file.size());
+    ASSERT_TRUE(p) << name;
+    for (const Place& at : places) {
+      for (bool clipped : {false, true}) {
+        Canvas fromBitmap(48, 36, kGrey), fromPixels(48, 36, kGrey);
+        if (clipped) {
+          for (HDC dc : {fromBitmap.dc, fromPixels.dc}) {
+            HRGN clip = CreateRectRgn(5, 4, 30, 20);
+            SelectClipRgn(dc, clip);
+            DeleteObject(clip);
+          }
+        }
+        DrawablePtr d = MakeDrawable(fromBitmap.dc, p.get(), kBlue);
+        ASSERT_TRUE(d) << name;
+        Draw(*d, at.x, at.y, at.width, at.height, SRCCOPY);
+        DrawDecoded(fromPixels.dc, *p, at.x, at.y, at.width, at.height, kBlue);
+        int differ = 0;
+        for (int y = 0; y < 36; ++y)
+          for (int x = 0; x < 48; ++x) differ += fromBitmap.Px(x, y) != fromPixels.Px(x, y);
+        EXPECT_EQ(differ, 0) << name << " at " << at.x << "," << at.y << " " << at.width << "x" << at.height
+                             << (clipped ? " clipped" : "");
+      }
     }
   }
 }

@@ -191,3 +191,113 @@ TEST(GdiBlit, PatternBrushAndOverlappingCopy) {
 }
 
 }  // namespace
+
+namespace {
+
+// Rows of a source made on demand draw what a bitmap of the same pixels
+// draws, for every kind of placement, and only rows the clip needs are made.
+std::uint32_t SourcePixel(int x, int y) {
+  return (static_cast<std::uint32_t>(x * 37 + y * 11) & 0xFF) << 16 | (static_cast<std::uint32_t>(y * 23) & 0xFF) << 8 |
+         (static_cast<std::uint32_t>(x ^ y) & 0xFF);
+}
+
+}  // namespace
+
+TEST(GdiBlit, RowsMadeOnDemandDrawAsTheirBitmap) {
+  constexpr int kW = 37, kH = 23;
+  std::vector<std::uint32_t> pixels;
+  for (int y = 0; y < kH; ++y)
+    for (int x = 0; x < kW; ++x) pixels.push_back(SourcePixel(x, y));
+  HBITMAP bitmap = CreateBitmap(kW, kH, 1, 32, pixels.data());
+  ASSERT_TRUE(bitmap);
+  HDC source = CreateCompatibleDC(nullptr);
+  HGDIOBJ oldSource = SelectObject(source, bitmap);
+  const platform::RowMaker rows = [](int y, std::uint32_t* row) {
+    for (int x = 0; x < kW; ++x) row[x] = SourcePixel(x, y);
+  };
+  struct Case {
+    const char* name;
+    int x, y, width, height, mode;
+    DWORD rop;
+    bool clipped;
+  };
+  const Case cases[] = {
+      {"own size", 3, 2, kW, kH, HALFTONE, SRCCOPY, false},
+      {"own size, clipped", -5, 4, kW, kH, HALFTONE, SRCCOPY, true},
+      {"grown, smoothed", 0, 0, 90, 61, HALFTONE, SRCCOPY, false},
+      {"grown, smoothed, clipped", 1, -3, 90, 61, HALFTONE, SRCCOPY, true},
+      {"shrunk, smoothed", 2, 2, 15, 9, HALFTONE, SRCCOPY, false},
+      {"shrunk, nearest, clipped", 0, 0, 50, 17, COLORONCOLOR, SRCCOPY, true},
+      {"mirrored", 60, 50, -45, -40, HALFTONE, SRCCOPY, true},
+      {"other raster operation", 4, 4, 70, 30, HALFTONE, SRCINVERT, true},
+  };
+  for (const Case& c : cases) {
+    MemoryCanvas fromBitmap(64, 48, RGB(9, 99, 199)), fromRows(64, 48, RGB(9, 99, 199));
+    for (HDC dc : {fromBitmap.dc, fromRows.dc}) {
+      SetStretchBltMode(dc, c.mode);
+      if (c.clipped) {
+        HRGN clip = CreateRectRgn(7, 5, 40, 31);
+        SelectClipRgn(dc, clip);
+        DeleteObject(clip);
+      }
+    }
+    StretchBlt(fromBitmap.dc, c.x, c.y, c.width, c.height, source, 0, 0, kW, kH, c.rop);
+    EXPECT_TRUE(platform::StretchRows(fromRows.dc, c.x, c.y, c.width, c.height, kW, kH, false, rows, c.rop)) << c.name;
+    int differ = 0;
+    for (int y = 0; y < 48; ++y)
+      for (int x = 0; x < 64; ++x) differ += fromBitmap.Px(x, y) != fromRows.Px(x, y);
+    EXPECT_EQ(differ, 0) << c.name;
+  }
+  SelectObject(source, oldSource);
+  DeleteDC(source);
+  DeleteObject(bitmap);
+}
+
+TEST(GdiBlit, RowsMadeOnDemandAreOnlyThoseTheClipNeeds) {
+  constexpr int kW = 50, kH = 4000;
+  int highest = -1, made = 0;
+  const platform::RowMaker rows = [&](int y, std::uint32_t* row) {
+    highest = std::max(highest, y);
+    ++made;
+    std::fill(row, row + kW, 0x808080u);
+  };
+  MemoryCanvas c(20, 20);
+  // At its own size only the 20 rows on the canvas are made.
+  ASSERT_TRUE(platform::StretchRows(c.dc, 0, 0, kW, kH, kW, kH, false, rows, SRCCOPY));
+  EXPECT_EQ(highest, 19);
+  EXPECT_EQ(made, 20);
+  // Shrunk to the canvas with only its top quarter in the clip: the rows
+  // that feed target rows 0 to 4, each made once.
+  highest = -1, made = 0;
+  HRGN clip = CreateRectRgn(0, 0, 20, 5);
+  SelectClipRgn(c.dc, clip);
+  DeleteObject(clip);
+  SetStretchBltMode(c.dc, HALFTONE);
+  ASSERT_TRUE(platform::StretchRows(c.dc, 0, 0, 20, 20, kW, kH, false, rows, SRCCOPY));
+  EXPECT_EQ(highest, kH / 4 - 1);
+  EXPECT_EQ(made, kH / 4);
+  EXPECT_EQ(c.Px(3, 3), RGB(128, 128, 128));
+}
+
+TEST(GdiBlit, MonochromeRowsTakeTheTextAndBackgroundColours) {
+  const BYTE bits[] = {0x40, 0};  // 0 1 0 0
+  HBITMAP mono = CreateBitmap(4, 1, 1, 1, bits);
+  HDC source = CreateCompatibleDC(nullptr);
+  HGDIOBJ old = SelectObject(source, mono);
+  const platform::RowMaker rows = [](int, std::uint32_t* row) {
+    for (int x = 0; x < 4; ++x) row[x] = x == 1 ? 0xFFFFFFu : 0u;
+  };
+  MemoryCanvas fromBitmap(8, 2), fromRows(8, 2);
+  for (HDC dc : {fromBitmap.dc, fromRows.dc}) {
+    SetTextColor(dc, RGB(255, 0, 0));
+    SetBkColor(dc, RGB(0, 0, 255));
+  }
+  StretchBlt(fromBitmap.dc, 0, 0, 8, 2, source, 0, 0, 4, 1, SRCCOPY);
+  platform::StretchRows(fromRows.dc, 0, 0, 8, 2, 4, 1, true, rows, SRCCOPY);
+  EXPECT_EQ(fromRows.Px(0, 0), RGB(255, 0, 0));
+  EXPECT_EQ(fromRows.Px(2, 1), RGB(0, 0, 255));
+  for (int x = 0; x < 8; ++x) EXPECT_EQ(fromRows.Px(x, 1), fromBitmap.Px(x, 1)) << x;
+  SelectObject(source, old);
+  DeleteDC(source);
+  DeleteObject(mono);
+}

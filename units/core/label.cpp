@@ -215,9 +215,12 @@ bool Label::PaintPicture(HDC dc, const RECT& area, const RECT& update, HRGN& fil
       return false;
     }
   }
-  pictures::DrawablePtr drawable = pictures::MakeDrawable(dc, picture_.get(), ResolveColour(props_.backColour));
-  if (!drawable || drawable->width <= 0 || drawable->height <= 0) return false;
-  const int w = drawable->width, h = drawable->height;
+  // Drawn from the decoded pixels: a large picture is not held a second time
+  // as a bitmap while it is painted.
+  const pictures::DecodedPicture& picture = *picture_;
+  const COLORREF background = ResolveColour(props_.backColour);
+  if (picture.width <= 0 || picture.height <= 0) return false;
+  const int w = picture.width, h = picture.height;
   auto uncover = [&](const RECT& covered) {
     if (!fill) return;
     HRGN r = CreateRectRgnIndirect(&covered);
@@ -226,7 +229,8 @@ bool Label::PaintPicture(HDC dc, const RECT& area, const RECT& update, HRGN& fil
   };
   switch (props_.pictureMode) {
     case 0:
-      pictures::Draw(*drawable, area.left, area.top, pictures::kNaturalSize, pictures::kNaturalSize, SRCCOPY);
+      pictures::DrawDecoded(dc, picture, area.left, area.top, pictures::kNaturalSize, pictures::kNaturalSize,
+                            background);
       uncover(RECT{area.left, area.top, area.left + w, area.top + h});
       break;
     case 1:
@@ -235,7 +239,7 @@ bool Label::PaintPicture(HDC dc, const RECT& area, const RECT& update, HRGN& fil
           const RECT tile{x, y, x + w, y + h};
           RECT meet;
           if (IntersectRect(&meet, &tile, &update))
-            pictures::Draw(*drawable, x, y, pictures::kNaturalSize, pictures::kNaturalSize, SRCCOPY);
+            pictures::DrawDecoded(dc, picture, x, y, pictures::kNaturalSize, pictures::kNaturalSize, background);
         }
       }
       DeleteObject(fill);
@@ -243,7 +247,8 @@ bool Label::PaintPicture(HDC dc, const RECT& area, const RECT& update, HRGN& fil
       break;
     default: {
       const RECT place = FitAndCentre(w, h, area);
-      pictures::Draw(*drawable, place.left, place.top, place.right - place.left, place.bottom - place.top, SRCCOPY);
+      pictures::DrawDecoded(dc, picture, place.left, place.top, place.right - place.left, place.bottom - place.top,
+                            background);
       uncover(place);
       break;
     }

@@ -123,17 +123,19 @@ void PicBox::PaintInto(HDC dc) {
   }
   FillRect(dc, &client, brush_);
   if (!decoded_) return;
-  pictures::DrawablePtr drawable = pictures::MakeDrawable(dc, decoded_.get(), background_);
-  if (!drawable) return;
-  const int w = drawable->width, h = drawable->height;
+  // Drawn from the decoded pixels: a large picture is not held a second time
+  // as a bitmap while it is painted.
+  const pictures::DecodedPicture& picture = *decoded_;
   switch (props_.pictureMode) {
-    case 1: pictures::Draw(*drawable, 0, 0, client.right, client.bottom, SRCCOPY); break;
+    case 1: pictures::DrawDecoded(dc, picture, 0, 0, client.right, client.bottom, background_); break;
     case 2: {
-      const RECT at = FitAndCentre(w, h, client);
-      pictures::Draw(*drawable, at.left, at.top, at.right - at.left, at.bottom - at.top, SRCCOPY);
+      const RECT at = FitAndCentre(picture.width, picture.height, client);
+      pictures::DrawDecoded(dc, picture, at.left, at.top, at.right - at.left, at.bottom - at.top, background_);
       break;
     }
-    default: pictures::Draw(*drawable, 0, 0, pictures::kNaturalSize, pictures::kNaturalSize, SRCCOPY); break;
+    default:
+      pictures::DrawDecoded(dc, picture, 0, 0, pictures::kNaturalSize, pictures::kNaturalSize, background_);
+      break;
   }
 }
 

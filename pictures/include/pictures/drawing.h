@@ -58,9 +58,12 @@ inline constexpr std::int32_t kNaturalSize = -1;
 // Draws at (x, y) with the given size (kNaturalSize for the picture's own).
 void Draw(const DrawablePicture& picture, int x, int y, int width, int height, RasterOrTransparent rop);
 
-// Make drawable, draw with SRCCOPY, release.
-void DecodeAndDraw(const DecodedPicture* picture, HDC dc, int x, int y, int width, int height,
-                   COLORREF background);
+// Draws a decoded picture with SRCCOPY straight from its pixels, without
+// making a bitmap of it, so that a picture a unit keeps is held once while it
+// is painted: rows are made as the drawing needs them, a PNG row composited
+// over the background. Same pixels as MakeDrawable then Draw; the sizes as
+// Draw takes them.
+void DrawDecoded(HDC dc, const DecodedPicture& picture, int x, int y, int width, int height, COLORREF background);
 
 // Recognises, decodes and makes a bitmap against the screen; icons and
 // cursors are drawn at their size on a white bitmap. The caller owns the
