@@ -4,7 +4,9 @@
 // screen is 16384 x 16384 with one 1 x 1 frame, JPEGs (sequential and
 // progressive) cut short after claiming 16384 x 16384, a 64 KB GIF of garbage
 // codes claiming 16384 x 16384; and each claim again at 8000 x 8000, the top
-// of the default pixel budget. Beside them, one valid 8000 x 8000 PNG.
+// of the default pixel budget. Beside them, valid 8000 x 8000 pictures of
+// each kind that stays under 1 MB at that size: PNG, JPEG, GIF, 1-bit PCX.
+#include <algorithm>
 #include <cstddef>
 #include <cstdio>
 #include <cstdlib>
@@ -113,6 +115,69 @@ Bytes GradientPng(int side) {
   return out;
 }
 
+// A valid grey JPEG of side x side with a soft gradient, written a row at a
+// time (grey, as the smallest JPEG of this size: every 8 x 8 block costs a
+// few bits even when flat).
+Bytes GradientJpeg(int side) {
+  jpeg_compress_struct c;
+  jpeg_error_mgr e;
+  c.err = jpeg_std_error(&e);
+  jpeg_create_compress(&c);
+  unsigned char* out = nullptr;
+  unsigned long size = 0;
+  jpeg_mem_dest(&c, &out, &size);
+  c.image_width = static_cast<JDIMENSION>(side);
+  c.image_height = static_cast<JDIMENSION>(side);
+  c.input_components = 1;
+  c.in_color_space = JCS_GRAYSCALE;
+  jpeg_set_defaults(&c);
+  jpeg_set_quality(&c, 75, TRUE);
+  jpeg_start_compress(&c, TRUE);
+  std::vector<unsigned char> row(static_cast<std::size_t>(side));
+  while (c.next_scanline < c.image_height) {
+    const int y = static_cast<int>(c.next_scanline);
+    for (int x = 0; x < side; ++x) row[x] = static_cast<unsigned char>((x + y) / 64);
+    JSAMPROW r = row.data();
+    jpeg_write_scanlines(&c, &r, 1);
+  }
+  jpeg_finish_compress(&c);
+  Bytes b(out, out + size);
+  std::free(out);
+  jpeg_destroy_compress(&c);
+  return b;
+}
+
+// A valid GIF of side x side, one frame of bands 64 rows high in two
+// colours: long runs, so the codes stay few.
+Bytes BandedGif(int side) {
+  GifFrameDesc frame;
+  frame.width = side;
+  frame.height = side;
+  frame.indices.resize(static_cast<std::size_t>(side) * side);
+  for (int y = 0; y < side; ++y)
+    std::fill_n(frame.indices.begin() + static_cast<std::ptrdiff_t>(y) * side, side, static_cast<std::uint8_t>((y / 64) & 1));
+  return MakeGif(side, side, {0, 0, 0, 255, 255, 255}, {frame});
+}
+
+// A valid 1-bit PCX of side x side (side a multiple of 8): vertical stripes
+// 504 pixels wide, run-length coded.
+Bytes StripedPcx(int side) {
+  const int bytesPerLine = side / 8;
+  Bytes b = PcxHeader(1, side, side, bytesPerLine, 5);
+  Bytes line;
+  for (int i = 0; i < bytesPerLine; ++i) line.push_back((i / 63) & 1 ? 0xFF : 0x00);
+  for (int y = 0; y < side; ++y) {
+    for (int i = 0; i < bytesPerLine;) {
+      int run = 1;
+      while (i + run < bytesPerLine && run < 63 && line[i + run] == line[i]) ++run;
+      b.push_back(static_cast<std::uint8_t>(0xC0 | run));
+      b.push_back(line[i]);
+      i += run;
+    }
+  }
+  return b;
+}
+
 void Write(const std::string& dir, const std::string& name, const Bytes& b) {
   const std::string path = dir + "/" + name;
   std::FILE* f = std::fopen(path.c_str(), "wb");
@@ -142,5 +207,8 @@ int main(int argc, char** argv) {
     Write(dir, "gif-garbage-" + s + ".gif", GarbageGif(side, 64000));
   }
   Write(dir, "png-valid-8000.png", GradientPng(8000));
+  Write(dir, "jpeg-valid-8000.jpg", GradientJpeg(8000));
+  Write(dir, "gif-valid-8000.gif", BandedGif(8000));
+  Write(dir, "pcx1-valid-8000.pcx", StripedPcx(8000));
   return 0;
 }

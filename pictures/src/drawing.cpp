@@ -303,6 +303,7 @@ struct PictureRows {
 inline std::uint32_t Pixel(std::uint8_t r, std::uint8_t g, std::uint8_t b) {
   return (std::uint32_t{r} << 16) | (std::uint32_t{g} << 8) | b;
 }
+inline std::uint32_t PixelOf(COLORREF c) { return Pixel(GetRValue(c), GetGValue(c), GetBValue(c)); }
 
 // False when the block is missing or smaller than its kind and size need.
 bool RowsOf(const DecodedPicture& p, COLORREF background, PictureRows& out) {
@@ -497,6 +498,40 @@ HBITMAP BytesToBitmap(const void* data, std::size_t length, COLORREF background)
   PatBlt(target.dc(), 0, 0, d->width, d->height, WHITENESS);
   DrawIconEx(target.dc(), 0, 0, d->icon, d->width, d->height, 0, nullptr, DI_NORMAL);
   return canvas;
+}
+
+struct PictureRowReader::Source {
+  PictureRows rows;
+  bool ok = false;
+};
+
+PictureRowReader::PictureRowReader(const DecodedPicture& picture, COLORREF background)
+    : source_(std::make_unique<Source>()) {
+  if (picture.kind == kIco || picture.kind == kCur) return;
+  source_->ok = RowsOf(picture, background, source_->rows);
+  if (!source_->ok) return;
+  width_ = picture.width;
+  height_ = picture.height;
+  row_.assign(static_cast<std::size_t>(width_), PixelOf(kUncoveredFill));
+}
+
+PictureRowReader::~PictureRowReader() = default;
+
+bool PictureRowReader::Ok() const { return source_->ok; }
+
+bool PictureRowReader::KeepsWholePicture() const {
+  return source_->rows.width == width_ && source_->rows.height == height_;
+}
+
+const std::uint32_t* PictureRowReader::Row(int y) {
+  const PictureRows& rows = source_->rows;
+  if (y < rows.height) {
+    rows.make(y, row_.data());
+    if (rows.width < width_) std::fill(row_.begin() + rows.width, row_.end(), PixelOf(kUncoveredFill));
+  } else {
+    std::fill(row_.begin(), row_.end(), PixelOf(kUncoveredFill));
+  }
+  return row_.data();
 }
 
 HCURSOR CursorFromBytes(const void* data, std::size_t length) {

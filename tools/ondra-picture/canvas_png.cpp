@@ -202,4 +202,18 @@ bool WriteDrawablePng(const pictures::DrawablePicture& picture, const std::strin
   return ok;
 }
 
+bool WriteDecodedPng(const pictures::DecodedPicture& picture, COLORREF background, const std::string& path) {
+  pictures::PictureRowReader rows(picture, background);
+  if (!rows.Ok()) return false;
+  const int width = rows.Width();
+  Layout layout;
+  // A picture held only in part is mostly its fill: rows alike, no filter needed.
+  layout.filter = rows.KeepsWholePicture() ? PNG_FILTER_PAETH : PNG_FILTER_NONE;
+  return WriteRowsPng(width, rows.Height(), path, layout, [&](int y, png_byte* rgb) {
+    const std::uint32_t* row = rows.Row(y);
+    for (int x = 0; x < width; ++x) PutPixel(rgb, x, row[x]);
+    return true;
+  });
+}
+
 }  // namespace ondra_picture

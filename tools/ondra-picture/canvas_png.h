@@ -1,6 +1,7 @@
-// Writing pictures as PNG files row by row: an animation canvas, and a
-// drawable picture's bitmap, so that neither a canvas which keeps only part
-// of its screen nor a large bitmap is ever copied whole in memory.
+// Writing pictures as PNG files row by row: an animation canvas, a drawable
+// picture's bitmap and a decoded picture, so that neither a canvas which
+// keeps only part of its screen nor a large picture is ever copied whole in
+// memory.
 #pragma once
 
 #include <string>
@@ -18,5 +19,10 @@ bool WriteCanvasPng(const pictures::GifCanvas& canvas, const std::string& path);
 // bitmap does not hold in its fill colour; false when the bitmap cannot be
 // read or the file cannot be written. Icons are not drawable this way.
 bool WriteDrawablePng(const pictures::DrawablePicture& picture, const std::string& path);
+
+// A decoded picture (not an icon) at its own size as an 8-bit RGB PNG, its
+// rows made one at a time from its pixels as they are drawn; false when the
+// picture cannot be read that way or the file cannot be written.
+bool WriteDecodedPng(const pictures::DecodedPicture& picture, COLORREF background, const std::string& path);
 
 }  // namespace ondra_picture

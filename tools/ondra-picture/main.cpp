@@ -86,23 +86,20 @@ class ColourDC {
   HGDIOBJ old_ = nullptr;
 };
 
-// What bytes to bitmap makes of the file, written a band of rows at a time.
-// A GIF's screen can be far larger than its frame, so its drawable (which
-// holds the frame's part only) is written instead of the screen-sized bitmap
-// that bytes to bitmap would hand out.
+// What bytes to bitmap makes of the file, written a row at a time: pictures
+// straight from their decoded pixels (so a large one is held once, and a
+// GIF's screen far larger than its frame costs only the frame), icons and
+// cursors through their white-backed bitmap.
 int Convert(const std::string& in, const std::string& out, COLORREF background) {
   std::vector<std::uint8_t> bytes;
   if (!pictures::ReadWholeFile(in, bytes)) return Fail("cannot read input");
   const pictures::PictureKind kind = pictures::RecognizeBytes(bytes.data(), bytes.size());
   if (kind == pictures::kNotAPicture) return Fail("not a picture");
   bool written = false;
-  if (kind == pictures::kGif) {
+  if (kind != pictures::kIco && kind != pictures::kCur) {
     pictures::PicturePtr picture = pictures::DecodeBytes(bytes.data(), bytes.size());
-    if (!picture) return Fail("cannot decode");
-    ColourDC dc;
-    pictures::DrawablePtr drawable = dc.dc() ? pictures::MakeDrawable(dc.dc(), picture.get(), background) : nullptr;
-    if (!drawable) return Fail("cannot decode");
-    written = ondra_picture::WriteDrawablePng(*drawable, out);
+    if (!picture || !pictures::PictureRowReader(*picture, background).Ok()) return Fail("cannot decode");
+    written = ondra_picture::WriteDecodedPng(*picture, background, out);
   } else {
     HBITMAP bitmap = pictures::BytesToBitmap(bytes.data(), bytes.size(), background);
     if (!bitmap) return Fail("cannot decode");

@@ -65,6 +65,35 @@ void Draw(const DrawablePicture& picture, int x, int y, int width, int height, R
 // Draw takes them.
 void DrawDecoded(HDC dc, const DecodedPicture& picture, int x, int y, int width, int height, COLORREF background);
 
+// The rows of a decoded picture at its own size, as DrawDecoded draws them on
+// a device context with black text and a white background: pixels
+// 0x00RRGGBB, a PNG composited over the background, a GIF's screen beyond its
+// frame black. Made one at a time from the picture's pixels, for writing a
+// large picture out without a second copy of it. Not for icons and cursors
+// (Ok() is false, as for a pixel block that does not hold the picture).
+class PictureRowReader {
+ public:
+  PictureRowReader(const DecodedPicture& picture, COLORREF background);
+  ~PictureRowReader();
+  PictureRowReader(const PictureRowReader&) = delete;
+  PictureRowReader& operator=(const PictureRowReader&) = delete;
+  bool Ok() const;
+  int Width() const { return width_; }
+  int Height() const { return height_; }
+  // True when every row comes from the picture's pixels (false for a GIF
+  // whose frame covers only part of its screen).
+  bool KeepsWholePicture() const;
+  // Row y, counted from the top: Width() pixels, valid until the next call.
+  const std::uint32_t* Row(int y);
+
+ private:
+  struct Source;
+  std::unique_ptr<Source> source_;
+  int width_ = 0;
+  int height_ = 0;
+  std::vector<std::uint32_t> row_;
+};
+
 // Recognises, decodes and makes a bitmap against the screen; icons and
 // cursors are drawn at their size on a white bitmap. The caller owns the
 // bitmap; null when the bytes are not a picture that decodes.
