@@ -134,6 +134,147 @@ bool DecodeLzw(int minCodeSize, const std::uint8_t* codes, std::size_t codeBytes
   return true;
 }
 
+namespace {
+
+// Rows of a frame as decoded pixels arrive: the row being filled, and which
+// row of the frame it is (interlaced frames store theirs in four passes).
+class RowWriter {
+ public:
+  RowWriter(int width, int height, bool interlaced, GifRowSink* sink)
+      : width_(static_cast<std::size_t>(width)), height_(height), interlaced_(interlaced), sink_(sink),
+        row_(sink ? width_ : 0) {}
+  bool Done() const { return done_ >= height_; }
+  // Takes up to n pixels; what lies past the frame's last row is dropped.
+  void Put(const std::uint8_t* pixels, std::size_t n) {
+    while (n > 0 && !Done()) {
+      const std::size_t take = std::min(n, width_ - x_);
+      if (sink_) std::memcpy(row_.data() + x_, pixels, take);
+      pixels += take;
+      n -= take;
+      x_ += take;
+      if (x_ == width_) EndRow();
+    }
+  }
+  // The rows the codes did not reach are zeros.
+  void Finish() {
+    while (!Done()) {
+      if (sink_) std::fill(row_.begin() + static_cast<std::ptrdiff_t>(x_), row_.end(), std::uint8_t{0});
+      x_ = width_;
+      EndRow();
+    }
+  }
+
+ private:
+  void EndRow() {
+    if (sink_) sink_->Row(y_, row_.data());
+    x_ = 0;
+    ++done_;
+    if (!interlaced_) {
+      ++y_;
+      return;
+    }
+    static constexpr int kStart[4] = {0, 4, 2, 1};
+    static constexpr int kStep[4] = {8, 8, 4, 2};
+    y_ += kStep[pass_];
+    while (y_ >= height_ && pass_ < 3) y_ = kStart[++pass_];
+  }
+
+  std::size_t width_;
+  int height_;
+  bool interlaced_;
+  GifRowSink* sink_;
+  std::vector<std::uint8_t> row_;
+  std::size_t x_ = 0;
+  int y_ = 0;
+  int done_ = 0;
+  int pass_ = 0;
+};
+
+}  // namespace
+
+bool DecodeLzwRows(int minCodeSize, const std::uint8_t* codes, std::size_t codeBytes, int width, int height,
+                   bool interlaced, GifRowSink* sink) {
+  if (minCodeSize < 1 || minCodeSize > 11 || width <= 0 || height <= 0) return false;
+  const std::uint32_t clearCode = 1u << minCodeSize;
+  const std::uint32_t endCode = clearCode + 1;
+  constexpr std::uint32_t kNone = 0xFFFFFFFF;
+
+  // Entry c is entry prefix[c] followed by the byte suffix[c]; roots are
+  // their own byte. first[c] is the string's first byte.
+  std::uint16_t prefix[4096];
+  std::uint8_t suffix[4096];
+  std::uint8_t first[4096];
+  std::uint16_t length[4096];
+  for (std::uint32_t c = 0; c < clearCode; ++c) {
+    suffix[c] = first[c] = static_cast<std::uint8_t>(c);
+    length[c] = 1;
+  }
+  std::uint8_t string[4096];
+
+  RowWriter rows(width, height, interlaced, sink);
+  std::uint32_t codeWidth = minCodeSize + 1;
+  std::uint32_t nextCode = clearCode + 2;
+  std::uint32_t prevCode = kNone;
+  std::uint64_t bits = 0;
+  std::uint32_t bitCount = 0;
+  std::size_t in = 0;
+
+  auto define = [&](std::uint32_t code, std::uint32_t from, std::uint8_t byte) {
+    prefix[code] = static_cast<std::uint16_t>(from);
+    suffix[code] = byte;
+    first[code] = first[from];
+    length[code] = static_cast<std::uint16_t>(length[from] + 1);
+  };
+  auto emit = [&](std::uint32_t code) {
+    const std::uint32_t n = length[code];
+    for (std::uint32_t i = n; i-- > 0;) {
+      string[i] = suffix[code];
+      code = prefix[code];
+    }
+    rows.Put(string, n);
+  };
+
+  while (!rows.Done()) {
+    while (bitCount < codeWidth && in < codeBytes) {
+      bits |= static_cast<std::uint64_t>(codes[in++]) << bitCount;
+      bitCount += 8;
+    }
+    if (bitCount < codeWidth) break;  // the data ran out without an end code
+    const std::uint32_t code = static_cast<std::uint32_t>(bits) & ((1u << codeWidth) - 1);
+    bits >>= codeWidth;
+    bitCount -= codeWidth;
+
+    if (code == clearCode) {
+      codeWidth = minCodeSize + 1;
+      nextCode = clearCode + 2;
+      prevCode = kNone;
+      continue;
+    }
+    if (code == endCode) break;
+
+    if (code < clearCode) {
+      emit(code);
+      if (prevCode != kNone && nextCode < 4096) define(nextCode++, prevCode, static_cast<std::uint8_t>(code));
+    } else if (prevCode == kNone) {
+      return false;  // no table yet: the code names nothing
+    } else if (code < nextCode) {
+      emit(code);
+      if (nextCode < 4096) define(nextCode++, prevCode, first[code]);
+    } else if (code == nextCode && nextCode < 4096) {
+      // The string being defined right now: previous string plus its own
+      // first byte.
+      define(nextCode++, prevCode, first[prevCode]);
+      emit(code);
+    } else {
+      return false;  // a code past the table does not lead back to a root
+    }
+    if (nextCode >= (1u << codeWidth) && codeWidth < 12) ++codeWidth;
+    prevCode = code;
+  }
+  rows.Finish();
+  return true;
+}
+
 std::optional<GifStream> GifStream::Open(const std::uint8_t* data, std::size_t length, GifBytes bytes) {
   ByteReader r(data, length);
   const std::uint8_t* sig = r.Bytes(6);
@@ -235,7 +376,9 @@ bool GifStream::SkipSubBlocks(std::size_t& pos) const {
   }
 }
 
-GifStep GifStream::Next(GifFrame& frame) {
+GifStep GifStream::Next(GifFrame& frame) { return Next(frame, nullptr); }
+
+GifStep GifStream::Next(GifFrame& frame, GifRowSink* sink) {
   std::size_t pos = pos_;
   for (;;) {
     // A stream that simply stops where the next block should start is taken
@@ -267,7 +410,7 @@ GifStep GifStream::Next(GifFrame& frame) {
         return GifStep::kError;
       }
     } else if (introducer == kImageDescriptor) {
-      if (!DecodeFrame(pos, frame)) return GifStep::kError;
+      if (!DecodeFrame(pos, frame, sink)) return GifStep::kError;
       pos_ = pos;
       // Graphic-control values apply to the one image that follows them.
       delay_ = 0;
@@ -284,7 +427,7 @@ GifStep GifStream::Next(GifFrame& frame) {
   }
 }
 
-bool GifStream::DecodeFrame(std::size_t& pos, GifFrame& frame) {
+bool GifStream::DecodeFrame(std::size_t& pos, GifFrame& frame, GifRowSink* sink) {
   ByteReader r(data_, size_);
   r.Seek(pos);
   frame.left = r.U16();
@@ -329,6 +472,37 @@ bool GifStream::DecodeFrame(std::size_t& pos, GifFrame& frame) {
   const std::int64_t dibSize = Dib8Size(frame.width, frame.height);
   if (dibSize < 0) return false;
 
+  // The header and the palette (the local table if there is one, else the
+  // global one; entries beyond the table stay 0), then the pixels.
+  auto startDib = [&](std::size_t bytes) {
+    frame.dib.assign(bytes, 0);
+    std::uint8_t* dib = frame.dib.data();
+    WriteDib8Header(dib, frame.width, frame.height);
+    std::uint8_t* palette = dib + kDib8PaletteOffset;
+    if (localTable) {
+      CopyPalette(localTable, localCount, palette);
+    } else if (globalCount_ > 0) {
+      std::memcpy(palette, globalPalette_.data(), globalPalette_.size());
+    }
+    if (frame.transparent) {
+      const std::uint8_t* q = palette + frame.transparentIndex * 4;
+      frame.transparentColor = RGB(q[2], q[1], q[0]);
+    } else {
+      frame.transparentColor = 0;
+    }
+  };
+
+  if (sink && pixelCount >= kRowByRowPixels) {
+    // Checked whole first, so that a damaged frame reaches the sink not at all.
+    if (!DecodeLzwRows(minCodeSize, codes_.data(), codeBytes, frame.width, frame.height, frame.interlaced, nullptr))
+      return false;
+    startDib(kDib8PixelOffset);
+    sink->Begin(frame);
+    DecodeLzwRows(minCodeSize, codes_.data(), codeBytes, frame.width, frame.height, frame.interlaced, sink);
+    pos = p;
+    return true;
+  }
+
   const std::size_t linearNeeded = static_cast<std::size_t>(pixelCount) + kLzwSlack;
   if (linearSize_ < linearNeeded) {
     linear_.reset();
@@ -339,21 +513,8 @@ bool GifStream::DecodeFrame(std::size_t& pos, GifFrame& frame) {
   if (!DecodeLzw(minCodeSize, codes_.data(), codeBytes, linear_.get(), static_cast<std::size_t>(pixelCount)))
     return false;
 
-  frame.dib.assign(static_cast<std::size_t>(dibSize), 0);
+  startDib(static_cast<std::size_t>(dibSize));
   std::uint8_t* dib = frame.dib.data();
-  WriteDib8Header(dib, frame.width, frame.height);
-  std::uint8_t* palette = dib + kDib8PaletteOffset;
-  if (localTable) {
-    CopyPalette(localTable, localCount, palette);
-  } else if (globalCount_ > 0) {
-    std::memcpy(palette, globalPalette_.data(), globalPalette_.size());
-  }
-  if (frame.transparent) {
-    const std::uint8_t* q = palette + frame.transparentIndex * 4;
-    frame.transparentColor = RGB(q[2], q[1], q[0]);
-  } else {
-    frame.transparentColor = 0;
-  }
 
   const std::size_t stride = static_cast<std::size_t>(Dib8Stride(frame.width));
   std::uint8_t* rows = dib + kDib8PixelOffset;

@@ -53,11 +53,37 @@ void GifCanvas::Allocate() const {
   if (pixels_.size() != n) pixels_.assign(n, background_);
 }
 
+// A large frame is drawn row by row as it decodes, so its pixels are never
+// held beside the canvas.
+class GifCanvas::RowComposer final : public GifRowSink {
+ public:
+  explicit RowComposer(GifCanvas& canvas) : canvas_(canvas) {}
+  bool Began() const { return began_; }
+  void Begin(const GifFrame& frame) override {
+    began_ = true;
+    canvas_.Allocate();
+    if (frame.disposal == 2 || frame.disposal == 3) canvas_.SaveUnder(frame);
+    frame_ = &frame;
+    area_ = canvas_.Clip(frame);
+  }
+  void Row(int y, const std::uint8_t* indices) override {
+    if (y < area_.height) canvas_.DrawRow(*frame_, area_, y, indices);
+  }
+
+ private:
+  GifCanvas& canvas_;
+  bool began_ = false;
+  const GifFrame* frame_ = nullptr;
+  Area area_;
+};
+
 bool GifCanvas::Advance(GifStream& stream) {
   if (restorePending_) RestoreUnder();
-  GifStep step = stream.Next(frame_);
-  if (step == GifStep::kEnd) step = stream.Next(frame_);  // start over at the trailer
+  RowComposer composer(*this);
+  GifStep step = stream.Next(frame_, &composer);
+  if (step == GifStep::kEnd) step = stream.Next(frame_, &composer);  // start over at the trailer
   if (step != GifStep::kFrame) return false;
+  if (composer.Began()) return true;
   Allocate();
   if (frame_.disposal == 2 || frame_.disposal == 3) SaveUnder(frame_);
   Draw(frame_);
@@ -103,18 +129,20 @@ void GifCanvas::Draw(const GifFrame& f) {
   if (a.width == 0) return;
   const std::size_t stride = static_cast<std::size_t>(Dib8Stride(f.width));
   if (f.dib.size() < kDib8PixelOffset + stride * static_cast<std::size_t>(f.height)) return;
-  const std::uint8_t* palette = f.dib.data() + kDib8PaletteOffset;
   const std::uint8_t* rows = f.dib.data() + kDib8PixelOffset;
+  for (int y = 0; y < a.height; ++y) DrawRow(f, a, y, rows + static_cast<std::size_t>(y) * stride);
+}
+
+// Row y of the frame (its indices) onto the area of the canvas it covers.
+void GifCanvas::DrawRow(const GifFrame& f, const Area& a, int y, const std::uint8_t* indices) {
+  if (a.width == 0 || f.dib.size() < kDib8PixelOffset) return;
+  const std::uint8_t* palette = f.dib.data() + kDib8PaletteOffset;
   const std::uint32_t transparent = PixelFromColor(f.transparentColor);
-  std::uint32_t* canvas = pixels_.data();
-  for (int y = 0; y < a.height; ++y) {
-    const std::uint8_t* src = rows + static_cast<std::size_t>(y) * stride;
-    std::uint32_t* dst = canvas + static_cast<std::size_t>(a.top + y) * storedWidth_ + a.left;
-    for (int x = 0; x < a.width; ++x) {
-      const std::uint32_t colour = PixelFromQuad(palette + src[x] * 4);
-      if (f.transparent && colour == transparent) continue;
-      dst[x] = colour;
-    }
+  std::uint32_t* dst = pixels_.data() + static_cast<std::size_t>(a.top + y) * storedWidth_ + a.left;
+  for (int x = 0; x < a.width; ++x) {
+    const std::uint32_t colour = PixelFromQuad(palette + indices[x] * 4);
+    if (f.transparent && colour == transparent) continue;
+    dst[x] = colour;
   }
 }
 

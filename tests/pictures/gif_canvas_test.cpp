@@ -5,6 +5,7 @@
 #include <string>
 
 #include "picture_fixtures.h"
+#include "pictures/decoders.h"
 #include "pictures/gif_canvas.h"
 
 using namespace pictures;
@@ -78,4 +79,54 @@ TEST(GifCanvas, FramesPastTheScreenAreClippedAndEmptyStreamsFail) {
   ASSERT_TRUE(none);
   GifCanvas blank(2, 2, 0);
   EXPECT_FALSE(blank.Advance(*none));
+}
+
+// A frame large enough to be drawn on the canvas row by row as it decodes
+// gives the canvas that drawing its whole decoded pixels gives: plain,
+// interlaced, transparent over an earlier frame, and undone by disposal 3.
+TEST(GifCanvas, LargeFramesDrawnRowByRowMatchTheirDecodedPixels) {
+  const int width = 1100, height = 1000;
+  ASSERT_GE(std::int64_t{width} * height, kRowByRowPixels);
+  Bytes palette;
+  for (int i = 0; i < 4; ++i) Append(palette, {i * 80, 255 - i * 60, (i * 37) & 0xFF});
+  Bytes indices(static_cast<std::size_t>(width) * height);
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x)
+      indices[static_cast<std::size_t>(y) * width + x] = static_cast<std::uint8_t>(((x / 7) ^ (y / 5)) & 3);
+  std::vector<GifFrameDesc> frames(3);
+  frames[0] = {0, 0, width, height, 5, 0, -1, false, {}, indices};
+  frames[1] = {3, 2, width - 3, height - 2, 5, 3, 2, true, {}, {}};  // interlaced, colour 2 transparent, undone
+  frames[1].indices.assign(static_cast<std::size_t>(width - 3) * (height - 2), 1);
+  for (std::size_t i = 0; i < frames[1].indices.size(); i += 3) frames[1].indices[i] = 2;
+  frames[2] = {10, 10, 5, 5, 5, 0, -1, false, {}, Bytes(25, 3)};
+  const Bytes gif = MakeGif(width + 20, height + 20, palette, frames);
+
+  std::optional<GifStream> stream = GifStream::Open(gif.data(), gif.size());
+  std::optional<GifStream> reference = GifStream::Open(gif.data(), gif.size());
+  ASSERT_TRUE(stream && reference);
+  GifCanvas canvas(*stream, RGB(1, 2, 3));
+  // The expected canvas, composed here from each frame's whole pixels.
+  std::vector<std::uint32_t> expected(static_cast<std::size_t>(canvas.StoredWidth()) * canvas.StoredHeight(), 0x010203);
+  std::vector<std::uint32_t> under;
+  for (int step = 0; step < 3; ++step) {
+    ASSERT_TRUE(canvas.Advance(*stream)) << step;
+    GifFrame f;
+    ASSERT_EQ(reference->Next(f), GifStep::kFrame);
+    if (step == 2) expected = under;  // the frame before had disposal 3
+    if (f.disposal == 3) under = expected;
+    const std::uint8_t* quads = f.dib.data() + kDib8PaletteOffset;
+    const int stride = (f.width + 3) & ~3;
+    for (int y = 0; y < f.height && f.top + y < canvas.StoredHeight(); ++y)
+      for (int x = 0; x < f.width && f.left + x < canvas.StoredWidth(); ++x) {
+        const std::uint8_t* q = quads + f.dib[kDib8PixelOffset + static_cast<std::size_t>(y) * stride + x] * 4;
+        const std::uint32_t colour = (std::uint32_t{q[2]} << 16) | (std::uint32_t{q[1]} << 8) | q[0];
+        if (f.transparent && colour == (std::uint32_t{quads[f.transparentIndex * 4 + 2]} << 16 |
+                                        std::uint32_t{quads[f.transparentIndex * 4 + 1]} << 8 |
+                                        quads[f.transparentIndex * 4]))
+          continue;
+        expected[static_cast<std::size_t>(f.top + y) * canvas.StoredWidth() + f.left + x] = colour;
+      }
+    EXPECT_TRUE(canvas.Pixels() == expected) << "after frame " << step;
+    EXPECT_EQ(canvas.Frame().disposal, f.disposal);
+  }
 }

@@ -224,3 +224,81 @@ TEST(GifStream, DamagedFrameStopsTheWalk) {
   GifFrame frame;
   EXPECT_EQ(s->Next(frame), GifStep::kError);
 }
+
+namespace {
+
+// Collects the rows a row-by-row decode hands out, in the order they come.
+class RowLog final : public GifRowSink {
+ public:
+  explicit RowLog(int width) : width_(static_cast<std::size_t>(width)) {}
+  void Begin(const GifFrame&) override {}
+  void Row(int y, const std::uint8_t* indices) override {
+    order.push_back(y);
+    pixels.insert(pixels.end(), indices, indices + width_);
+  }
+  std::vector<int> order;
+  Bytes pixels;
+
+ private:
+  std::size_t width_;
+};
+
+}  // namespace
+
+// The row-by-row decoder (its own code table, one row held) gives what the
+// decoder that reads strings back from its output gives, for every minimum
+// code size, streams cut short, codes past the frame and damaged codes; and
+// an interlaced frame's rows come in their passes.
+TEST(Gif, RowByRowDecodingAgreesWithTheWholeFrameDecoder) {
+  int compared = 0, refused = 0;
+  for (int minCodeSize = 1; minCodeSize <= 8; ++minCodeSize) {
+    for (unsigned seed = 0; seed < 6; ++seed) {
+      const int width = 37 + static_cast<int>(seed) * 11, height = 29 + static_cast<int>(seed) * 5;
+      const std::size_t n = static_cast<std::size_t>(width) * height;
+      Bytes codes = LzwEncode(RandomIndices(n, 1 << minCodeSize, seed + 100u * minCodeSize), minCodeSize);
+      std::mt19937 rng(seed * 7 + minCodeSize);
+      std::vector<std::pair<const char*, Bytes>> variants = {{"whole", codes}};
+      const auto third = static_cast<std::ptrdiff_t>(codes.size() / 3);
+      variants.push_back({"cut short", Bytes(codes.begin(), codes.begin() + third)});
+      Bytes flipped = codes;
+      for (int k = 0; k < 4; ++k) flipped[rng() % flipped.size()] ^= static_cast<std::uint8_t>(1u << (rng() % 8));
+      variants.push_back({"bits flipped", flipped});
+      Bytes noise(codes.size());
+      for (auto& b : noise) b = static_cast<std::uint8_t>(rng());
+      variants.push_back({"noise", noise});
+      // The same codes for a frame with fewer pixels: the rest is dropped.
+      for (const auto& [name, v] : variants) {
+        for (int rows : {height, height / 2}) {
+          const std::size_t pixels = static_cast<std::size_t>(width) * rows;
+          std::vector<std::uint8_t> whole(pixels + kLzwSlack);
+          const bool wholeOk = DecodeLzw(minCodeSize, v.data(), v.size(), whole.data(), pixels);
+          for (bool interlaced : {false, true}) {
+            RowLog log(width);
+            const bool rowsOk = DecodeLzwRows(minCodeSize, v.data(), v.size(), width, rows, interlaced, &log);
+            ASSERT_EQ(rowsOk, wholeOk) << name << " m=" << minCodeSize << " seed " << seed;
+            EXPECT_EQ(DecodeLzwRows(minCodeSize, v.data(), v.size(), width, rows, interlaced, nullptr), wholeOk);
+            if (!wholeOk) {
+              ++refused;
+              continue;
+            }
+            ++compared;
+            // Rows come in the order the codes fill them.
+            ASSERT_EQ(log.pixels.size(), pixels);
+            EXPECT_TRUE(std::equal(log.pixels.begin(), log.pixels.end(), whole.begin()))
+                << name << " m=" << minCodeSize << " seed " << seed;
+            std::vector<int> expected;
+            if (!interlaced) {
+              for (int y = 0; y < rows; ++y) expected.push_back(y);
+            } else {
+              for (auto [start, step] : {std::pair{0, 8}, {4, 8}, {2, 4}, {1, 2}})
+                for (int y = start; y < rows; y += step) expected.push_back(y);
+            }
+            EXPECT_EQ(log.order, expected);
+          }
+        }
+      }
+    }
+  }
+  EXPECT_GT(compared, 100);
+  EXPECT_GT(refused, 10);
+}

@@ -123,10 +123,16 @@ int Info(const std::string& in) {
   if (!picture) return Fail("cannot decode");
   std::printf("kind %d width %d height %d", picture->kind, picture->width, picture->height);
   if (picture->kind == pictures::kGif) {
+    picture.reset();
+    // The walk only counts: large frames' rows are dropped as they decode.
+    struct Discard final : pictures::GifRowSink {
+      void Begin(const pictures::GifFrame&) override {}
+      void Row(int, const std::uint8_t*) override {}
+    } discard;
     std::optional<pictures::GifStream> stream = pictures::GifStream::Open(bytes.data(), bytes.size());
     std::vector<int> delays;
     pictures::GifFrame frame;
-    while (stream && stream->Next(frame) == pictures::GifStep::kFrame) delays.push_back(frame.delay);
+    while (stream && stream->Next(frame, &discard) == pictures::GifStep::kFrame) delays.push_back(frame.delay);
     std::printf(" frames %zu delays", delays.size());
     for (int d : delays) std::printf(" %d", d);
   }

@@ -31,6 +31,22 @@ struct GifFrame {
   std::vector<std::uint8_t> dib;
 };
 
+// Takes a large frame's rows as they are decoded, for a caller that composes
+// them at once instead of keeping the frame's pixels (a frame of 64
+// megapixels would otherwise be held once more beside the canvas).
+class GifRowSink {
+ public:
+  virtual ~GifRowSink() = default;
+  // The frame's codes have been checked whole and will decode; frame.dib
+  // holds its header and palette only. Every row follows once, in the order
+  // the rows are stored (an interlaced frame pass by pass).
+  virtual void Begin(const GifFrame& frame) = 0;
+  virtual void Row(int y, const std::uint8_t* indices) = 0;
+};
+
+// Frames of at least this many pixels go to a row sink when one is given.
+inline constexpr std::int64_t kRowByRowPixels = std::int64_t{1} << 20;
+
 enum class GifStep {
   kFrame,  // a frame was decoded
   kEnd,    // the trailer (or a 0 byte) was reached; the walker is back at the start
@@ -71,6 +87,9 @@ class GifStream {
   // Walks to the next image descriptor and decodes it into frame. At the
   // trailer it returns kEnd and rewinds, so the next call starts over.
   GifStep Next(GifFrame& frame);
+  // The same, except that a frame of kRowByRowPixels or more is handed to
+  // the sink row by row and frame.dib keeps only its header and palette.
+  GifStep Next(GifFrame& frame, GifRowSink* sink);
   void Rewind();
   // Frees the scratch space kept between frames (it comes back when needed).
   void ReleaseScratch();
@@ -79,7 +98,7 @@ class GifStream {
   GifStream() = default;
   bool SkipSubBlocks(std::size_t& pos) const;
   void MeasureCover();
-  bool DecodeFrame(std::size_t& pos, GifFrame& frame);
+  bool DecodeFrame(std::size_t& pos, GifFrame& frame, GifRowSink* sink);
 
   std::vector<std::uint8_t> owned_;
   const std::uint8_t* data_ = nullptr;
@@ -115,5 +134,13 @@ class GifStream {
 inline constexpr std::size_t kLzwSlack = 4096 + 16;
 bool DecodeLzw(int minCodeSize, const std::uint8_t* codes, std::size_t codeBytes, std::uint8_t* out,
                std::size_t pixelCount);
+
+// Decodes the same code stream with the same results and failures, but with
+// a code table of its own instead of reading strings back from the output,
+// so that only one row is held: each row of the width x height frame goes to
+// sink->Row as soon as it is whole (rows the codes do not reach are zeros).
+// With a null sink the codes are only checked.
+bool DecodeLzwRows(int minCodeSize, const std::uint8_t* codes, std::size_t codeBytes, int width, int height,
+                   bool interlaced, GifRowSink* sink);
 
 }  // namespace pictures

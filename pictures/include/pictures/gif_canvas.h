@@ -55,9 +55,11 @@ class GifCanvas {
   struct Area {
     int left = 0, top = 0, width = 0, height = 0;
   };
+  class RowComposer;
   Area Clip(const GifFrame& frame) const;
   void Allocate() const;
   void Draw(const GifFrame& frame);
+  void DrawRow(const GifFrame& frame, const Area& area, int y, const std::uint8_t* indices);
   void SaveUnder(const GifFrame& frame);
   void RestoreUnder();
 
