@@ -3,11 +3,13 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 #include "pictures/alpha.h"
 #include "pictures/byte_reader.h"
 #include "pictures/decoders.h"
+#include "pictures/gif.h"
 #include "platform/gdi.h"
 #include "platform/user.h"
 
@@ -378,6 +380,55 @@ bool RowsOf(const DecodedPicture& p, COLORREF background, PictureRows& out) {
   }
 }
 
+// Kind 5 from the file bytes, when the first frame is large enough to be
+// decoded row by row: its rows go straight into a 32-bit DIB section of the
+// screen, black where the frame does not reach (what the drawable's fill
+// gives), so the frame is not held beside the bitmap. `large` says whether
+// this path was taken; a smaller frame is left to the decoded picture.
+HBITMAP LargeGifBitmap(HDC dc, const std::uint8_t* data, std::size_t length, bool& large) {
+  class IntoBitmap final : public GifRowSink {
+   public:
+    IntoBitmap(HDC dc, int screenWidth, int screenHeight) : dc_(dc), width_(screenWidth), height_(screenHeight) {}
+    void Begin(const GifFrame& frame) override {
+      began = true;
+      BITMAPINFO info{};
+      info.bmiHeader = InfoHeader(width_, -height_, 32);
+      void* bits = nullptr;
+      bitmap = CreateDIBSection(dc_, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+      pixels_ = static_cast<std::uint32_t*>(bits);
+      palette_ = frame.dib.data() + kDib8PaletteOffset;
+      columns_ = std::min(frame.width, width_);
+    }
+    void Row(int y, const std::uint8_t* indices) override {
+      if (!pixels_ || y >= height_) return;
+      std::uint32_t* out = pixels_ + static_cast<std::size_t>(y) * width_;
+      for (int x = 0; x < columns_; ++x) {
+        const std::uint8_t* q = palette_ + std::size_t{indices[x]} * 4;
+        out[x] = Pixel(q[2], q[1], q[0]);
+      }
+    }
+    bool began = false;
+    HBITMAP bitmap = nullptr;
+
+   private:
+    HDC dc_;
+    int width_, height_;
+    std::uint32_t* pixels_ = nullptr;
+    const std::uint8_t* palette_ = nullptr;
+    int columns_ = 0;
+  };
+  large = false;
+  std::optional<GifStream> stream = GifStream::Open(data, length, GifBytes::kBorrow);
+  if (!stream) return nullptr;
+  IntoBitmap into(dc, stream->ScreenWidth(), stream->ScreenHeight());
+  GifFrame frame;
+  const GifStep step = stream->Next(frame, &into);
+  large = into.began;
+  if (step == GifStep::kFrame && into.began) return into.bitmap;
+  if (into.bitmap) DeleteObject(into.bitmap);
+  return nullptr;
+}
+
 }  // namespace
 
 void DrawablePicture::Release() {
@@ -484,6 +535,13 @@ HBITMAP BytesToBitmap(const void* data, std::size_t length, COLORREF background)
     return screen.dc() ? BitmapFromBytesInPlace(screen.dc(), kind, static_cast<const std::uint8_t*>(data), length,
                                                 background)
                        : nullptr;
+  }
+  if (kind == kGif) {
+    ScreenDC screen;
+    if (!screen.dc()) return nullptr;
+    bool large = false;
+    HBITMAP bitmap = LargeGifBitmap(screen.dc(), static_cast<const std::uint8_t*>(data), length, large);
+    if (large) return bitmap;
   }
   PicturePtr picture = DecodeBytes(data, length);
   if (!picture) return nullptr;

@@ -450,3 +450,50 @@ TEST(Drawing, DrawDecodedDrawsWhatTheBitmapDraws) {
     }
   }
 }
+
+// A GIF whose first frame is large enough to be decoded row by row goes
+// straight into the bitmap that bytes to bitmap hands out, with the pixels
+// the drawable's bitmap has: the frame at the screen's origin, black where it
+// does not reach, cut where it passes the screen's edge.
+TEST(Drawing, BytesToBitmapTakesLargeGifFramesRowByRow) {
+  auto pixelsOf = [](HBITMAP bitmap, int width, int height) {
+    std::vector<std::uint32_t> out(static_cast<std::size_t>(width) * height);
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    HDC dc = CreateCompatibleDC(nullptr);
+    EXPECT_EQ(GetDIBits(dc, bitmap, 0, static_cast<UINT>(height), out.data(), &info, DIB_RGB_COLORS), height);
+    DeleteDC(dc);
+    return out;
+  };
+  struct Case {
+    int screenWidth, screenHeight, frameWidth, frameHeight;
+  };
+  for (const Case& c : {Case{1200, 1000, 1100, 990}, Case{1200, 1000, 1300, 900}}) {
+    GifFrameDesc frame;
+    frame.width = c.frameWidth;
+    frame.height = c.frameHeight;
+    frame.indices.resize(static_cast<std::size_t>(c.frameWidth) * c.frameHeight);
+    for (std::size_t i = 0; i < frame.indices.size(); ++i)
+      frame.indices[i] = static_cast<std::uint8_t>((i / 13 + i / 7777) % 3);
+    const Bytes file = MakeGif(c.screenWidth, c.screenHeight, {255, 0, 0, 0, 255, 0, 0, 0, 255, 9, 9, 9}, {frame});
+    HBITMAP fromRows = BytesToBitmap(file.data(), file.size());
+    ASSERT_TRUE(fromRows);
+    PicturePtr p = DecodeBytes(file.data(), file.size());
+    ASSERT_TRUE(p);
+    Canvas screen(1, 1, kWhite);
+    DrawablePtr d = MakeDrawable(screen.dc, p.get(), kWhite);
+    ASSERT_TRUE(d);
+    HBITMAP fromDrawable = d->TakeBitmap();
+    ASSERT_TRUE(fromDrawable);
+    const auto a = pixelsOf(fromRows, c.screenWidth, c.screenHeight);
+    const auto b = pixelsOf(fromDrawable, c.screenWidth, c.screenHeight);
+    EXPECT_TRUE(a == b) << c.frameWidth << "x" << c.frameHeight;
+    EXPECT_EQ(a.back(), 0u);  // black past the frame
+    DeleteObject(fromRows);
+    DeleteObject(fromDrawable);
+  }
+}

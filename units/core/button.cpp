@@ -52,33 +52,15 @@ void* ButtonUnitInterface(std::int32_t request) {
 bool ButtonImage::Make(const ByteSet& bytes, COLORREF background) {
   Release();
   if (bytes.empty()) return false;
-  picture = pictures::DecodeBytes(bytes.data(), bytes.size());
-  if (!picture) return false;
-  if (picture->kind == pictures::kIco || picture->kind == pictures::kCur) {
-    if (picture->icon) return true;
+  const pictures::PictureKind kind = pictures::RecognizeBytes(bytes.data(), bytes.size());
+  if (kind == pictures::kIco || kind == pictures::kCur) {
+    picture = pictures::DecodeBytes(bytes.data(), bytes.size());
+    if (picture && picture->icon) return true;
   } else {
-    // Rendered against the screen; where the platform has no screen DC, a
-    // memory DC holding a colour bitmap stands in, so the result is in colour.
-    HDC screen = GetDC(nullptr);
-    HDC memory = screen ? nullptr : CreateCompatibleDC(nullptr);
-    HBITMAP colour = memory ? CreateBitmap(1, 1, 1, 32, nullptr) : nullptr;
-    HGDIOBJ old = colour ? SelectObject(memory, colour) : nullptr;
-    pictures::DrawablePtr drawable = pictures::MakeDrawable(screen ? screen : memory, picture.get(), background);
-    if (drawable) bitmap = drawable->TakeBitmap();
-    drawable.reset();
-    if (screen) ReleaseDC(nullptr, screen);
-    if (memory) {
-      if (colour) {
-        SelectObject(memory, old);
-        DeleteObject(colour);
-      }
-      DeleteDC(memory);
-    }
-    // The bitmap is all that is drawn: the decoded pixels are not kept beside it.
-    if (bitmap) {
-      picture.reset();
-      return true;
-    }
+    // Rendered against the screen; the bitmap is all that is drawn, and the
+    // picture is made into it without being held a second time beside it.
+    bitmap = pictures::BytesToBitmap(bytes.data(), bytes.size(), background);
+    if (bitmap) return true;
   }
   Release();
   return false;
