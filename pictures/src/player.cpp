@@ -39,10 +39,13 @@ RECT PlacePicture(int mode, int width, int height, const RECT& client) {
 std::unique_ptr<GifPlayer> GifPlayer::Load(const void* data, std::size_t length) {
   std::optional<GifStream> stream = GifStream::Open(static_cast<const std::uint8_t*>(data), length);
   if (!stream || stream->ScreenWidth() <= 0 || stream->ScreenHeight() <= 0) return nullptr;
-  // A stream that never reaches a frame has nothing to play.
+  // A stream that never reaches a frame has nothing to play. A large frame
+  // is only checked, and the scratch space of the probe does not stay.
   GifFrame probe;
-  if (stream->Next(probe) != GifStep::kFrame) return nullptr;
+  DroppedRows checkOnly;
+  if (stream->Next(probe, &checkOnly) != GifStep::kFrame) return nullptr;
   stream->Rewind();
+  stream->ReleaseScratch();
   return std::unique_ptr<GifPlayer>(new GifPlayer(std::move(*stream)));
 }
 

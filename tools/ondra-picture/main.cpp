@@ -125,10 +125,7 @@ int Info(const std::string& in) {
   if (picture->kind == pictures::kGif) {
     picture.reset();
     // The walk only counts: large frames' rows are dropped as they decode.
-    struct Discard final : pictures::GifRowSink {
-      void Begin(const pictures::GifFrame&) override {}
-      void Row(int, const std::uint8_t*) override {}
-    } discard;
+    pictures::DroppedRows discard;
     std::optional<pictures::GifStream> stream = pictures::GifStream::Open(bytes.data(), bytes.size());
     std::vector<int> delays;
     pictures::GifFrame frame;

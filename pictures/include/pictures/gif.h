@@ -44,6 +44,13 @@ class GifRowSink {
   virtual void Row(int y, const std::uint8_t* indices) = 0;
 };
 
+// Drops the rows: for walking a stream only to check or count its frames.
+class DroppedRows final : public GifRowSink {
+ public:
+  void Begin(const GifFrame&) override {}
+  void Row(int, const std::uint8_t*) override {}
+};
+
 // Frames of at least this many pixels go to a row sink when one is given.
 inline constexpr std::int64_t kRowByRowPixels = std::int64_t{1} << 20;
 
