@@ -206,6 +206,7 @@ bool DecodeLzwRows(int minCodeSize, const std::uint8_t* codes, std::size_t codeB
   std::uint8_t first[4096];
   std::uint16_t length[4096];
   for (std::uint32_t c = 0; c < clearCode; ++c) {
+    prefix[c] = 0;  // read, never used, when a string is spelt out
     suffix[c] = first[c] = static_cast<std::uint8_t>(c);
     length[c] = 1;
   }
