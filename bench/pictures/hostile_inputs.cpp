@@ -115,36 +115,15 @@ Bytes GradientPng(int side) {
   return out;
 }
 
-// A valid grey JPEG of side x side with a soft gradient, written a row at a
-// time (grey, as the smallest JPEG of this size: every 8 x 8 block costs a
-// few bits even when flat).
+// A valid grey JPEG of side x side with a soft gradient (grey, as the
+// smallest JPEG of this size: every 8 x 8 block costs a few bits even when
+// flat).
 Bytes GradientJpeg(int side) {
-  jpeg_compress_struct c;
-  jpeg_error_mgr e;
-  c.err = jpeg_std_error(&e);
-  jpeg_create_compress(&c);
-  unsigned char* out = nullptr;
-  unsigned long size = 0;
-  jpeg_mem_dest(&c, &out, &size);
-  c.image_width = static_cast<JDIMENSION>(side);
-  c.image_height = static_cast<JDIMENSION>(side);
-  c.input_components = 1;
-  c.in_color_space = JCS_GRAYSCALE;
-  jpeg_set_defaults(&c);
-  jpeg_set_quality(&c, 75, TRUE);
-  jpeg_start_compress(&c, TRUE);
-  std::vector<unsigned char> row(static_cast<std::size_t>(side));
-  while (c.next_scanline < c.image_height) {
-    const int y = static_cast<int>(c.next_scanline);
-    for (int x = 0; x < side; ++x) row[x] = static_cast<unsigned char>((x + y) / 64);
-    JSAMPROW r = row.data();
-    jpeg_write_scanlines(&c, &r, 1);
-  }
-  jpeg_finish_compress(&c);
-  Bytes b(out, out + size);
-  std::free(out);
-  jpeg_destroy_compress(&c);
-  return b;
+  Bytes samples(static_cast<std::size_t>(side) * side);
+  for (int y = 0; y < side; ++y)
+    for (int x = 0; x < side; ++x)
+      samples[static_cast<std::size_t>(y) * side + x] = static_cast<std::uint8_t>((x + y) / 64);
+  return MakeJpeg(side, side, 1, samples, 75);
 }
 
 // A valid GIF of side x side, one frame of bands 64 rows high in two

@@ -429,6 +429,17 @@ HBITMAP LargeGifBitmap(HDC dc, const std::uint8_t* data, std::size_t length, boo
   return nullptr;
 }
 
+// Puts the picture's own size in for kNaturalSize; an icon or cursor is drawn
+// here at that size, and true says so.
+bool SizeOrIcon(HDC dc, std::int32_t kind, HICON icon, int ownWidth, int ownHeight, int x, int y, int& width,
+                int& height) {
+  if (width == kNaturalSize) width = ownWidth;
+  if (height == kNaturalSize) height = ownHeight;
+  if (kind != kIco && kind != kCur) return false;
+  if (icon) DrawIconEx(dc, x, y, icon, width, height, 0, nullptr, DI_NORMAL);
+  return true;
+}
+
 }  // namespace
 
 void DrawablePicture::Release() {
@@ -494,13 +505,7 @@ int PictureStretchMode() {
 
 void Draw(const DrawablePicture& picture, int x, int y, int width, int height, RasterOrTransparent rop) {
   HDC dc = picture.dc;
-  if (!dc) return;
-  if (width == kNaturalSize) width = picture.width;
-  if (height == kNaturalSize) height = picture.height;
-  if (picture.kind == kIco || picture.kind == kCur) {
-    if (picture.icon) DrawIconEx(dc, x, y, picture.icon, width, height, 0, nullptr, DI_NORMAL);
-    return;
-  }
+  if (!dc || SizeOrIcon(dc, picture.kind, picture.icon, picture.width, picture.height, x, y, width, height)) return;
   if (!picture.bitmap) return;
   SetStretchBltMode(dc, PictureStretchMode());
   const int w = picture.bitmapWidth, h = picture.bitmapHeight;
@@ -511,13 +516,7 @@ void Draw(const DrawablePicture& picture, int x, int y, int width, int height, R
 }
 
 void DrawDecoded(HDC dc, const DecodedPicture& picture, int x, int y, int width, int height, COLORREF background) {
-  if (!dc) return;
-  if (width == kNaturalSize) width = picture.width;
-  if (height == kNaturalSize) height = picture.height;
-  if (picture.kind == kIco || picture.kind == kCur) {
-    if (picture.icon) DrawIconEx(dc, x, y, picture.icon, width, height, 0, nullptr, DI_NORMAL);
-    return;
-  }
+  if (!dc || SizeOrIcon(dc, picture.kind, picture.icon, picture.width, picture.height, x, y, width, height)) return;
   PictureRows rows;
   if (!RowsOf(picture, background, rows)) return;
   SetStretchBltMode(dc, PictureStretchMode());

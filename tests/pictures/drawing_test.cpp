@@ -458,12 +458,7 @@ TEST(Drawing, DrawDecodedDrawsWhatTheBitmapDraws) {
 TEST(Drawing, BytesToBitmapTakesLargeGifFramesRowByRow) {
   auto pixelsOf = [](HBITMAP bitmap, int width, int height) {
     std::vector<std::uint32_t> out(static_cast<std::size_t>(width) * height);
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
+    BITMAPINFO info = platform::TopDownDib32(width, height);
     HDC dc = CreateCompatibleDC(nullptr);
     EXPECT_EQ(GetDIBits(dc, bitmap, 0, static_cast<UINT>(height), out.data(), &info, DIB_RGB_COLORS), height);
     DeleteDC(dc);
