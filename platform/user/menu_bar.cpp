@@ -256,12 +256,7 @@ void RunBarKeyboard(HWND window) {
   int open = -1;
   for (;;) {
     MSG msg;
-    const BOOL got = GetMessageA(&msg, nullptr, 0, 0);
-    if (got == 0) {
-      PostQuitMessage(static_cast<int>(msg.wParam));  // the application's loop ends too
-      break;
-    }
-    if (got < 0) break;
+    if (!menu_popup::NextMenuMessage(msg)) break;
     const UINT m = msg.message;
     if (m == WM_KEYDOWN || m == WM_SYSKEYDOWN) {
       const auto vk = static_cast<UINT>(msg.wParam);

@@ -405,6 +405,12 @@ std::string Shortcut(const std::string& text) {
   return tab == std::string::npos ? std::string() : text.substr(tab + 1);
 }
 
+bool NextMenuMessage(MSG& msg) {
+  const BOOL got = GetMessageA(&msg, nullptr, 0, 0);
+  if (got == 0) PostQuitMessage(static_cast<int>(msg.wParam));
+  return got > 0;
+}
+
 HWND Current() { return g_active && !g_active->levels.empty() ? g_active->levels.back().hwnd : nullptr; }
 
 Result Track(HMENU menu, POINT at, HWND owner, const Options& options) {
@@ -424,12 +430,7 @@ Result Track(HMENU menu, POINT at, HWND owner, const Options& options) {
   SetCapture(t.levels.front().hwnd);
   while (!t.done) {
     MSG msg;
-    const BOOL got = GetMessageA(&msg, nullptr, 0, 0);
-    if (got == 0) {
-      PostQuitMessage(static_cast<int>(msg.wParam));  // the application's loop ends too
-      break;
-    }
-    if (got < 0) break;
+    if (!NextMenuMessage(msg)) break;
     if (IsMouse(msg.message)) {
       OnMouse(t, msg);
     } else if (msg.message == WM_KEYDOWN || msg.message == WM_SYSKEYDOWN) {

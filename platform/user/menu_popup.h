@@ -28,6 +28,11 @@ struct Result {
 // until an item is chosen or the menu is dismissed.
 Result Track(HMENU menu, POINT at, HWND owner, const Options& options);
 
+// The next message for a menu's own loop (the popup's, the bar's keyboard
+// mode); false when that loop must end: on an error, or on WM_QUIT, which is
+// posted again so the application's loop ends too.
+bool NextMenuMessage(MSG& msg);
+
 // The popup open innermost, or null.
 HWND Current();
 
