@@ -305,7 +305,6 @@ struct PictureRows {
 inline std::uint32_t Pixel(std::uint8_t r, std::uint8_t g, std::uint8_t b) {
   return (std::uint32_t{r} << 16) | (std::uint32_t{g} << 8) | b;
 }
-inline std::uint32_t PixelOf(COLORREF c) { return Pixel(GetRValue(c), GetGValue(c), GetBValue(c)); }
 
 // False when the block is missing or smaller than its kind and size need.
 bool RowsOf(const DecodedPicture& p, COLORREF background, PictureRows& out) {
@@ -569,7 +568,7 @@ PictureRowReader::PictureRowReader(const DecodedPicture& picture, COLORREF backg
   if (!source_->ok) return;
   width_ = picture.width;
   height_ = picture.height;
-  row_.assign(static_cast<std::size_t>(width_), PixelOf(kUncoveredFill));
+  row_.assign(static_cast<std::size_t>(width_), platform::PixelFromColor(kUncoveredFill));
 }
 
 PictureRowReader::~PictureRowReader() = default;
@@ -584,9 +583,9 @@ const std::uint32_t* PictureRowReader::Row(int y) {
   const PictureRows& rows = source_->rows;
   if (y < rows.height) {
     rows.make(y, row_.data());
-    if (rows.width < width_) std::fill(row_.begin() + rows.width, row_.end(), PixelOf(kUncoveredFill));
+    if (rows.width < width_) std::fill(row_.begin() + rows.width, row_.end(), platform::PixelFromColor(kUncoveredFill));
   } else {
-    std::fill(row_.begin(), row_.end(), PixelOf(kUncoveredFill));
+    std::fill(row_.begin(), row_.end(), platform::PixelFromColor(kUncoveredFill));
   }
   return row_.data();
 }

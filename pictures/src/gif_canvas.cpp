@@ -61,8 +61,7 @@ class GifCanvas::RowComposer final : public GifRowSink {
   bool Began() const { return began_; }
   void Begin(const GifFrame& frame) override {
     began_ = true;
-    canvas_.Allocate();
-    if (frame.disposal == 2 || frame.disposal == 3) canvas_.SaveUnder(frame);
+    canvas_.Prepare(frame);
     frame_ = &frame;
     area_ = canvas_.Clip(frame);
   }
@@ -84,10 +83,16 @@ bool GifCanvas::Advance(GifStream& stream) {
   if (step == GifStep::kEnd) step = stream.Next(frame_, &composer);  // start over at the trailer
   if (step != GifStep::kFrame) return false;
   if (composer.Began()) return true;
-  Allocate();
-  if (frame_.disposal == 2 || frame_.disposal == 3) SaveUnder(frame_);
+  Prepare(frame_);
   Draw(frame_);
   return true;
+}
+
+// Before a frame is drawn: the canvas exists, and what the frame covers is
+// saved when its disposal will undo it.
+void GifCanvas::Prepare(const GifFrame& frame) {
+  Allocate();
+  if (frame.disposal == 2 || frame.disposal == 3) SaveUnder(frame);
 }
 
 // Only the part of a frame that lies on the stored canvas is drawn or saved;

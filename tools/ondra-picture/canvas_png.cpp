@@ -202,8 +202,7 @@ bool WriteDrawablePng(const pictures::DrawablePicture& picture, const std::strin
   return ok;
 }
 
-bool WriteDecodedPng(const pictures::DecodedPicture& picture, COLORREF background, const std::string& path) {
-  pictures::PictureRowReader rows(picture, background);
+bool WriteDecodedPng(pictures::PictureRowReader& rows, const std::string& path) {
   if (!rows.Ok()) return false;
   const int width = rows.Width();
   Layout layout;

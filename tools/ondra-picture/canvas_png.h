@@ -21,8 +21,8 @@ bool WriteCanvasPng(const pictures::GifCanvas& canvas, const std::string& path);
 bool WriteDrawablePng(const pictures::DrawablePicture& picture, const std::string& path);
 
 // A decoded picture (not an icon) at its own size as an 8-bit RGB PNG, its
-// rows made one at a time from its pixels as they are drawn; false when the
-// picture cannot be read that way or the file cannot be written.
-bool WriteDecodedPng(const pictures::DecodedPicture& picture, COLORREF background, const std::string& path);
+// rows taken one at a time from the reader; false when the reader cannot
+// read the picture or the file cannot be written.
+bool WriteDecodedPng(pictures::PictureRowReader& rows, const std::string& path);
 
 }  // namespace ondra_picture

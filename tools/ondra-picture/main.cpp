@@ -98,8 +98,10 @@ int Convert(const std::string& in, const std::string& out, COLORREF background) 
   bool written = false;
   if (kind != pictures::kIco && kind != pictures::kCur) {
     pictures::PicturePtr picture = pictures::DecodeBytes(bytes.data(), bytes.size());
-    if (!picture || !pictures::PictureRowReader(*picture, background).Ok()) return Fail("cannot decode");
-    written = ondra_picture::WriteDecodedPng(*picture, background, out);
+    if (!picture) return Fail("cannot decode");
+    pictures::PictureRowReader rows(*picture, background);
+    if (!rows.Ok()) return Fail("cannot decode");
+    written = ondra_picture::WriteDecodedPng(rows, out);
   } else {
     HBITMAP bitmap = pictures::BytesToBitmap(bytes.data(), bytes.size(), background);
     if (!bitmap) return Fail("cannot decode");

@@ -58,6 +58,7 @@ class GifCanvas {
   class RowComposer;
   Area Clip(const GifFrame& frame) const;
   void Allocate() const;
+  void Prepare(const GifFrame& frame);
   void Draw(const GifFrame& frame);
   void DrawRow(const GifFrame& frame, const Area& area, int y, const std::uint8_t* indices);
   void SaveUnder(const GifFrame& frame);
