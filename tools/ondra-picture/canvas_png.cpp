@@ -152,56 +152,6 @@ bool WriteCanvasPng(const pictures::GifCanvas& canvas, const std::string& path) 
   });
 }
 
-bool WriteDrawablePng(const pictures::DrawablePicture& picture, const std::string& path) {
-  if (!picture.bitmap) return false;
-  HDC dc = CreateCompatibleDC(nullptr);
-  if (!dc) return false;
-  const int width = picture.width, bw = picture.bitmapWidth, bh = picture.bitmapHeight;
-  const COLORREF fill = picture.fill;
-  const std::uint32_t fillPixel = (GetRValue(fill) << 16) | (GetGValue(fill) << 8) | GetBValue(fill);
-  // The bitmap is read a band of rows at a time, as a 24-bit top-down DIB
-  // (B, G, R; rows padded to 4 bytes).
-  const std::size_t stride = (static_cast<std::size_t>(bw) * 3 + 3) & ~std::size_t{3};
-  const int band = static_cast<int>(std::clamp<std::size_t>((std::size_t{1} << 20) / stride, 1, std::max(bh, 1)));
-  std::vector<std::uint8_t> rows(stride * band);
-  int bandTop = -band;
-  BITMAPINFO info{};
-  info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-  info.bmiHeader.biWidth = bw;
-  info.bmiHeader.biHeight = -bh;  // scan line k of a top-down DIB is row k of the bitmap
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 24;
-  info.bmiHeader.biCompression = BI_RGB;
-  Layout layout;
-  // A picture held only in part is mostly its fill: rows alike, no filter needed.
-  layout.filter = picture.KeepsWholePicture() ? PNG_FILTER_PAETH : PNG_FILTER_NONE;
-  const bool ok = WriteRowsPng(width, picture.height, path, layout, [&](int y, png_byte* rgb) {
-    if (y >= bh) {
-      if (y == bh)
-        for (int x = 0; x < width; ++x) PutPixel(rgb, x, fillPixel);
-      return true;
-    }
-    if (y >= bandTop + band) {
-      bandTop = y;
-      const int n = std::min(band, bh - y);
-      if (GetDIBits(dc, picture.bitmap, static_cast<UINT>(y), static_cast<UINT>(n), rows.data(), &info,
-                    DIB_RGB_COLORS) != n)
-        return false;
-    }
-    const std::uint8_t* from = rows.data() + static_cast<std::size_t>(y - bandTop) * stride;
-    for (int x = 0; x < bw; ++x) {
-      rgb[x * 3 + 0] = from[x * 3 + 2];
-      rgb[x * 3 + 1] = from[x * 3 + 1];
-      rgb[x * 3 + 2] = from[x * 3 + 0];
-    }
-    if (y == 0)
-      for (int x = bw; x < width; ++x) PutPixel(rgb, x, fillPixel);
-    return true;
-  });
-  DeleteDC(dc);
-  return ok;
-}
-
 bool WriteDecodedPng(pictures::PictureRowReader& rows, const std::string& path) {
   if (!rows.Ok()) return false;
   const int width = rows.Width();

@@ -1,7 +1,6 @@
-// Writing pictures as PNG files row by row: an animation canvas, a drawable
-// picture's bitmap and a decoded picture, so that neither a canvas which
-// keeps only part of its screen nor a large picture is ever copied whole in
-// memory.
+// Writing pictures as PNG files row by row: an animation canvas and a
+// decoded picture, so that neither a canvas which keeps only part of its
+// screen nor a large picture is ever copied whole in memory.
 #pragma once
 
 #include <string>
@@ -14,11 +13,6 @@ namespace ondra_picture {
 // The whole logical screen of the canvas as an 8-bit RGB PNG; false when the
 // file cannot be written.
 bool WriteCanvasPng(const pictures::GifCanvas& canvas, const std::string& path);
-
-// The drawable picture at its own size as an 8-bit RGB PNG, the part its
-// bitmap does not hold in its fill colour; false when the bitmap cannot be
-// read or the file cannot be written. Icons are not drawable this way.
-bool WriteDrawablePng(const pictures::DrawablePicture& picture, const std::string& path);
 
 // A decoded picture (not an icon) at its own size as an 8-bit RGB PNG, its
 // rows taken one at a time from the reader; false when the reader cannot

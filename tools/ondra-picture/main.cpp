@@ -103,16 +103,11 @@ int Convert(const std::string& in, const std::string& out, COLORREF background) 
     if (!rows.Ok()) return Fail("cannot decode");
     written = ondra_picture::WriteDecodedPng(rows, out);
   } else {
+    // An icon image is at most 1024 x 1024: its bitmap is written whole.
     HBITMAP bitmap = pictures::BytesToBitmap(bytes.data(), bytes.size(), background);
     if (!bitmap) return Fail("cannot decode");
-    BITMAP bm{};
-    GetObjectA(bitmap, sizeof bm, &bm);
-    pictures::DrawablePicture whole;
-    whole.kind = kind;
-    whole.width = whole.bitmapWidth = bm.bmWidth;
-    whole.height = whole.bitmapHeight = bm.bmHeight;
-    whole.bitmap = bitmap;  // deleted with whole
-    written = ondra_picture::WriteDrawablePng(whole, out);
+    written = platform::WriteBitmapPng(bitmap, out.c_str());
+    DeleteObject(bitmap);
   }
   return written ? 0 : Fail("cannot write output");
 }
