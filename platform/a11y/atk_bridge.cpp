@@ -26,7 +26,7 @@ namespace platform::a11y {
 namespace {
 
 bool running = false;
-int screenScale = 1;
+DeviceScale screenScale;
 DWORD bridgeThread = 0;
 std::vector<std::pair<HWND, Event>>* pending = nullptr;
 AtkObject* root = nullptr;
@@ -363,8 +363,8 @@ void StartBridge() {
   AddListener(&Gather);
 }
 
-void SetScreenScale(int scale) { screenScale = scale >= 1 ? scale : 1; }
-int ScreenScale() { return screenScale; }
+void SetScreenScale(double scale) { screenScale = DeviceScale(scale); }
+DeviceScale ScreenScale() { return screenScale; }
 
 AtkObject* RootObject() { return GetRoot(); }
 

@@ -439,6 +439,14 @@ std::shared_ptr<FontInstance> GetInstance(const FontRequest& request) {
   return instance;
 }
 
+FontRequest ScaledRequest(const FontRequest& request, double scale) {
+  FontRequest out = request;
+  out.pixels = ClampPixels(request.pixels * scale);
+  if (out.pixels == request.pixels) return out;
+  if (request.role == FaceRole::kSong) ApplySong(&out);
+  return out;
+}
+
 std::shared_ptr<FontInstance> InstanceFor(const LOGFONTA& logfont) {
   return GetInstance(ResolveRequest(logfont));
 }

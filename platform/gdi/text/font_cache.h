@@ -109,6 +109,10 @@ FontRequest ResolveRequest(const LOGFONTA& logfont);
 // Shared instance for a request (never null).
 std::shared_ptr<FontInstance> GetInstance(const FontRequest& request);
 std::shared_ptr<FontInstance> InstanceFor(const LOGFONTA& logfont);
+// The request for the same font at scale times its size: the Song rule picks
+// again (a bitmap strike where one of exactly that size exists, outlines
+// otherwise); other faces keep their file.
+FontRequest ScaledRequest(const FontRequest& request, double scale);
 // Empties the glyph cache of every instance (benchmarks measure a cold start).
 void DropAllGlyphs();
 

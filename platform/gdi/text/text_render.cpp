@@ -62,8 +62,9 @@ std::vector<RECT> ClipTo(const std::vector<RECT>& clip, const RECT& r) {
   return out;
 }
 
-void FillClipped(const Target& target, const RECT& r, std::uint32_t pixel) {
+void FillClipped(const Target& target, const RECT& logical, std::uint32_t pixel) {
   if (!target.surface) return;
+  const RECT r = target.Device(logical);
   RECT bounded;
   if (!Intersect(r, SurfaceBounds(*target.surface), &bounded)) return;
   for (const RECT& c : target.clip) {
@@ -100,8 +101,8 @@ void BlitGlyph(const Target& target, const Glyph& glyph, int penX, int penY, std
   }
 }
 
-void DrawRun(const Target& target, FontInstance& font, const std::vector<RunChar>& chars, int penX,
-             int penY, std::uint32_t pixel, bool underline, bool strikeOut) {
+void DrawRun(const Target& target, FontInstance& font, FontInstance& glyphs, const std::vector<RunChar>& chars,
+             int penX, int penY, std::uint32_t pixel, bool underline, bool strikeOut) {
   const FontMetrics& m = font.metrics();
   const int esc = font.request().escapement;
   const double angle = esc * M_PI / 1800.0;
@@ -119,7 +120,7 @@ void DrawRun(const Target& target, FontInstance& font, const std::vector<RunChar
   for (const RunChar& ch : chars) {
     int x, y;
     penAt(along, &x, &y);
-    BlitGlyph(target, font.GetGlyph(ch.code), x, y, pixel);
+    BlitGlyph(target, glyphs.GetGlyph(ch.code), target.scale.ToDevice(x), target.scale.ToDevice(y), pixel);
     if (ch.underline && !underline)
       DrawBand(target, font, x, y, ch.advance, m.underlinePosition, m.underlineThickness, pixel);
     along += ch.advance;
