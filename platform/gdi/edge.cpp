@@ -220,6 +220,9 @@ void RadioButton(Canvas& c, RECT r, UINT state) {
   const RECT box = scale.ToDevice(RECT{x0, y0, x0 + size, y0 + size});
   const double k = 1.0 / scale.Value();
   double centre = size / 2.0, radius = size / 2.0;
+  // At 1x the rings are pulled in a little to fall on whole pixels; at a
+  // device scale they are sampled finely enough to sit at their true radii.
+  const double edge = scale.IsOne() ? 0.3 : 0.0;
   bool mono = state & DFCS_MONO;
   COLORREF inside = SysColor((state & (DFCS_PUSHED | DFCS_INACTIVE)) ? COLOR_3DFACE : COLOR_WINDOW);
   for (int y = 0; y < box.bottom - box.top; ++y) {
@@ -228,9 +231,9 @@ void RadioButton(Canvas& c, RECT r, UINT state) {
       double d = std::hypot(lx - centre, ly - centre);
       bool topLeft = lx + ly < size;
       COLORREF color;
-      if (d > radius - 0.3) continue;
-      if (d > radius - 1.3) color = mono ? SysColor(COLOR_WINDOWFRAME) : SysColor(topLeft ? COLOR_3DSHADOW : COLOR_3DHIGHLIGHT);
-      else if (d > radius - 2.3 && !mono) color = SysColor(topLeft ? COLOR_3DDKSHADOW : COLOR_3DLIGHT);
+      if (d > radius - edge) continue;
+      if (d > radius - 1 - edge) color = mono ? SysColor(COLOR_WINDOWFRAME) : SysColor(topLeft ? COLOR_3DSHADOW : COLOR_3DHIGHLIGHT);
+      else if (d > radius - 2 - edge && !mono) color = SysColor(topLeft ? COLOR_3DDKSHADOW : COLOR_3DLIGHT);
       else if ((state & DFCS_CHECKED) && d < radius * 0.42) color = SysColor((state & DFCS_INACTIVE) ? COLOR_GRAYTEXT : COLOR_WINDOWTEXT);
       else color = inside;
       Fill(c, RECT{box.left + x, box.top + y, box.left + x + 1, box.top + y + 1}, color);
@@ -268,7 +271,7 @@ BOOL DrawFocusRect(HDC hdc, const RECT* rect) {
   RECT s = ToSurface(*dc, *rect);
   const int k = dc->Scale().Length(1);
   auto flip = [&](int x, int y) {
-    if (((x - s.left) + (y - s.top)) & 1) return;
+    if (k == 1 && (((x - s.left) + (y - s.top)) & 1)) return;
     POINT p{x, y};
     for (const RECT& r : c.Clip())
       if (PtInRect(&r, p)) {
@@ -281,6 +284,8 @@ BOOL DrawFocusRect(HDC hdc, const RECT* rect) {
     const bool band = y < s.top + k || y >= s.bottom - k;
     for (int x = s.left; x < s.right; ++x) {
       if (!band && x == s.left + k && s.right - k > x) x = s.right - k;
+      // Dots as long as the outline is thick, along the side they are on.
+      if (k > 1 && (((band ? x - s.left : y - s.top) / k) & 1)) continue;
       flip(x, y);
     }
   }

@@ -35,6 +35,9 @@ struct FaceHandle {
 namespace {
 
 constexpr int kMinPixels = 1;
+// How much heavier the Song outlines are made per unit of device scale above 1
+// (in pixels), so that they keep the weight of the 1x bitmap strikes.
+constexpr double kSongEmbolden = 0.7;
 constexpr int kMaxPixels = 400;  // larger requests are drawn at this size
 constexpr int kDefaultPixels = 12;
 constexpr char32_t kReplacement = 0xFFFD;
@@ -443,7 +446,13 @@ FontRequest ScaledRequest(const FontRequest& request, double scale) {
   FontRequest out = request;
   out.pixels = ClampPixels(request.pixels * scale);
   if (out.pixels == request.pixels) return out;
-  if (request.role == FaceRole::kSong) ApplySong(&out);
+  if (request.role == FaceRole::kSong) {
+    ApplySong(&out);
+    // The strikes draw 1-pixel stems at 12 to 16 pixels; the outlines that
+    // take over at the larger device sizes have thinner ones for their size,
+    // so they are made heavier to keep the 1x weight (tuned on screenshots).
+    if (request.bitmap && !out.bitmap) out.embolden = static_cast<int>(std::lround(kSongEmbolden * (scale - 1) * 64));
+  }
   return out;
 }
 
@@ -644,6 +653,7 @@ bool FontInstance::RenderOutline(FaceHandle& handle, unsigned glyphIndex, Glyph*
   FT_GlyphSlot slot = face->glyph;
   if (slot->format != FT_GLYPH_FORMAT_OUTLINE) return false;
   FT_Pos advance = slot->advance.x;
+  if (request_.embolden > 0) FT_Outline_EmboldenXY(&slot->outline, request_.embolden, request_.embolden);
   if (request_.bold && !handle.hasBold) {
     FT_Pos strength = std::max<FT_Pos>(32, FT_MulFix(face->units_per_EM, face->size->metrics.y_scale) / 24);
     FT_Outline_EmboldenXY(&slot->outline, strength, strength / 2);

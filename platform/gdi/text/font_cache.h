@@ -59,6 +59,8 @@ struct FontRequest {
   bool bold = false;        // weight >= 600 (synthesised where the face has no bold)
   bool italic = false;      // sheared where the face has no italic
   int escapement = 0;      // tenths of a degree, normalised to 0..3599
+  int embolden = 0;        // outlines made this much heavier (1/64 pixel): the Song outlines
+                           // standing in for the 1x strikes at a device scale
   FaceRole role = FaceRole::kNone;
   bool operator==(const FontRequest&) const = default;
 };

@@ -120,7 +120,16 @@ void DrawRun(const Target& target, FontInstance& font, FontInstance& glyphs, con
   for (const RunChar& ch : chars) {
     int x, y;
     penAt(along, &x, &y);
-    BlitGlyph(target, glyphs.GetGlyph(ch.code), target.scale.ToDevice(x), target.scale.ToDevice(y), pixel);
+    const Glyph& g = glyphs.GetGlyph(ch.code);
+    int dx = target.scale.ToDevice(x);
+    if (&glyphs != &font && esc == 0) {
+      // The device face may be narrower or wider than the logical advance
+      // (proportional Latin against a monospaced strike): the glyph sits in
+      // the middle of its logical cell, so the text keeps its 1x rhythm.
+      const int cell = target.scale.ToDevice(x + ch.advance) - dx;
+      dx += (cell - ((g.advanceX + 32) >> 6)) / 2;
+    }
+    BlitGlyph(target, g, dx, target.scale.ToDevice(y), pixel);
     if (ch.underline && !underline)
       DrawBand(target, font, x, y, ch.advance, m.underlinePosition, m.underlineThickness, pixel);
     along += ch.advance;
