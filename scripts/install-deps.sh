@@ -16,7 +16,7 @@ set -euo pipefail
 declare -A groups=(
   [run]="build-essential cmake pkg-config libsdl2-dev libfreetype-dev libfontconfig-dev libpng-dev
          libjpeg-dev zlib1g-dev xfonts-wqy fonts-arphic-uming fonts-wqy-zenhei libatk1.0-dev libatk-bridge2.0-dev"
-  [test]="libgtest-dev libgmock-dev xvfb openbox xdotool wmctrl x11-utils desktop-file-utils appstream
+  [test]="libgtest-dev libgmock-dev xvfb openbox xdotool wmctrl x11-utils xclip desktop-file-utils appstream
           at-spi2-core python3-pyatspi dbus"
   [bench]="libbenchmark-dev libgif-dev libstb-dev xvfb"
   [fuzz]="clang libclang-rt-14-dev"
