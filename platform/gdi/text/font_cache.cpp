@@ -429,6 +429,18 @@ std::vector<std::shared_ptr<FontInstance>>& Instances() {
 }
 }  // namespace
 
+std::size_t GlyphCacheBytes() {
+  std::size_t n = 0;
+  for (const auto& instance : Instances()) n += instance->GlyphBytes();
+  return n;
+}
+
+std::size_t FontInstance::GlyphBytes() const {
+  std::size_t n = 0;
+  for (const auto& [code, glyph] : glyphs_) n += sizeof(Glyph) + sizeof(code) + glyph.coverage.capacity();
+  return n;
+}
+
 void DropAllGlyphs() {
   for (const auto& instance : Instances()) instance->DropGlyphs();
 }

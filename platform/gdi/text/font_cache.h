@@ -84,6 +84,7 @@ class FontInstance {
   int AdvancePixels(char32_t code);
   // Forgets every rendered glyph (the faces stay open).
   void DropGlyphs();
+  std::size_t GlyphBytes() const;
 
  private:
   const Glyph* Render(char32_t code, Glyph* out);
@@ -117,5 +118,7 @@ std::shared_ptr<FontInstance> InstanceFor(const LOGFONTA& logfont);
 FontRequest ScaledRequest(const FontRequest& request, double scale);
 // Empties the glyph cache of every instance (benchmarks measure a cold start).
 void DropAllGlyphs();
+// What the rendered glyphs of every instance hold, in bytes (benchmarks).
+std::size_t GlyphCacheBytes();
 
 }  // namespace platform::text_internal

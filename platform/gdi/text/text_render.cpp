@@ -6,12 +6,16 @@
 namespace platform::text_internal {
 namespace {
 
+// dst towards src by a / 255, each channel rounded to nearest. Red and blue
+// are worked out together in one word: (v + 128 + ((v + 128) >> 8)) >> 8 is
+// v / 255 rounded for every v up to 255 * 255, the same as (v + 127) / 255.
 inline std::uint32_t Blend(std::uint32_t dst, std::uint32_t src, unsigned a) {
-  unsigned inv = 255 - a;
-  unsigned r = (((src >> 16) & 0xFF) * a + ((dst >> 16) & 0xFF) * inv + 127) / 255;
-  unsigned g = (((src >> 8) & 0xFF) * a + ((dst >> 8) & 0xFF) * inv + 127) / 255;
-  unsigned b = ((src & 0xFF) * a + (dst & 0xFF) * inv + 127) / 255;
-  return (r << 16) | (g << 8) | b;
+  const unsigned inv = 255 - a;
+  std::uint32_t rb = (src & 0xFF00FF) * a + (dst & 0xFF00FF) * inv + 0x800080;
+  rb = ((rb + ((rb >> 8) & 0xFF00FF)) >> 8) & 0xFF00FF;
+  std::uint32_t g = ((src >> 8) & 0xFF) * a + ((dst >> 8) & 0xFF) * inv + 0x80;
+  g = ((g + (g >> 8)) >> 8) & 0xFF;
+  return rb | (g << 8);
 }
 
 bool Intersect(const RECT& a, const RECT& b, RECT* out) {
@@ -91,11 +95,9 @@ void BlitGlyph(const Target& target, const Glyph& glyph, int penX, int penY, std
         for (LONG k = 0; k < n; ++k)
           if (cov[k] >= 128) dst[k] = pixel;
       } else {
-        for (LONG k = 0; k < n; ++k) {
-          unsigned a = cov[k];
-          if (a == 255) dst[k] = pixel;
-          else if (a) dst[k] = Blend(dst[k], pixel, a);
-        }
+        // Without a branch (coverage 0 and 255 blend to the destination and
+        // the ink exactly), so the compiler keeps the row in vector registers.
+        for (LONG k = 0; k < n; ++k) dst[k] = Blend(dst[k], pixel, cov[k]);
       }
     }
   }
