@@ -112,6 +112,8 @@ class SdlBackend : public Backend {
     a11y::BridgeWait bridge;
     bridge.Prepare(fds, timeout);
     if (idle || fds.size() > 2) poll(fds.data(), fds.size(), idle ? timeout : 0);
+    // A server that went away hangs the connection up; nothing more will come.
+    if (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) ExitForLostDisplay();
     bridge.Dispatch(fds);
     if (woken_.exchange(false)) DrainWake();
     Poll();
@@ -569,7 +571,7 @@ bool UseSdlBackend(std::string* error) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return false;
   }
-  if (std::strcmp(driver, "x11") == 0) sdl::InstallXErrorHandler();
+  if (std::strcmp(driver, "x11") == 0) sdl::InstallXErrorHandlers();
   // SDL starts with text input on; it stays off until an edit box has the focus.
   SDL_StopTextInput();
   SetClock(nullptr);
