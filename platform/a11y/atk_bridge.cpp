@@ -104,6 +104,25 @@ void RemoveGlobalEventListener(guint id) {
   Hooks().erase(it);
 }
 
+// The bridge's key snooper: every key goes to it before the window sees it.
+struct KeySnooper {
+  AtkKeySnoopFunc func;
+  gpointer data;
+};
+std::map<guint, KeySnooper>& KeySnoopers() {
+  static auto* snoopers = new std::map<guint, KeySnooper>;
+  return *snoopers;
+}
+
+guint AddKeyEventListener(AtkKeySnoopFunc listener, gpointer data) {
+  static guint next = 0;
+  if (!listener) return 0;
+  KeySnoopers()[++next] = KeySnooper{listener, data};
+  return next;
+}
+
+void RemoveKeyEventListener(guint id) { KeySnoopers().erase(id); }
+
 AtkObject* GetRoot() {
   if (!root) {
     root = ATK_OBJECT(g_object_new(RootType(), nullptr));
@@ -120,6 +139,8 @@ void InstallToolkit() {
   auto* util = static_cast<AtkUtilClass*>(g_type_class_ref(ATK_TYPE_UTIL));
   util->add_global_event_listener = AddGlobalEventListener;
   util->remove_global_event_listener = RemoveGlobalEventListener;
+  util->add_key_event_listener = AddKeyEventListener;
+  util->remove_key_event_listener = RemoveKeyEventListener;
   util->get_root = GetRoot;
   util->get_toolkit_name = ToolkitName;
   util->get_toolkit_version = ToolkitVersion;
@@ -361,6 +382,28 @@ void StartBridge() {
   }
   running = true;
   AddListener(&Gather);
+}
+
+bool KeyToScreenReader(const KeyStroke& key) {
+  if (!running || GetCurrentThreadId() != bridgeThread || KeySnoopers().empty()) return false;
+  // What changed before the key (the focus it lands on) is told first.
+  Flush();
+  AtkKeyEventStruct event{};
+  event.type = key.down ? ATK_KEY_EVENT_PRESS : ATK_KEY_EVENT_RELEASE;
+  event.state = key.modifiers;
+  event.keyval = key.keysym;
+  std::string text = key.text;
+  event.string = text.data();
+  event.length = static_cast<gint>(text.size());
+  event.keycode = static_cast<guint16>(key.keycode);
+  event.timestamp = key.time;
+  // A snooper waits for the screen reader's answer (serving the bus while it
+  // waits); a listener may go away meanwhile, so each round works on a copy.
+  const std::map<guint, KeySnooper> snoopers = KeySnoopers();
+  bool kept = false;
+  for (const auto& [id, s] : snoopers)
+    if (s.func(&event, s.data)) kept = true;
+  return kept;
 }
 
 void SetScreenScale(int scale) { screenScale = scale >= 1 ? scale : 1; }

@@ -42,6 +42,7 @@
 #include "sdl_input.h"
 #include "sdl_keys.h"
 #include "sdl_present.h"
+#include "sdl_reader_keys.h"
 #include "sdl_session.h"
 #include "x11_calls.h"
 
@@ -168,7 +169,8 @@ class SdlBackend : public Backend {
     win.exStyle = exStyle;
     byId_[SDL_GetWindowID(sdl)] = hwnd;
     if (xFd_ < 0 && wakeFd_ >= 0) {
-      xFd_ = XConnectionFd(XTargetOf(sdl).display);
+      xDisplay_ = XTargetOf(sdl).display;
+      xFd_ = XConnectionFd(xDisplay_);
       if (xFd_ >= 0) ownWait_ = true;
     }
     SDL_SetWindowData(sdl, "backend", this);
@@ -430,6 +432,7 @@ class SdlBackend : public Backend {
 
   void Handle(const SDL_Event& ev) {
     if (ev.type == wakeEvent_) return;
+    if (ScreenReaderTook(ev)) return;
     SDL_Event e = ev;
     if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_MOVED) {
       // While a window manager adopts a new window SDL may report its origin
@@ -444,6 +447,20 @@ class SdlBackend : public Backend {
     recorder_.Event(e);
     Apply(TranslateEvent(e, input_));
     if (e.type == SDL_TEXTEDITING_EXT) SDL_free(e.editExt.text);
+  }
+
+  // Every key goes to the screen reader first; one it keeps (its own
+  // command) goes no further, nor does the character it would have typed.
+  bool ScreenReaderTook(const SDL_Event& ev) {
+    if (ev.type == SDL_TEXTINPUT && readerKeptText_) {
+      readerKeptText_ = false;
+      return true;
+    }
+    if (ev.type != SDL_KEYDOWN && ev.type != SDL_KEYUP) return false;
+    readerKeptText_ = false;
+    if (!ScreenReaderKeeps(ev.key, xDisplay_)) return false;
+    readerKeptText_ = ev.type == SDL_KEYDOWN && input_.textInput && ProducesText(ev.key.keysym);
+    return true;
   }
 
   void Apply(const std::vector<InputAction>& actions) {
@@ -512,6 +529,8 @@ class SdlBackend : public Backend {
   Uint32 wakeEvent_ = 0;
   int wakeFd_ = -1;
   int xFd_ = -1;                       // the X connection, once a window shows it
+  Display* xDisplay_ = nullptr;        // its display, for the screen reader's key codes
+  bool readerKeptText_ = false;        // the screen reader kept a key that types
   std::atomic<bool> ownWait_{false};  // Wait polls xFd_ itself (see Wait)
   std::atomic<bool> woken_{false};    // the counter may be non-zero
   SIZE screen_{1024, 768};
