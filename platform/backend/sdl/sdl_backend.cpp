@@ -257,6 +257,7 @@ class SdlBackend : public Backend {
     if (it == windows_.end()) return;
     Uint32 id = SDL_GetWindowID(it->second.sdl);
     byId_.erase(id);
+    a11y::SetDesktopFocus(hwnd, true);
     input_.windows.erase(id);
     recorder_.Gone(id);
     SDL_DestroyWindow(it->second.sdl);
@@ -433,6 +434,13 @@ class SdlBackend : public Backend {
   void Handle(const SDL_Event& ev) {
     if (ev.type == wakeEvent_) return;
     if (ScreenReaderTook(ev)) return;
+    if (ev.type == SDL_WINDOWEVENT &&
+        (ev.window.event == SDL_WINDOWEVENT_FOCUS_GAINED || ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST)) {
+      if (Win* w = FindById(ev.window.windowID)) {
+        a11y::SetDesktopFocus(w->hwnd, ev.window.event == SDL_WINDOWEVENT_FOCUS_GAINED);
+        a11y::Notify(w->hwnd, a11y::Event::StateChanged);
+      }
+    }
     SDL_Event e = ev;
     if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_MOVED) {
       // While a window manager adopts a new window SDL may report its origin

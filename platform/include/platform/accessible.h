@@ -162,6 +162,11 @@ using Listener = std::function<void(HWND, Event)>;
 int AddListener(Listener listener);
 void RemoveListener(int id);
 
+// The backend says whether a top-level window holds the desktop's keyboard
+// focus (another program's window may have it): a window is active for
+// screen readers only while it does. Windows hold it until told otherwise.
+void SetDesktopFocus(HWND top, bool focused);
+
 // ---- keys
 
 // A key as the desktop names it, for screen readers: they take every key
