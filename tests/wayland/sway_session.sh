@@ -142,3 +142,25 @@ w = int(toks[1]); x = int(sys.argv[2]); y = int(sys.argv[3])
 k = i + 1 + (y * w + x) * 3
 print(data[k], data[k + 1], data[k + 2])' "$@"
 }
+
+# ink FILE X0 Y0 X1 Y1: how many dark pixels (text) a region of a PPM
+# screenshot holds, and a digest of the region, as "COUNT DIGEST".
+ink() {
+  python3 -c '
+import hashlib, sys
+data = open(sys.argv[1], "rb").read()
+toks, i = [], 0
+while len(toks) < 4:
+    while data[i:i + 1].isspace(): i += 1
+    j = i
+    while not data[j:j + 1].isspace(): j += 1
+    toks.append(data[i:j]); i = j
+w = int(toks[1]); px = data[i + 1:]
+x0, y0, x1, y1 = (int(v) for v in sys.argv[2:6])
+n, h = 0, hashlib.sha1()
+for y in range(y0, y1):
+    row = px[(y * w + x0) * 3:(y * w + x1) * 3]
+    h.update(row)
+    n += sum(1 for k in range(0, len(row), 3) if row[k] + row[k + 1] + row[k + 2] < 200)
+print(n, h.hexdigest()[:12])' "$@"
+}

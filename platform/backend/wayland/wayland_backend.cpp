@@ -617,6 +617,12 @@ class WaylandBackend : public Backend {
             auto* self = static_cast<WaylandBackend*>(data);
             Win* w = WinOf(s);
             self->textWin_ = w ? w->hwnd : nullptr;
+            // A compositor may keep the state of an earlier focus: starting
+            // from disabled makes the enable below a new one, which wakes the
+            // input method.
+            zwp_text_input_v3_disable(self->textInput_);
+            zwp_text_input_v3_commit(self->textInput_);
+            self->textEnabled_ = false;
             self->SendTextInputState();
           },
           [](void* data, zwp_text_input_v3*, wl_surface*) {
@@ -1203,8 +1209,7 @@ class WaylandBackend : public Backend {
   void Key(uint32_t code, bool down, bool repeat) {
     xkb_keysym_t sym = xkb_state_key_get_one_sym(keyState_, code + 8);
     UINT vk = VirtualKeyOf(sym, code);
-    if (!vk) return;
-    if (!repeat) {
+    if (vk && !repeat) {
       if (down) held_.push_back(vk);
       else held_.erase(std::remove(held_.begin(), held_.end(), vk), held_.end());
     }
@@ -1234,9 +1239,10 @@ class WaylandBackend : public Backend {
       }
     }
     bool typed = IsTypedText(text.c_str());
-    InjectKey(vk, down, typed ? KeyText::Separate : KeyText::Translate);
+    // A key without a virtual key (a symbol no layout key has) still types.
+    if (vk) InjectKey(vk, down, typed ? KeyText::Separate : KeyText::Translate);
     if (typed) InjectText(text.c_str());
-    delivered_ = true;
+    if (vk || typed) delivered_ = true;
   }
 
   // ---- text input (input methods)
