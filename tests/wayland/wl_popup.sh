@@ -1,7 +1,7 @@
 #!/bin/sh
 # A popup on Wayland: a right click in the first edit box opens its context
 # menu as an xdg_popup at the pointer (its top-left corner just below and
-# right of it), and Esc closes it again.
+# right of it); Esc closes it, and so does a click outside the window.
 #
 #   wl_popup.sh VELDRIN WL-TEST-INPUT
 veldrin=$1
@@ -44,6 +44,26 @@ grim -g "$((x - 20)),$((y - 20)) 200x200" "${WL_TEST_SHOTS:-$work}/popup.png"
 key -P Escape -s 80 -p Escape
 sleep 0.3
 kill -0 "$app" 2>/dev/null || { echo "Esc on the menu ended the program"; fail=1; }
+# menu_shown: whether the menu shows (looked for a few times).
+menu_shown() {
+  i=0
+  while :; do
+    sleep 0.2
+    grim -t ppm "$work/now.ppm"
+    now=$(pixel "$work/now.ppm" $((x + 30)) $((y + 8)))
+    if [ "$now" != "$before" ]; then [ "$1" = yes ] && return 0; else [ "$1" = no ] && return 0; fi
+    [ $i -ge 25 ] && return 1
+    i=$((i + 1))
+  done
+}
+menu_shown no || { echo "Esc did not close the menu"; fail=1; }
+# Opened again, a click outside the program's window dismisses it (the
+# compositor ends the menu's grab), and the program goes on.
+"$input" pointer move $x $y sleep 50 click right
+menu_shown yes || { echo "the menu did not open again"; fail=1; }
+"$input" pointer move 20 20 sleep 50 click left
+menu_shown no || { echo "a click elsewhere did not close the menu"; fail=1; }
+kill -0 "$app" 2>/dev/null || { echo "the click elsewhere ended the program"; fail=1; }
 key -P Escape -s 80 -p Escape
 ends_within 10
 [ "$status" = 0 ] || { echo "exit: $status"; fail=1; }

@@ -120,6 +120,8 @@ const char* CursorName(int id) {
 }
 
 constexpr int kMaxBuffers = 2;
+// A point outside every window.
+constexpr POINT kNowhere{-32000, -32000};
 
 struct Buffer {
   wl_buffer* buffer = nullptr;
@@ -143,6 +145,8 @@ struct Win {
   xdg_popup* popup = nullptr;
   zxdg_toplevel_decoration_v1* decoration = nullptr;
   bool configured = false;
+  bool grabbing = false;  // a popup with the pointer and keyboard grabbed (a menu)
+  unsigned mapOrder = 0;
   wl_callback* frame = nullptr;  // a frame callback is awaited
   RECT damage{};                 // changed since the last commit
   Buffer buffers[kMaxBuffers];
@@ -499,6 +503,7 @@ class WaylandBackend : public Backend {
       wl_display_cancel_read(display_);
     }
     delivered_ = false;
+    dismissed_ = false;
     if (wl_display_dispatch_pending(display_) < 0) Lost();
     if (n > 0) {
       bridge.Dispatch(fds);
@@ -733,8 +738,19 @@ class WaylandBackend : public Backend {
 
   // A window is a popup when it is a caption-less pop-up window owned by one
   // of ours that shows (menus, tips, an edit box's context menu).
+  // A popup is a menu, and grabs the pointer and keyboard (a click elsewhere
+  // dismisses it), when it stays on top; a tip does not.
+  bool WantsGrab(const Win& w) const { return (w.exStyle & WS_EX_TOPMOST) && seat_ && lastSerial_; }
+
   HWND PopupParent(const Win& w) {
     if (!(w.style & WS_POPUP) || (w.style & WS_CAPTION) == WS_CAPTION) return nullptr;
+    if (WantsGrab(w)) {
+      // A grabbing popup opened over another goes on top of the newest one.
+      Win* top = nullptr;
+      for (auto& [h, other] : windows_)
+        if (other->shown && other->grabbing && (!top || other->mapOrder > top->mapOrder)) top = other.get();
+      if (top) return top->hwnd;
+    }
     HWND owner = GetWindow(w.hwnd, GW_OWNER);
     Win* o = Find(owner);
     if (!o || !o->shown) o = Find(active_);
@@ -778,16 +794,23 @@ class WaylandBackend : public Backend {
                    XDG_POSITIONER_CONSTRAINT_ADJUSTMENT_SLIDE_X | XDG_POSITIONER_CONSTRAINT_ADJUSTMENT_SLIDE_Y);
       w.popup = xdg_surface_get_popup(w.xdg, p.xdg, pos);
       xdg_positioner_destroy(pos);
+      w.mapOrder = ++mapCount_;
+      w.grabbing = WantsGrab(w) && (p.toplevel || p.grabbing);
+      if (w.grabbing) xdg_popup_grab(w.popup, seat_, lastSerial_);
       static const xdg_popup_listener kPopup = {
           [](void*, xdg_popup*, int32_t, int32_t, int32_t, int32_t) {},
           [](void* data, xdg_popup*) {
-            // The compositor took the popup away (a click elsewhere): the
-            // layer hides it its own way.
+            // The compositor took a menu away for a click elsewhere: the
+            // layer hears of that click, outside all of its windows.
             auto* win = static_cast<Win*>(data);
+            auto* self = static_cast<WaylandBackend*>(win->backend);
+            if (!win->grabbing || self->dismissed_) return;
+            self->dismissed_ = true;
             Guarded([&] {
-              if (HWND owner = GetWindow(win->hwnd, GW_OWNER)) PostMessageA(owner, WM_CANCELMODE, 0, 0);
-              PostMessageA(win->hwnd, WM_CANCELMODE, 0, 0);
+              InjectButton(MouseButton::Left, true, kNowhere);
+              InjectButton(MouseButton::Left, false, kNowhere);
             });
+            self->delivered_ = true;
           },
           [](void*, xdg_popup*, uint32_t) {}};
       xdg_popup_add_listener(w.popup, &kPopup, &w);
@@ -826,6 +849,7 @@ class WaylandBackend : public Backend {
       if (other->parent == w.hwnd && other->popup) Unmap(*other);
     w.shown = false;
     w.configured = false;
+    w.grabbing = false;
     if (w.frame) wl_callback_destroy(w.frame);
     w.frame = nullptr;
     if (w.decoration) zxdg_toplevel_decoration_v1_destroy(w.decoration);
@@ -1358,6 +1382,8 @@ class WaylandBackend : public Backend {
   int wakeFd_ = -1;
   int repeatFd_ = -1;
   bool delivered_ = false;  // input handed on since the last wait began
+  bool dismissed_ = false;  // a click elsewhere ended a menu in this dispatch
+  unsigned mapCount_ = 0;
 
   std::map<HWND, std::unique_ptr<Win>> windows_;
   HWND active_ = nullptr;
