@@ -981,7 +981,8 @@ class WaylandBackend : public Backend {
     SDL_Surface* view = SDL_CreateRGBSurfaceWithFormatFrom(b.pixels, b.width, b.height, 32, b.width * 4,
                                                            SDL_PIXELFORMAT_ARGB8888);
     if (!view) return;
-    RECT field = sdl::DrawComposition(view, composition_, POINT{caret_.left - w.rect.left, caret_.top - w.rect.top}, 1);
+    RECT field = sdl::DrawComposition(view, composition_, POINT{caret_.left - w.rect.left, caret_.top - w.rect.top},
+                                      DeviceScale(WindowScale(w.hwnd)));
     SDL_FreeSurface(view);
     field = Clip(field, b.width, b.height);
     overlay_ = field;
