@@ -360,6 +360,19 @@ void Raise(HWND hwnd, Event e) {
   }
 }
 
+// A panel that showed some of its windows and hid others has a new page:
+// readers learn of it before anything on it.
+void TurnPages(const std::vector<std::pair<HWND, Event>>& events) {
+  std::map<HWND, int> panels;  // bit 1: a window shown, bit 2: one hidden
+  for (const auto& [hwnd, e] : events) {
+    if ((e != Event::Shown && e != Event::Hidden) || !IsWindow(hwnd)) continue;
+    if (!(GetWindowLongA(hwnd, GWL_STYLE) & WS_CHILD)) continue;
+    panels[GetParent(hwnd)] |= e == Event::Shown ? 1 : 2;
+  }
+  for (const auto& [panel, seen] : panels)
+    if (seen == 3 && ExistingObject(panel)) TurnPage(panel);
+}
+
 // The active window and its focused control, told as news.
 void AnnounceWhereTheUserIs() {
   const HWND active = GetActiveWindow();
@@ -382,6 +395,7 @@ void Flush() {
   if (!pending || pending->empty()) return;
   std::vector<std::pair<HWND, Event>> events;
   events.swap(*pending);
+  TurnPages(events);
   // Several changes of one kind to one window read as one.
   std::vector<std::pair<HWND, Event>> once;
   for (auto& ev : events) {

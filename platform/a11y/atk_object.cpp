@@ -98,7 +98,11 @@ AtkObject* GetParent(AtkObject* obj) {
   }
   if (GetWindowLongA(self->hwnd, GWL_STYLE) & WS_CHILD) {
     HWND parent = GetParent(self->hwnd);
-    if (parent) return ObjectFor(parent);
+    if (!parent) return RootObject();
+    // A shown window of a paged panel is on its page.
+    if (IsWindowVisible(self->hwnd))
+      if (AtkObject* page = PageOf(parent)) return page;
+    return ObjectFor(parent);
   }
   return RootObject();
 }
@@ -108,21 +112,28 @@ gint GetNChildren(AtkObject* obj) {
   AccessibleInfo info;
   if (!Query(self, &info)) return 0;
   if (self->item) return static_cast<gint>(ItemsUnder(info, self->item).size());
-  return static_cast<gint>(Children(self->hwnd).size() + ItemsUnder(info, 0).size());
+  const ReaderChildren kids = ChildrenForReaders(self->hwnd);
+  return static_cast<gint>((kids.page ? 1 : 0) + kids.windows.size() + ItemsUnder(info, 0).size());
 }
 
 AtkObject* RefChild(AtkObject* obj, gint i) {
   OndraAccessible* self = Self(obj);
   AccessibleInfo info;
   if (i < 0 || !Query(self, &info)) return nullptr;
-  std::vector<HWND> kids;
-  if (!self->item) kids = Children(self->hwnd);
+  ReaderChildren kids;
+  if (!self->item) kids = ChildrenForReaders(self->hwnd);
   const std::vector<int> items = ItemsUnder(info, self->item);
   AtkObject* child = nullptr;
-  if (static_cast<std::size_t>(i) < kids.size()) {
-    child = ObjectFor(kids[static_cast<std::size_t>(i)]);
-  } else if (static_cast<std::size_t>(i) - kids.size() < items.size()) {
-    child = ObjectFor(self->hwnd, items[static_cast<std::size_t>(i) - kids.size()]);
+  auto at = static_cast<std::size_t>(i);
+  if (kids.page) {
+    if (at == 0) child = PageOf(self->hwnd);
+    else --at;
+  }
+  if (child) {
+  } else if (at < kids.windows.size()) {
+    child = ObjectFor(kids.windows[at]);
+  } else if (at - kids.windows.size() < items.size()) {
+    child = ObjectFor(self->hwnd, items[at - kids.windows.size()]);
   }
   return child ? ATK_OBJECT(g_object_ref(child)) : nullptr;
 }
@@ -135,16 +146,31 @@ gint GetIndexInParent(AtkObject* obj) {
     AccessibleItem item;
     if (!Query(self, &info, &item)) return -1;
     const std::vector<int> siblings = ItemsUnder(info, item.parent);
-    const gint before = item.parent ? 0 : static_cast<gint>(Children(self->hwnd).size());
+    gint before = 0;
+    if (!item.parent) {
+      const ReaderChildren kids = ChildrenForReaders(self->hwnd);
+      before = static_cast<gint>((kids.page ? 1 : 0) + kids.windows.size());
+    }
     for (std::size_t i = 0; i < siblings.size(); ++i)
       if (siblings[i] == self->item) return before + static_cast<gint>(i);
     return -1;
   }
   std::vector<HWND> siblings;
-  if (GetWindowLongA(self->hwnd, GWL_STYLE) & WS_CHILD) siblings = Children(GetParent(self->hwnd));
-  else siblings = TopLevelWindows();
+  gint before = 0;
+  if (GetWindowLongA(self->hwnd, GWL_STYLE) & WS_CHILD) {
+    const HWND parent = GetParent(self->hwnd);
+    if (IsWindowVisible(self->hwnd) && IsPaged(parent)) {
+      siblings = PageChildren(parent);
+    } else {
+      const ReaderChildren kids = ChildrenForReaders(parent);
+      siblings = kids.windows;
+      before = kids.page ? 1 : 0;
+    }
+  } else {
+    siblings = TopLevelWindows();
+  }
   for (std::size_t i = 0; i < siblings.size(); ++i)
-    if (siblings[i] == self->hwnd) return static_cast<gint>(i);
+    if (siblings[i] == self->hwnd) return before + static_cast<gint>(i);
   return -1;
 }
 
@@ -192,10 +218,12 @@ AtkRelationSet* RefRelationSet(AtkObject* obj) {
 
 // ---------------------------------------------------------------- AtkComponent
 
+}  // namespace
+
 void GetExtents(AtkComponent* c, gint* x, gint* y, gint* width, gint* height, AtkCoordType coords) {
   OndraAccessible* self = Self(c);
   RECT r{};
-  if (self->item) {
+  if (self->item > 0) {
     AccessibleInfo info;
     AccessibleItem item;
     if (Query(self, &info, &item)) {
@@ -204,8 +232,16 @@ void GetExtents(AtkComponent* c, gint* x, gint* y, gint* width, gint* height, At
       ClientToScreen(self->hwnd, &tl);
       OffsetRect(&r, tl.x - r.left, tl.y - r.top);
     }
-  } else {
+  } else if (IsWindowVisible(self->hwnd)) {
     GetWindowRect(self->hwnd, &r);
+  } else {
+    // Off the screen: a hidden control has no place (and a reader must not
+    // take it for the shown one that sits where it sat).
+    if (x) *x = 0;
+    if (y) *y = 0;
+    if (width) *width = 0;
+    if (height) *height = 0;
+    return;
   }
   if (coords != ATK_XY_SCREEN) {
     RECT top{};
@@ -219,6 +255,8 @@ void GetExtents(AtkComponent* c, gint* x, gint* y, gint* width, gint* height, At
   if (width) *width = r.right - r.left;
   if (height) *height = r.bottom - r.top;
 }
+
+namespace {
 
 gboolean GrabFocus(AtkComponent* c) {
   OndraAccessible* self = Self(c);
@@ -312,12 +350,12 @@ Kind KindOf(const AccessibleInfo& info, int item) {
   return info.actions.empty() ? kPlain : kActing;
 }
 
+}  // namespace
+
 std::map<std::pair<HWND, int>, AtkObject*>& Objects() {
   static auto* objects = new std::map<std::pair<HWND, int>, AtkObject*>;
   return *objects;
 }
-
-}  // namespace
 
 AtkObject* ExistingObject(HWND hwnd, int item) {
   auto it = Objects().find({hwnd, item});
@@ -348,7 +386,7 @@ AtkObject* ObjectFor(HWND hwnd, int item) {
 
 void ForgetObjects(HWND hwnd) {
   auto& objects = Objects();
-  for (auto it = objects.lower_bound({hwnd, 0}); it != objects.end() && it->first.first == hwnd;) {
+  for (auto it = objects.lower_bound({hwnd, kPageItem}); it != objects.end() && it->first.first == hwnd;) {
     AtkObject* obj = it->second;
     it = objects.erase(it);
     atk_object_notify_state_change(obj, ATK_STATE_DEFUNCT, TRUE);
