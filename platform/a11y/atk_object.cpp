@@ -5,6 +5,7 @@
 // atk_text.cpp.
 #include "atk_object.h"
 
+#include <algorithm>
 #include <map>
 #include <utility>
 #include <vector>
@@ -198,20 +199,33 @@ AtkStateSet* RefStateSet(AtkObject* obj) {
   return set;
 }
 
+void AddRelation(AtkRelationSet* set, AtkRelationType type, const std::vector<HWND>& to) {
+  std::vector<AtkObject*> targets;
+  for (HWND h : to)
+    if (AtkObject* t = h ? ObjectFor(h) : nullptr) targets.push_back(t);
+  if (targets.empty()) return;
+  AtkRelation* r = atk_relation_new(targets.data(), static_cast<gint>(targets.size()), type);
+  atk_relation_set_add(set, r);
+  g_object_unref(r);
+}
+
 AtkRelationSet* RefRelationSet(AtkObject* obj) {
   AtkRelationSet* set = atk_relation_set_new();
   OndraAccessible* self = Self(obj);
   AccessibleInfo info;
   if (self->item || !Query(self, &info)) return set;
   if (info.role == Role::Entry || info.role == Role::PasswordText || info.role == Role::SpinButton) {
-    if (HWND label = LabelledBy(self->hwnd)) {
-      if (AtkObject* target = ObjectFor(label)) {
-        AtkObject* targets[] = {target};
-        AtkRelation* r = atk_relation_new(targets, 1, ATK_RELATION_LABELLED_BY);
-        atk_relation_set_add(set, r);
-        g_object_unref(r);
-      }
-    }
+    AddRelation(set, ATK_RELATION_LABELLED_BY, {LabelledBy(self->hwnd)});
+  } else if (info.role == Role::RadioButton) {
+    // The whole group, last first, as toolkits list it (readers count from
+    // the end).
+    std::vector<HWND> group = RadioGroup(self->hwnd);
+    std::reverse(group.begin(), group.end());
+    AddRelation(set, ATK_RELATION_MEMBER_OF, group);
+  } else if (info.role == Role::Panel && IsRadioGroup(self->hwnd)) {
+    const HWND row = RowLabel(self->hwnd), nearer = LabelledBy(self->hwnd);
+    AddRelation(set, ATK_RELATION_LABELLED_BY, {row});
+    if (row && nearer && nearer != row) AddRelation(set, ATK_RELATION_DESCRIBED_BY, {nearer});
   }
   return set;
 }

@@ -327,11 +327,58 @@ HWND LabelledBy(HWND entry) {
   return beside ? beside : above;
 }
 
+std::vector<HWND> RadioGroup(HWND radio) {
+  std::vector<HWND> group;
+  HWND parent = GetParent(radio);
+  if (!parent) return group;
+  const bool shown = IsWindowVisible(radio) != FALSE;
+  for (HWND c : Children(parent)) {
+    AccessibleInfo info;
+    if ((IsWindowVisible(c) != FALSE) == shown && DescribeOwn(c, &info) && info.role == Role::RadioButton)
+      group.push_back(c);
+  }
+  return group;
+}
+
+bool IsRadioGroup(HWND panel) {
+  for (HWND c = GetWindow(panel, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
+    AccessibleInfo info;
+    if (DescribeOwn(c, &info) && info.role == Role::RadioButton) return true;
+  }
+  return false;
+}
+
+HWND RowLabel(HWND hwnd) {
+  HWND parent = GetParent(hwnd);
+  if (!parent || !(GetWindowLongA(hwnd, GWL_STYLE) & WS_CHILD)) return nullptr;
+  RECT me{};
+  GetWindowRect(hwnd, &me);
+  const bool shown = IsWindowVisible(hwnd) != FALSE;
+  HWND first = nullptr;
+  RECT firstRect{};
+  for (HWND c = GetWindow(parent, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
+    if (c == hwnd || (IsWindowVisible(c) != FALSE) != shown) continue;
+    AccessibleInfo info;
+    if (!DescribeOwn(c, &info) || info.ignored || info.role != Role::Label || info.name.empty()) continue;
+    RECT r{};
+    GetWindowRect(c, &r);
+    if (r.right <= me.left + 4 && SameRow(r, me) && (!first || r.left < firstRect.left)) first = c, firstRect = r;
+  }
+  return first;
+}
+
 bool Describe(HWND hwnd, AccessibleInfo* info) {
   if (!DescribeOwn(hwnd, info)) return false;
-  if (NeedsLabel(info->role) && info->name.empty()) {
-    AccessibleInfo label;
-    if (HWND l = LabelledBy(hwnd); l && DescribeOwn(l, &label)) info->name = label.name;
+  if (!info->name.empty()) return true;
+  HWND label = nullptr;
+  if (NeedsLabel(info->role)) label = LabelledBy(hwnd);
+  else if (info->role == Role::Panel && IsRadioGroup(hwnd)) label = RowLabel(hwnd);
+  AccessibleInfo named;
+  if (label && DescribeOwn(label, &named)) info->name = named.name;
+  // A group's nearer caption, when another label names it, explains it.
+  if (info->role == Role::Panel && label && info->description.empty()) {
+    HWND nearer = LabelledBy(hwnd);
+    if (nearer && nearer != label && DescribeOwn(nearer, &named)) info->description = named.name;
   }
   return true;
 }
