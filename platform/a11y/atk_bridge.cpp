@@ -258,6 +258,13 @@ void CaretChanges(AtkObject* obj) {
   self->seen->selEnd = end;
 }
 
+void DescendantStates(HWND hwnd) {
+  for (HWND c = GetWindow(hwnd, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
+    if (AtkObject* obj = ExistingObject(c)) StateChanges(obj);
+    DescendantStates(c);
+  }
+}
+
 void ChildrenChanged(HWND hwnd, bool added) {
   AtkObject* parent = nullptr;
   int index = -1;
@@ -294,6 +301,8 @@ void Raise(HWND hwnd, Event e) {
     case Event::Hidden:
       if (top) ChildrenChanged(hwnd, e == Event::Shown);
       StateChanges(obj);
+      // What is inside shows or hides with it.
+      DescendantStates(hwnd);
       break;
     case Event::Focus: {
       // In the order readers expect: the window that became active, the
