@@ -215,7 +215,7 @@ AtkRelationSet* RefRelationSet(AtkObject* obj) {
   AccessibleInfo info;
   if (self->item || !Query(self, &info)) return set;
   if (info.role == Role::Entry || info.role == Role::PasswordText || info.role == Role::SpinButton) {
-    AddRelation(set, ATK_RELATION_LABELLED_BY, {LabelledBy(self->hwnd)});
+    AddRelation(set, ATK_RELATION_LABELLED_BY, EntryLabels(self->hwnd));
   } else if (info.role == Role::RadioButton) {
     // The whole group, last first, as toolkits list it (readers count from
     // the end).

@@ -4,6 +4,7 @@
 // the label beside it.
 #include <algorithm>
 #include <cctype>
+#include <climits>
 #include <cstring>
 
 #include "platform/accessible.h"
@@ -367,13 +368,50 @@ HWND RowLabel(HWND hwnd) {
   return first;
 }
 
+std::vector<HWND> EntryLabels(HWND entry) {
+  // Only what is shown names what is shown: hidden steps keep their labels
+  // at the same places.
+  if (!IsWindowVisible(entry)) return {};
+  HWND parent = GetParent(entry);
+  RECT me{};
+  GetWindowRect(entry, &me);
+  // The labels to its left on its row, back to the nearest other control.
+  struct Placed {
+    HWND hwnd;
+    RECT rect;
+  };
+  std::vector<Placed> labels;
+  int wall = INT_MIN;
+  for (HWND c = GetWindow(parent, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
+    if (c == entry || !IsWindowVisible(c)) continue;
+    AccessibleInfo info;
+    if (!DescribeOwn(c, &info) || info.ignored) continue;
+    RECT r{};
+    GetWindowRect(c, &r);
+    if (r.right > me.left + 4 || !SameRow(r, me)) continue;
+    if (info.role == Role::Label && !info.name.empty()) labels.push_back({c, r});
+    else wall = std::max(wall, static_cast<int>(r.right));
+  }
+  std::erase_if(labels, [wall](const Placed& p) { return p.rect.left < wall; });
+  std::sort(labels.begin(), labels.end(), [](const Placed& a, const Placed& b) { return a.rect.left < b.rect.left; });
+  std::vector<HWND> out;
+  for (const Placed& p : labels) out.push_back(p.hwnd);
+  if (out.empty())
+    if (HWND above = LabelledBy(entry)) out.push_back(above);
+  return out;
+}
+
 bool Describe(HWND hwnd, AccessibleInfo* info) {
   if (!DescribeOwn(hwnd, info)) return false;
   if (!info->name.empty()) return true;
-  HWND label = nullptr;
-  if (NeedsLabel(info->role)) label = LabelledBy(hwnd);
-  else if (info->role == Role::Panel && IsRadioGroup(hwnd)) label = RowLabel(hwnd);
   AccessibleInfo named;
+  if (NeedsLabel(info->role)) {
+    for (HWND l : EntryLabels(hwnd))
+      if (DescribeOwn(l, &named)) info->name += (info->name.empty() ? "" : " ") + named.name;
+    return true;
+  }
+  HWND label = nullptr;
+  if (info->role == Role::Panel && IsRadioGroup(hwnd)) label = RowLabel(hwnd);
   if (label && DescribeOwn(label, &named)) info->name = named.name;
   // A group's nearer caption, when another label names it, explains it.
   if (info->role == Role::Panel && label && info->description.empty()) {
