@@ -319,8 +319,13 @@ void Raise(HWND hwnd, Event e) {
         break;
       }
       // An object that already counted itself focused (a new one, or one
-      // that lost the focus unseen) still tells readers it has it.
+      // that lost the focus unseen) still tells readers it has it, unless
+      // they have just heard it.
       const bool knew = (reinterpret_cast<OndraAccessible*>(obj)->seen->states & kFocused) != 0;
+      if (knew && !fresh && toldFocus == hwnd) {
+        StateChanges(obj);
+        break;
+      }
       StateChanges(obj);
       if (fresh || knew) atk_object_notify_state_change(obj, ATK_STATE_FOCUSED, TRUE);
       toldFocus = hwnd;
@@ -423,6 +428,12 @@ void Gather(HWND hwnd, Event e) {
   if (e == Event::Destroyed) {
     std::erase_if(*pending, [hwnd](const auto& p) { return p.first == hwnd; });
     if (toldFocus == hwnd) toldFocus = nullptr;
+    // A top-level window readers know leaves the application (it is out of
+    // the window tree already, so this is told at once).
+    if (AtkObject* obj = ExistingObject(hwnd); obj && ATK_IS_WINDOW(obj) && root) {
+      g_signal_emit_by_name(root, "children-changed::remove", -1, obj);
+      g_signal_emit_by_name(obj, "destroy");
+    }
     ForgetObjects(hwnd);
     return;
   }

@@ -76,7 +76,7 @@ poll 300 ready || { echo "Orca did not start:"; tail -n 5 "$log"; exit 1; }
 
 # ---- speech
 # Orca's spoken lines, one a line, without its quoting.
-spoken() { sed -n "s/^.*SPEECH OUTPUT: '\(.*\)' *{.*$/\1/p" "$log"; }
+spoken() { sed -n "s/^.*SPEECH OUTPUT: '\(.*\)' *\[*{.*$/\1/p" "$log"; }
 mark() { from=$(spoken | wc -l); }
 said_since() { spoken | tail -n +$((from + 1)) | grep -q -- "$1"; }
 fail=0
