@@ -355,6 +355,7 @@ GType TypeOf(Kind kind) {
 Kind KindOf(const AccessibleInfo& info, int item) {
   if (item) {
     const auto& it = info.items[static_cast<std::size_t>(item - 1)];
+    if (it.role == Role::Label) return kText;
     return it.actions.empty() ? kPlain : kActing;
   }
   if (info.text) return (info.states & kEditable) ? kEntry : kText;

@@ -394,10 +394,11 @@ std::vector<HWND> EntryLabels(HWND entry) {
   }
   std::erase_if(labels, [wall](const Placed& p) { return p.rect.left < wall; });
   std::sort(labels.begin(), labels.end(), [](const Placed& a, const Placed& b) { return a.rect.left < b.rect.left; });
+  // When the closest label is one above, it alone names the entry.
+  const HWND nearest = LabelledBy(entry);
   std::vector<HWND> out;
   for (const Placed& p : labels) out.push_back(p.hwnd);
-  if (out.empty())
-    if (HWND above = LabelledBy(entry)) out.push_back(above);
+  if (std::find(out.begin(), out.end(), nearest) == out.end()) out.assign(nearest ? 1 : 0, nearest);
   return out;
 }
 
