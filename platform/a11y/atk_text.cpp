@@ -152,6 +152,16 @@ void DeleteText(AtkEditableText* t, gint start, gint end) {
 
 }  // namespace
 
+// Where the text is: the object's own place (one line of text fills it),
+// so that flat review finds the text on the screen.
+void GetCharacterExtents(AtkText* t, gint, gint* x, gint* y, gint* width, gint* height, AtkCoordType coords) {
+  GetExtents(ATK_COMPONENT(t), x, y, width, height, coords);
+}
+
+void GetRangeExtents(AtkText* t, gint, gint, AtkCoordType coords, AtkTextRectangle* rect) {
+  if (rect) GetExtents(ATK_COMPONENT(t), &rect->x, &rect->y, &rect->width, &rect->height, coords);
+}
+
 void InitText(gpointer iface, gpointer) {
   auto* i = static_cast<AtkTextIface*>(iface);
   i->get_text = GetText;
@@ -166,6 +176,8 @@ void InitText(gpointer iface, gpointer) {
   i->set_selection = SetSelection;
   i->add_selection = AddSelection;
   i->remove_selection = RemoveSelection;
+  i->get_character_extents = GetCharacterExtents;
+  i->get_range_extents = GetRangeExtents;
 }
 
 void InitEditableText(gpointer iface, gpointer) {
