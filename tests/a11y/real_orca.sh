@@ -9,6 +9,10 @@
 #
 #   real_orca.sh VELDRIN            the whole test
 #   real_orca.sh VELDRIN inner WORK (itself, inside the private D-Bus session)
+#
+# For a look at what Orca says: ORCA_EXPLORE="Tab Tab Insert+t ..." presses
+# those keys instead of the walk and prints Orca's lines after each;
+# ORCA_KEEP_LOG=FILE keeps Orca's whole debug log.
 veldrin=$1
 here=$(cd "$(dirname "$0")" && pwd)
 
@@ -160,8 +164,11 @@ press KP_Home
 press KP_Home
 hear "^第一步：请给出三个选择" "flat review up to the heading"
 
-# Step 1: typed text is echoed; two whole rounds of Tab name every control.
+# Step 1: typed text is echoed; Enter does nothing here (the window has
+# no default button and Enter does not move the focus); two whole rounds
+# of Tab name every control.
 typed apple
+press Return
 for round in 1 2; do
   next "^第二个选择 entry" "round $round: the second entry"
   next "^第三个选择 entry" "round $round: the third entry"
@@ -170,6 +177,9 @@ for round in 1 2; do
   next "^进行下一步 push button" "round $round: 进行下一步"
   next "^第一个选择 entry" "round $round: the first entry"
 done
+mark
+press Shift_L Tab
+hear "^进行下一步 push button" "Shift+Tab: back to 进行下一步"
 # Two entries empty: the alert, its button, and where the focus went back.
 tab_to "^进行下一步 push button"
 mark
@@ -228,11 +238,9 @@ mark
 press space
 hear "^第五步：对前面的哪个步骤有疑惑？ panel" "step 5's heading"
 
-# Step 5: no doubts; the question; the decoy; the answer; the end.
-tab_to "^我对前面的步骤没有任何疑惑！ check box"
-mark
-press space
-hear "^checked" "the box checked"
+# Step 5: no doubts (the box that says so is checked); the question; the
+# decoy; the answer; the end.
+tab_to "^我对前面的步骤没有任何疑惑！ check box checked"
 tab_to "^进行下一步 push button"
 mark
 press space
@@ -241,11 +249,11 @@ tab_to "^进行下一步 push button"
 mark
 press space
 hear "^你的选择是： panel" "the decoy's heading"
-tab_to "^OK push button"
+hear "^OK push button" "the decoy's only button"
 mark
 press space
 hear "^其实这才是答案 panel" "the answer's heading"
-tab_to "^退出软件 push button"
+hear "^退出软件 push button" "the answer's only button"
 press space
 i=0
 while kill -0 "$app" 2>/dev/null && [ $i -lt 200 ]; do sleep 0.05; i=$((i + 1)); done
