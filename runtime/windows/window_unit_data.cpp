@@ -1,6 +1,5 @@
-// The window unit's data: its KindData (versions 0 to 6) through its property
-// table (window_properties.h), and the kind's entries that create the window
-// and get, put and save its own properties.
+// The window kind's entries that create the window and get, put and save its
+// own properties (its table and KindData: runtime/schema/window_properties.h).
 #include <cstring>
 
 #include "platform/user.h"
@@ -8,15 +7,6 @@
 #include "runtime/windows/win_form.h"
 
 namespace ondra {
-
-bool WindowProperties::Read(const void* data, std::size_t length) {
-  *this = WindowProperties{};
-  return schema::ReadKindDataBlock(WindowSchema(), data, length, *this);
-}
-
-std::vector<std::uint8_t> WindowProperties::Write() const {
-  return schema::WriteKindDataWith<schema::BlockWriter>(WindowSchema(), *this);
-}
 
 // The window kind's entries.
 struct WindowKind {

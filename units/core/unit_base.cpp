@@ -68,18 +68,6 @@ bool KindReader::Text(std::string& out) {
   return true;
 }
 
-KindWriter& KindWriter::U32(std::uint32_t v) {
-  for (int i = 0; i < 4; ++i) out_.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
-  return *this;
-}
-
-KindWriter& KindWriter::Bytes(const void* data, std::size_t length) {
-  U32(static_cast<std::uint32_t>(length));
-  const auto* p = static_cast<const std::uint8_t*>(data);
-  if (length) out_.insert(out_.end(), p, p + length);
-  return *this;
-}
-
 void* KindDataBlock(const std::vector<std::uint8_t>& bytes, std::int32_t* outLength) {
   if (outLength) *outLength = 0;
   if (bytes.size() > 0x7FFFFFFF) return nullptr;

@@ -65,19 +65,6 @@ class KindReader {
   platform::ByteReader bytes_;
 };
 
-class KindWriter {
- public:
-  KindWriter& U32(std::uint32_t v);
-  KindWriter& I32(std::int32_t v) { return U32(static_cast<std::uint32_t>(v)); }
-  KindWriter& Bytes(const std::vector<std::uint8_t>& bytes) { return Bytes(bytes.data(), bytes.size()); }
-  KindWriter& Bytes(const void* data, std::size_t length);
-  KindWriter& Text(const std::string& text) { return Bytes(text.data(), text.size()); }
-  std::vector<std::uint8_t>& Data() { return out_; }
-
- private:
-  std::vector<std::uint8_t> out_;
-};
-
 // Copies a KindData image into a block of the runtime heap, as
 // unit_request::kSaveKindData hands it out (the receiver frees it with
 // notify_system::kFree). Null when the
