@@ -127,13 +127,15 @@ void PageControlUnit::Put(std::int32_t own, const PropertyPair* value) {
       return;
     default: break;
   }
-  if (!row->clamp.Accepts(v)) return;
-  units::StoreValue(*row, block_, value);
-  if (std::holds_alternative<std::uint32_t PageControlBlock::*>(row->field)) {
+  units::WriteProperty(PageControlSchema(), block_, own, value, *this);
+}
+
+void PageControlUnit::Apply(const units::PropertyRow<PageControlBlock>& row, bool) {
+  if (std::holds_alternative<std::uint32_t PageControlBlock::*>(row.field)) {
     ApplyColours();  // every number of this sort is a colour
     return;
   }
-  switch (own) {
+  switch (row.own) {
     case pp::kHeaderPosition: ApplyHeaderPosition(); break;
     case pp::kMultiRow: SetMultiRow(block_.multiRow != 0); break;
     case pp::kPages:
@@ -160,7 +162,7 @@ void PageControlUnit::Put(std::int32_t own, const PropertyPair* value) {
       SetHeaderHeight(block_.headerHeight);
       break;
     case pp::kHeaderTextAlign:
-      if (v == 0 || v == 1) SetTextAlign(v);
+      if (block_.headerTextAlign == 0 || block_.headerTextAlign == 1) SetTextAlign(block_.headerTextAlign);
       break;
     case pp::kHeaderIcons: SetHeaderIcons(ReadImageListBytes(block_.headerIcons)); break;
     case pp::kHeaderPictures: SetHeaderPictures(ReadImageListBytes(block_.headerPictures)); break;
@@ -174,6 +176,10 @@ void PageControlUnit::Put(std::int32_t own, const PropertyPair* value) {
     default: break;  // HeaderBackPicture is only kept; the page rectangle is read only
   }
 }
+
+// The setters lay the control out again as they need; every change is
+// painted on the next paint.
+void PageControlUnit::Show(units::OnChange) { RedrawAll(); }
 
 bool PageControlUnit::Get(std::int32_t own, PropertyPair* out) {
   const units::PropertyRow<PageControlBlock>* row = PageControlSchema().Find(own);

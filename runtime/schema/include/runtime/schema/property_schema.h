@@ -65,7 +65,8 @@ enum class OnChange : std::uint8_t {
   kNone,      // nothing to show (data binding names, ranges read later)
   kRepaint,   // the unit paints again
   kRelayout,  // the frame, font or parts inside the unit change, then it paints again
-  kRecreate,  // the window cannot take it live: Put answers 1 and the runtime re-creates the unit
+  kRecreate,  // the window cannot take it live: every write answers 1 and the runtime re-creates the unit
+  kRecreateIfChanged,  // as kRecreate, for a write that changed the stored value
 };
 
 // How a number is brought into range, on reading a block and on a write.
@@ -340,6 +341,39 @@ bool LoadValue(const PropertyRow<P>& row, const P& p, PropertyPair* out) {
         }
       },
       row.field);
+}
+
+// ---------------------------------------------------------------- a property write
+
+// The one write path of every kind (its PutProperty). The row of the own
+// number decides what a write does:
+//  - without a row nothing happens (0); a number that the row's clamp rule
+//    does not accept is ignored (0);
+//  - the value is stored with the row's clamp rule (StoreValue);
+//  - kRecreate answers 1 (the runtime re-creates the unit), kRecreateIfChanged
+//    answers 1 when the stored value changed;
+//  - otherwise the kind carries out the property's own side effect,
+//    kind.Apply(row, changed) (a style, a message to its control, a new GDI
+//    object), and for kRepaint and kRelayout kind.Show(change) shows the
+//    change; 0.
+// Properties that are no plain field of the record (a character, a font
+// record, a selection of the live control) stay the kind's, before this path.
+template <class P, class Kind>
+std::int32_t WriteProperty(const KindSchema<P>& schema, P& p, std::int32_t own, const PropertyPair* value,
+                           Kind& kind) {
+  const PropertyRow<P>* row = schema.Find(own);
+  if (!row) return 0;
+  const auto number = static_cast<std::int32_t>(value ? value->first : 0);
+  if (std::holds_alternative<std::int32_t P::*>(row->field) && !row->clamp.Accepts(number)) return 0;
+  const bool changed = StoreValue(*row, p, value);
+  switch (row->change) {
+    case OnChange::kRecreate: return 1;
+    case OnChange::kRecreateIfChanged: return changed ? 1 : 0;
+    default: break;
+  }
+  kind.Apply(*row, changed);
+  if (row->change == OnChange::kRepaint || row->change == OnChange::kRelayout) kind.Show(row->change);
+  return 0;
 }
 
 // ---------------------------------------------------------------- descriptors

@@ -31,6 +31,10 @@ class PageControlUnit : public CPageControl {
   void ApplyBlock();
   // Own property entries; false when the index is not served.
   void Put(std::int32_t own, const PropertyPair* value);
+  // The steps of the write path (schema::WriteProperty): a property's own
+  // side effect, and how the control shows a change.
+  void Apply(const units::PropertyRow<PageControlBlock>& row, bool changed);
+  void Show(units::OnChange change);
   bool Get(std::int32_t own, PropertyPair* out);
   bool Applies(std::int32_t own) const;
   std::vector<std::uint8_t> Save();
