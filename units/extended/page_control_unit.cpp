@@ -20,10 +20,6 @@ std::int32_t Number(const PropertyPair* value) {
 
 }  // namespace
 
-PageControlUnit* PageControlUnit::From(void* unit) {
-  return unit ? dynamic_cast<PageControlUnit*>(static_cast<platform::Wnd*>(unit)) : nullptr;
-}
-
 // ---------------------------------------------------------------- applying the block
 
 void PageControlUnit::ApplyHeaderPosition() {
@@ -98,7 +94,7 @@ void PageControlUnit::ApplyBlock() {
   if (current_ >= 0) block_.currentPage = current_;
   SetCustomGradient(block_.customGradient != 0);
   SetQuietCurrentHover(block_.quietCurrentHover != 0);
-  EnablePageTips(!designFlag);
+  EnablePageTips(!DesignFlag());
   RedrawAll();
 }
 
@@ -244,20 +240,6 @@ std::vector<std::uint8_t> PageControlUnit::Save() {
 
 // ---------------------------------------------------------------- events
 
-bool PageControlUnit::Raise(std::int32_t event, int argumentCount, std::int32_t argument, std::int32_t* result) {
-  EventRequest request;
-  request.windowId = windowKey;
-  request.unitId = unitKey;
-  request.event = event;
-  request.argumentCount = argumentCount;
-  request.arguments[0] = argumentCount ? argument : 0;
-  const bool delivered =
-      units::CallNotifySystem(units::notify::kRaiseEvent, reinterpret_cast<std::intptr_t>(&request), 0) != 0;
-  if (!delivered || request.resultFlag != 1) return false;
-  if (result) *result = request.result;
-  return true;
-}
-
 void PageControlUnit::RefreshUnits() {
   const Page* page = PageAt(current_);
   if (page && page->fields.detached) {
@@ -270,8 +252,8 @@ void PageControlUnit::RefreshUnits() {
     SendMessageA(designWindow, kDesignRefreshMessage, reinterpret_cast<WPARAM>(hwnd_), 0);
     return;
   }
-  units::CallNotifySystem(units::notify::kRefreshPagedUnits, static_cast<std::intptr_t>(windowKey),
-                          static_cast<std::intptr_t>(unitKey));
+  units::CallNotifySystem(units::notify::kRefreshPagedUnits, static_cast<std::intptr_t>(WindowKey()),
+                          static_cast<std::intptr_t>(UnitKey()));
 }
 
 LRESULT PageControlUnit::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
@@ -281,15 +263,15 @@ LRESULT PageControlUnit::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
       switch (wParam) {
         case page_notify::kChanged:
           RefreshUnits();
-          Raise(page_event::kPageChanged, 0, 0);
+          RaiseEvent(page_event::kPageChanged);
           return 0;
         case page_notify::kChanging: {
           std::int32_t result = 1;
-          return Raise(page_event::kPageChanging, 1, index, &result) && result == 0 ? 1 : 0;
+          return RaiseEvent(page_event::kPageChanging, {index}, &result) && result == 0 ? 1 : 0;
         }
-        case page_notify::kHeaderClicked: Raise(page_event::kHeaderClicked, 1, index); return 0;
-        case page_notify::kHeaderHovered: Raise(page_event::kHeaderHovered, 1, index); return 0;
-        case page_notify::kHeaderRightClicked: Raise(page_event::kHeaderRightClicked, 1, index); return 0;
+        case page_notify::kHeaderClicked: RaiseEvent(page_event::kHeaderClicked, {index}); return 0;
+        case page_notify::kHeaderHovered: RaiseEvent(page_event::kHeaderHovered, {index}); return 0;
+        case page_notify::kHeaderRightClicked: RaiseEvent(page_event::kHeaderRightClicked, {index}); return 0;
         default: return 0;
       }
     }
@@ -309,12 +291,6 @@ LRESULT PageControlUnit::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
   return CPageControl::WindowProc(msg, wParam, lParam);
 }
 
-void PageControlUnit::PostNcDestroy() {
-  units::CallNotifySystem(units::notify::kUnitDestroyed, static_cast<std::intptr_t>(windowKey),
-                          static_cast<std::intptr_t>(unitKey));
-  delete this;
-}
-
 // ---------------------------------------------------------------- entries
 
 void* CreatePageControlUnit(const void* kindData, std::int32_t length, DWORD style, HWND parent, UINT controlId,
@@ -322,9 +298,7 @@ void* CreatePageControlUnit(const void* kindData, std::int32_t length, DWORD sty
                             std::uint32_t unitKey, std::intptr_t designWindow, std::int32_t designFlag) {
   auto unit = std::make_unique<PageControlUnit>();
   if (kindData && length > 0 && !unit->Block().Read(kindData, static_cast<std::size_t>(length))) return nullptr;
-  unit->windowKey = windowKey;
-  unit->unitKey = unitKey;
-  unit->designFlag = designFlag;
+  unit->SetKeys(windowKey, unitKey, designFlag);
   unit->designWindow = designFlag ? reinterpret_cast<HWND>(designWindow) : nullptr;
   if (designFlag) unit->SetDesignMode(true);
   if (!unit->Create(style, RECT{left, top, left + width, top + height}, parent, controlId)) return nullptr;
