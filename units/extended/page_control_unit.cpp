@@ -65,6 +65,8 @@ void PageControlUnit::ApplyColours() {
 }
 
 void PageControlUnit::ApplyBlock() {
+  // The properties are applied one by one and laid out once at the end.
+  HoldLayout();
   SetNotifyTarget(hwnd_, kPageNotifyMessage);
   SetScrollImages(nullptr);  // the built-in strip
   ApplyHeaderPosition();
@@ -85,7 +87,7 @@ void PageControlUnit::ApplyBlock() {
   // before the stored CurrentPage is selected.
   SetShowHiddenPages(block_.showHiddenPages != 0);
   SetSelectDisabledPages(block_.selectDisabledPages != 0);
-  Layout();
+  ReleaseLayout();
   if (current_ >= 0) SelectPage(current_, Validity::Checked);
   if (!block_.pages.empty()) ReplacePages(block_.pages.data(), block_.pages.size());
   SelectPage(block_.currentPage, Validity::Checked);
