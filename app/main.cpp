@@ -10,7 +10,7 @@
 
 #include "image.h"
 #include "platform/framework.h"
-#include "platform/sdl.h"
+#include "platform/wayland.h"
 
 namespace {
 
@@ -58,7 +58,7 @@ int main(int argc, char** argv) {
   setenv("SDL_VIDEO_X11_WMCLASS", VELDRIN_WM_CLASS, 0);
   setenv("SDL_VIDEO_WAYLAND_WMCLASS", VELDRIN_APP_ID, 0);
   std::string error;
-  if (!platform::UseSdlBackend(&error)) {
+  if (!platform::UseDisplayBackend(VELDRIN_APP_ID, &error)) {
     std::fprintf(stderr, "veldrin: %s\n", error.c_str());
     return 1;
   }
