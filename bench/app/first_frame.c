@@ -73,9 +73,11 @@ struct wl_proxy* wl_proxy_marshal_flags(struct wl_proxy* proxy, unsigned opcode,
   void* a[6];
   for (int i = 0; i < 6; ++i) a[i] = va_arg(ap, void*);
   va_end(ap);
-  struct wl_proxy* result = real(proxy, opcode, interface, version, flags, a[0], a[1], a[2], a[3], a[4], a[5]);
+  /* Before the call: a destructor's call frees the proxy. */
   const char* cls = classOf ? classOf(proxy) : "";
-  if (cls && strcmp(cls, "wl_surface") == 0) {
+  int surface = cls && strcmp(cls, "wl_surface") == 0;
+  struct wl_proxy* result = real(proxy, opcode, interface, version, flags, a[0], a[1], a[2], a[3], a[4], a[5]);
+  if (surface) {
     if (opcode == 1) g_attached = a[0] != NULL; /* attach */
     if (opcode == 6 && g_attached) Report(); /* commit */
   }
