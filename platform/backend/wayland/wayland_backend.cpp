@@ -634,6 +634,11 @@ class WaylandBackend : public Backend {
             auto* self = static_cast<WaylandBackend*>(data);
             self->textWin_ = nullptr;
             self->textEnabled_ = false;
+            // What was being composed goes with the input method.
+            if (!self->composition_.empty()) {
+              self->composition_.clear();
+              Guarded([&] { self->ShowComposition(); });
+            }
           },
           [](void* data, zwp_text_input_v3*, const char* text, int32_t, int32_t) {
             static_cast<WaylandBackend*>(data)->pendingPreedit_ = text ? text : "";
@@ -1160,9 +1165,10 @@ class WaylandBackend : public Backend {
     self->keyboardWin_ = w ? w->hwnd : nullptr;
     if (!w) return;
     Guarded([&] {
-      HWND target = w->hwnd;
-      // A popup's keys belong to the window that owns it.
-      if (w->popup && w->parent) target = w->parent;
+      // A popup's keys belong to the toplevel it opened from.
+      Win* top = w;
+      while (top->popup && self->Find(top->parent)) top = self->Find(top->parent);
+      HWND target = top->hwnd;
       if (!IsWindowEnabled(target)) {
         // A disabled window (under a message box) hands the focus on.
         if (Win* a = self->Find(self->active_); a && a->hwnd != target) self->WindowActivated(a->hwnd);
