@@ -334,6 +334,9 @@ AtkObject* ObjectFor(HWND hwnd, int item) {
   self->item = item;
   atk_object_initialize(obj, nullptr);
   self->seen->states = CurrentStates(self);
+  // A window is told active when it is first asked about, so that readers
+  // hear of it before its focused control.
+  if (info.role == Role::Frame || info.role == Role::Alert) self->seen->states &= ~kActive;
   if (info.text && !item) {
     self->seen->text = CurrentText(hwnd);
     CurrentSelection(hwnd, TextOf(hwnd), &self->seen->selStart, &self->seen->selEnd);

@@ -131,6 +131,17 @@ bool Focusable(HWND hwnd, const AccessibleInfo& info) {
   }
 }
 
+// The top-level windows that lost the desktop's focus to another program.
+std::vector<HWND>& WithoutDesktopFocus() {
+  static auto* tops = new std::vector<HWND>;
+  return *tops;
+}
+
+bool HoldsDesktopFocus(HWND top) {
+  const auto& lost = WithoutDesktopFocus();
+  return std::find(lost.begin(), lost.end(), top) == lost.end();
+}
+
 // The answer with the layer's states, without the label rule.
 bool DescribeOwn(HWND hwnd, AccessibleInfo* info) {
   // Only the calling thread's windows are asked: a window of another thread
@@ -151,7 +162,7 @@ bool DescribeOwn(HWND hwnd, AccessibleInfo* info) {
   if (IsWindowEnabled(hwnd)) info->states |= kEnabled;
   if (Focusable(hwnd, *info)) info->states |= kFocusable;
   if (GetFocus() == hwnd) info->states |= kFocused;
-  if (!(style & WS_CHILD) && GetActiveWindow() == hwnd) info->states |= kActive;
+  if (!(style & WS_CHILD) && GetActiveWindow() == hwnd && HoldsDesktopFocus(hwnd)) info->states |= kActive;
   return true;
 }
 
@@ -279,6 +290,12 @@ std::vector<HWND> TopLevelWindows() {
     if (DescribeOwn(*it, &info) && !info.ignored) out.push_back(*it);
   }
   return out;
+}
+
+void SetDesktopFocus(HWND top, bool focused) {
+  auto& lost = WithoutDesktopFocus();
+  std::erase(lost, top);
+  if (!focused) lost.push_back(top);
 }
 
 HWND LabelledBy(HWND entry) {

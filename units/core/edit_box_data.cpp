@@ -30,8 +30,8 @@ const KindSchema<EditBoxProperties>& EditBoxSchema() {
       {kSelLength, "SelLength", pt::kInteger, &E::selLength, DefaultNumber(0), AtLeast(0), kNone},
       {kFont, "Font", pt::kFont, &E::font, {}, kKept, kRelayout},
       {kContent, "Content", pt::kText, &E::content, {}, kKept, kRepaint},
-      {kDataSource, "DataSource", property_type_extra::kDataSourceName, &E::dataSource, {}, kKept, kNone, 2},
-      {kDataColumn, "DataColumn", property_type_extra::kDataColumnName, &E::dataColumn, {}, kKept, kNone, 2},
+      {kDataSource, "DataSource", pt::kDataSourceName, &E::dataSource, {}, kKept, kNone, 2},
+      {kDataColumn, "DataColumn", pt::kDataColumnName, &E::dataColumn, {}, kKept, kNone, 2},
       // Not stored: the selected text of the live box.
       {kSelText, "SelText", pt::kText, {}, {}, kKept, kRepaint, kNotStored},
   };

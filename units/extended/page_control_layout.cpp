@@ -238,6 +238,9 @@ RECT CPageControl::PageClientRect() const {
   r.top += 1;
   r.right -= 1;
   r.bottom -= 1;
+  // Headers that take the whole client leave an empty page, never a negative one.
+  r.right = std::max(r.right, r.left);
+  r.bottom = std::max(r.bottom, r.top);
   return r;
 }
 

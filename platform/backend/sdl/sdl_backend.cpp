@@ -42,6 +42,7 @@
 #include "sdl_input.h"
 #include "sdl_keys.h"
 #include "sdl_present.h"
+#include "sdl_reader_keys.h"
 #include "sdl_session.h"
 #include "x11_calls.h"
 
@@ -112,6 +113,8 @@ class SdlBackend : public Backend {
     a11y::BridgeWait bridge;
     bridge.Prepare(fds, timeout);
     if (idle || fds.size() > 2) poll(fds.data(), fds.size(), idle ? timeout : 0);
+    // A server that went away hangs the connection up; nothing more will come.
+    if (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) ExitForLostDisplay();
     bridge.Dispatch(fds);
     if (woken_.exchange(false)) DrainWake();
     Poll();
@@ -168,7 +171,8 @@ class SdlBackend : public Backend {
     win.exStyle = exStyle;
     byId_[SDL_GetWindowID(sdl)] = hwnd;
     if (xFd_ < 0 && wakeFd_ >= 0) {
-      xFd_ = XConnectionFd(XTargetOf(sdl).display);
+      xDisplay_ = XTargetOf(sdl).display;
+      xFd_ = XConnectionFd(xDisplay_);
       if (xFd_ >= 0) ownWait_ = true;
     }
     SDL_SetWindowData(sdl, "backend", this);
@@ -255,6 +259,7 @@ class SdlBackend : public Backend {
     if (it == windows_.end()) return;
     Uint32 id = SDL_GetWindowID(it->second.sdl);
     byId_.erase(id);
+    a11y::SetDesktopFocus(hwnd, true);
     input_.windows.erase(id);
     recorder_.Gone(id);
     SDL_DestroyWindow(it->second.sdl);
@@ -430,6 +435,14 @@ class SdlBackend : public Backend {
 
   void Handle(const SDL_Event& ev) {
     if (ev.type == wakeEvent_) return;
+    if (ScreenReaderTook(ev)) return;
+    if (ev.type == SDL_WINDOWEVENT &&
+        (ev.window.event == SDL_WINDOWEVENT_FOCUS_GAINED || ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST)) {
+      if (Win* w = FindById(ev.window.windowID)) {
+        a11y::SetDesktopFocus(w->hwnd, ev.window.event == SDL_WINDOWEVENT_FOCUS_GAINED);
+        a11y::Notify(w->hwnd, a11y::Event::StateChanged);
+      }
+    }
     SDL_Event e = ev;
     if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_MOVED) {
       // While a window manager adopts a new window SDL may report its origin
@@ -444,6 +457,20 @@ class SdlBackend : public Backend {
     recorder_.Event(e);
     Apply(TranslateEvent(e, input_));
     if (e.type == SDL_TEXTEDITING_EXT) SDL_free(e.editExt.text);
+  }
+
+  // Every key goes to the screen reader first; one it keeps (its own
+  // command) goes no further, nor does the character it would have typed.
+  bool ScreenReaderTook(const SDL_Event& ev) {
+    if (ev.type == SDL_TEXTINPUT && readerKeptText_) {
+      readerKeptText_ = false;
+      return true;
+    }
+    if (ev.type != SDL_KEYDOWN && ev.type != SDL_KEYUP) return false;
+    readerKeptText_ = false;
+    if (!ScreenReaderKeeps(ev.key, xDisplay_)) return false;
+    readerKeptText_ = ev.type == SDL_KEYDOWN && input_.textInput && ProducesText(ev.key.keysym);
+    return true;
   }
 
   void Apply(const std::vector<InputAction>& actions) {
@@ -512,6 +539,8 @@ class SdlBackend : public Backend {
   Uint32 wakeEvent_ = 0;
   int wakeFd_ = -1;
   int xFd_ = -1;                       // the X connection, once a window shows it
+  Display* xDisplay_ = nullptr;        // its display, for the screen reader's key codes
+  bool readerKeptText_ = false;        // the screen reader kept a key that types
   std::atomic<bool> ownWait_{false};  // Wait polls xFd_ itself (see Wait)
   std::atomic<bool> woken_{false};    // the counter may be non-zero
   SIZE screen_{1024, 768};
@@ -569,7 +598,7 @@ bool UseSdlBackend(std::string* error) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return false;
   }
-  if (std::strcmp(driver, "x11") == 0) sdl::InstallXErrorHandler();
+  if (std::strcmp(driver, "x11") == 0) sdl::InstallXErrorHandlers();
   // SDL starts with text input on; it stays off until an edit box has the focus.
   SDL_StopTextInput();
   SetClock(nullptr);

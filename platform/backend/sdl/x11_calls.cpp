@@ -3,7 +3,12 @@
 #include <X11/Xatom.h>
 #include <dlfcn.h>
 
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
+#include <string>
 
 namespace platform::sdl {
 namespace {
@@ -17,6 +22,8 @@ struct XLib {
   using ConnectionNumber = int (*)(Display*);
   using ErrorHandler = int (*)(Display*, XErrorEvent*);
   using SetErrorHandler = ErrorHandler (*)(ErrorHandler);
+  using IOErrorHandler = int (*)(Display*);
+  using SetIOErrorHandler = IOErrorHandler (*)(IOErrorHandler);
   using InternAtom = Atom (*)(Display*, const char*, Bool);
   using SendEvent = Status (*)(Display*, Window, Bool, long, XEvent*);
   using Flush = int (*)(Display*);
@@ -25,6 +32,8 @@ struct XLib {
   using ChangeProperty = int (*)(Display*, Window, Atom, Atom, int, int, const unsigned char*, int);
   using SetTransientForHint = int (*)(Display*, Window, Window);
   using PutBackEvent = int (*)(Display*, XEvent*);
+  using KeysymToKeycode = KeyCode (*)(Display*, KeySym);
+  using KeysymToString = char* (*)(KeySym);
 
   CombineRects combineRects = nullptr;
   CombineMask combineMask = nullptr;
@@ -32,6 +41,7 @@ struct XLib {
   RootOf root = nullptr;
   ConnectionNumber connectionNumber = nullptr;
   SetErrorHandler setErrorHandler = nullptr;
+  SetIOErrorHandler setIOErrorHandler = nullptr;
   InternAtom internAtom = nullptr;
   SendEvent sendEvent = nullptr;
   Flush flush = nullptr;
@@ -40,6 +50,8 @@ struct XLib {
   ChangeProperty changeProperty = nullptr;
   SetTransientForHint setTransientFor = nullptr;
   PutBackEvent putBackEvent = nullptr;
+  KeysymToKeycode keysymToKeycode = nullptr;
+  KeysymToString keysymToString = nullptr;
 
   XLib() {
     if (void* x11 = dlopen("libX11.so.6", RTLD_NOW | RTLD_LOCAL)) {
@@ -47,6 +59,7 @@ struct XLib {
       Get(x11, "XDefaultRootWindow", &root);
       Get(x11, "XConnectionNumber", &connectionNumber);
       Get(x11, "XSetErrorHandler", &setErrorHandler);
+      Get(x11, "XSetIOErrorHandler", &setIOErrorHandler);
       Get(x11, "XInternAtom", &internAtom);
       Get(x11, "XSendEvent", &sendEvent);
       Get(x11, "XFlush", &flush);
@@ -55,6 +68,8 @@ struct XLib {
       Get(x11, "XChangeProperty", &changeProperty);
       Get(x11, "XSetTransientForHint", &setTransientFor);
       Get(x11, "XPutBackEvent", &putBackEvent);
+      Get(x11, "XKeysymToKeycode", &keysymToKeycode);
+      Get(x11, "XKeysymToString", &keysymToString);
     }
     if (void* xext = dlopen("libXext.so.6", RTLD_NOW | RTLD_LOCAL)) {
       Get(xext, "XShapeCombineRectangles", &combineRects);
@@ -78,6 +93,10 @@ int LogXError(Display*, XErrorEvent* e) {
   return 0;
 }
 
+// Xlib calls this when the connection breaks, and ends the process itself if
+// it returns.
+int LostDisplay(Display*) { ExitForLostDisplay(); }
+
 }  // namespace
 
 XTarget XTargetOf(SDL_Window* sdl) {
@@ -87,13 +106,32 @@ XTarget XTargetOf(SDL_Window* sdl) {
   return XTarget{info.info.x11.display, info.info.x11.window};
 }
 
+unsigned XKeycodeOf(Display* display, unsigned keysym) {
+  if (!display || !X().keysymToKeycode || !keysym) return 0;
+  return X().keysymToKeycode(display, keysym);
+}
+
+std::string XKeysymName(unsigned keysym) {
+  const char* name = X().keysymToString && keysym ? X().keysymToString(keysym) : nullptr;
+  return name ? name : "";
+}
+
 int XConnectionFd(Display* display) {
   if (!display || !X().connectionNumber) return -1;
   return X().connectionNumber(display);
 }
 
-void InstallXErrorHandler() {
+void InstallXErrorHandlers() {
   if (X().setErrorHandler) X().setErrorHandler(&LogXError);
+  if (X().setIOErrorHandler) X().setIOErrorHandler(&LostDisplay);
+}
+
+void ExitForLostDisplay() {
+  const char* display = std::getenv("DISPLAY");
+  std::fprintf(stderr, "%s: lost the connection to the X server %s\n", program_invocation_short_name,
+               display ? display : "");
+  std::fflush(stderr);
+  _exit(1);
 }
 
 void XSetShape(const XTarget& t, const std::vector<RECT>& rects, int scale) {

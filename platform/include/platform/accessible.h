@@ -162,6 +162,27 @@ using Listener = std::function<void(HWND, Event)>;
 int AddListener(Listener listener);
 void RemoveListener(int id);
 
+// The backend says whether a top-level window holds the desktop's keyboard
+// focus (another program's window may have it): a window is active for
+// screen readers only while it does. Windows hold it until told otherwise.
+void SetDesktopFocus(HWND top, bool focused);
+
+// ---- keys
+
+// A key as the desktop names it, for screen readers: they take every key
+// before the window sees it, and may keep it (their own commands).
+struct KeyStroke {
+  bool down = true;
+  unsigned keysym = 0;     // the X11 keysym ("Tab", "KP_Up", 'a')
+  unsigned keycode = 0;    // the hardware key code (X11 numbering)
+  unsigned modifiers = 0;  // the X11 modifier mask (Shift 1, Lock 2, Control 4, Mod1 8, ...)
+  std::string text;        // UTF-8: the character it types, else the keysym's name
+  unsigned time = 0;       // milliseconds
+};
+// Hands the key to the screen reader first. True when the reader kept it:
+// the window must not see it. False at once without a screen reader.
+bool KeyToScreenReader(const KeyStroke& key);
+
 // ---- the bridge
 
 // Loads the AT-SPI bridge when the desktop's accessibility bus is there (or

@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/device_scale.h"
 #include "platform/gdi.h"
 #include "platform/wintypes.h"
 
@@ -13,10 +14,15 @@ namespace platform {
 
 // A 32-bit drawing surface. Pixels are 0x00RRGGBB (blue in the lowest byte, as a
 // 32-bit DIB stores them); rows run top-down with no padding.
+//
+// A top-level window's surface is in device pixels: scale says how many
+// device pixels one logical pixel covers (DeviceScale's rule, on window
+// coordinates). Every other surface (bitmaps, DIBs, patterns) has scale 1.
 struct Surface {
   int width = 0;
   int height = 0;
   std::vector<std::uint32_t> pixels;
+  DeviceScale scale;
 
   void Resize(int w, int h, std::uint32_t fill = 0) {
     width = w > 0 ? w : 0;

@@ -119,12 +119,6 @@ constexpr std::uint32_t kNotStored = 0xFFFFFFFF;  // since: the block does not h
 constexpr std::int32_t kReserved = -1;            // own: a reserved word of the block
 constexpr std::int32_t kNoProperty = -2;          // own: a stored field that is no property
 
-// Descriptor types the tables use beyond the common ones.
-namespace property_type_extra {
-constexpr std::uint16_t kDataSourceName = 1018;
-constexpr std::uint16_t kDataColumnName = 1020;
-}  // namespace property_type_extra
-
 template <class P>
 struct PropertyRow {
   std::int32_t own = kReserved;

@@ -26,8 +26,9 @@ constexpr std::uint32_t kTimer = 32;
 
 // The library record. Its kind table holds the records of the used kinds with
 // their names, flags and property descriptors; the interfaces of the kinds
-// built in this library are filled in, the window kind's is registered by the
-// window manager (SetKorvelUnitInterface with korvel_kind::kWindow).
+// built in this library are filled in; the window kind's lives in the window
+// manager, and the program image links it (SetKorvelUnitInterface with
+// korvel_kind::kWindow).
 LibraryRecord& KorvelLibrary();
 
 // The record of kind n (1-based), or null outside 1..51.

@@ -91,11 +91,6 @@ void* KindDataBlock(const std::vector<std::uint8_t>& bytes, std::int32_t* outLen
 constexpr std::uint32_t kDefaultColour = 0xFF000000;
 COLORREF ResolveColour(std::uint32_t colour);
 
-// Choices below 0 become 0, above the largest become the largest.
-constexpr std::int32_t ClampChoice(std::int32_t value, std::int32_t largest) {
-  return value < 0 ? 0 : (value > largest ? largest : value);
-}
-
 // A font property of exactly 60 bytes is a LOGFONTA; the font is made from a
 // copy with the character set, precisions, quality and pitch forced. Null for
 // any other length or a failed creation: the unit then uses DEFAULT_GUI_FONT.
@@ -226,11 +221,5 @@ struct UnitEntries {
     return u && u->Get(own, out) ? 1 : 0;
   }
 };
-
-// The common events that units raise themselves.
-namespace common_event {
-constexpr std::int32_t kFocusGained = -7;
-constexpr std::int32_t kFocusLost = -8;
-}  // namespace common_event
 
 }  // namespace ondra::units

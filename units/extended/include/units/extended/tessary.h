@@ -16,9 +16,7 @@ constexpr std::uint32_t kPageControlKind = 2;
 // The tab control's UnitTypeId when Tessary is the second library of the image.
 constexpr std::uint32_t kPageControlTypeId = 0x00020002;
 constexpr std::uint32_t kPageControlFlags = class_flag::kLinked | class_flag::kNoFocus | class_flag::kPaged |
-                                            class_flag::kInertBit80 | class_flag::kRaisesEvents40;
-constexpr std::uint16_t kImageListProperty = 1023;
-constexpr std::uint16_t kCustomDataProperty = 1024;
+                                            class_flag::kContainerMark | class_flag::kRaisesEvents;
 
 // The library record; the first call also registers the block writer for
 // kPageControlTypeId.
