@@ -39,6 +39,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "../sdl/sdl_icons.h"
@@ -1081,12 +1082,9 @@ class WaylandBackend : public Backend {
     SDL_Surface* view = SDL_CreateRGBSurfaceWithFormatFrom(b.pixels, b.width, b.height, 32, b.width * 4,
                                                            SDL_PIXELFORMAT_ARGB8888);
     if (!view) return;
-    // The composition is drawn at the next whole scale, placed in device pixels.
-    const int whole = std::max(1, (scale.Eighths() + 4) / 8);
-    POINT at = scale.ToDevice(POINT{caret_.left - w.rect.left, caret_.top - w.rect.top});
-    RECT field = sdl::DrawComposition(view, composition_, POINT{at.x / whole, at.y / whole}, whole);
+    RECT field = CompositionAt(&sdl::DrawComposition, view, composition_,
+                               POINT{caret_.left - w.rect.left, caret_.top - w.rect.top}, scale);
     SDL_FreeSurface(view);
-    field = RECT{field.left * whole, field.top * whole, field.right * whole, field.bottom * whole};
     field = Clip(field, b.width, b.height);
     overlay_ = field;
     Unite(w.damage, field);
@@ -1094,6 +1092,21 @@ class WaylandBackend : public Backend {
     for (Buffer& other : w.buffers)
       if (&other != &b) Unite(other.stale, field);
     b.stale = field;
+  }
+
+  // The composition's field at a logical point of the window, in device
+  // pixels, whether the drawing takes the window's scale or a whole factor of
+  // magnification (drawn at the nearest whole scale then).
+  template <class Draw>
+  static RECT CompositionAt(Draw* draw, SDL_Surface* view, const std::string& text, POINT at, DeviceScale scale) {
+    if constexpr (std::is_invocable_r_v<RECT, Draw*, SDL_Surface*, const std::string&, POINT, const DeviceScale&>) {
+      return draw(view, text, at, scale);
+    } else {
+      const int whole = std::max(1, (scale.Eighths() + 4) / 8);
+      POINT device = scale.ToDevice(at);
+      RECT f = draw(view, text, POINT{device.x / whole, device.y / whole}, whole);
+      return RECT{f.left * whole, f.top * whole, f.right * whole, f.bottom * whole};
+    }
   }
 
   // The composition changed: the field at the caret is drawn anew (or cleared).
@@ -1216,16 +1229,21 @@ class WaylandBackend : public Backend {
         customHandle_ = cursor_;
         customHot_ = px.hotspot;
       }
+      wl_surface_set_buffer_scale(cursorSurface_, 1);
       wl_surface_attach(cursorSurface_, customCursor_.buffer, 0, 0);
       wl_surface_damage_buffer(cursorSurface_, 0, 0, customCursor_.width, customCursor_.height);
       wl_surface_commit(cursorSurface_);
       wl_pointer_set_cursor(pointer_, enterSerial_, cursorSurface_, customHot_.x, customHot_.y);
       return;
     }
-    if (!cursorTheme_) {
+    // The theme's cursors at the pointer window's scale (the next whole one).
+    const int scale = pointerWin_ ? static_cast<int>(std::ceil(WindowScale(pointerWin_))) : 1;
+    if (!cursorTheme_ || scale != cursorScale_) {
+      if (cursorTheme_) wl_cursor_theme_destroy(cursorTheme_);
       const char* size = std::getenv("XCURSOR_SIZE");
       int px = size && std::atoi(size) > 0 ? std::atoi(size) : 24;
-      cursorTheme_ = wl_cursor_theme_load(std::getenv("XCURSOR_THEME"), px, shm_);
+      cursorTheme_ = wl_cursor_theme_load(std::getenv("XCURSOR_THEME"), px * scale, shm_);
+      cursorScale_ = scale;
       if (!cursorTheme_) return;
     }
     wl_cursor* c = wl_cursor_theme_get_cursor(cursorTheme_, CursorName(cursorId_));
@@ -1234,11 +1252,13 @@ class WaylandBackend : public Backend {
     wl_cursor_image* image = c->images[0];
     wl_buffer* buffer = wl_cursor_image_get_buffer(image);
     if (!buffer) return;
+    const int bufferScale = image->width % cursorScale_ || image->height % cursorScale_ ? 1 : cursorScale_;
+    wl_surface_set_buffer_scale(cursorSurface_, bufferScale);
     wl_surface_attach(cursorSurface_, buffer, 0, 0);
     wl_surface_damage_buffer(cursorSurface_, 0, 0, static_cast<int32_t>(image->width), static_cast<int32_t>(image->height));
     wl_surface_commit(cursorSurface_);
-    wl_pointer_set_cursor(pointer_, enterSerial_, cursorSurface_, static_cast<int32_t>(image->hotspot_x),
-                          static_cast<int32_t>(image->hotspot_y));
+    wl_pointer_set_cursor(pointer_, enterSerial_, cursorSurface_, static_cast<int32_t>(image->hotspot_x) / bufferScale,
+                          static_cast<int32_t>(image->hotspot_y) / bufferScale);
   }
 
   // ---- keyboard
@@ -1511,6 +1531,7 @@ class WaylandBackend : public Backend {
   bool axisDiscrete_ = false;
   wl_surface* cursorSurface_ = nullptr;
   wl_cursor_theme* cursorTheme_ = nullptr;
+  int cursorScale_ = 1;
   HCURSOR cursor_ = nullptr;
   int cursorId_ = 32512;
   Buffer customCursor_;
