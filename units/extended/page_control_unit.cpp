@@ -342,7 +342,7 @@ void* PageControlUnitInterface(std::int32_t request) {
       CreateUnitFn fn = &CreatePageControlUnit;
       return reinterpret_cast<void*>(fn);
     }
-    case 2: return reinterpret_cast<void*>(&AppliesEntry);
+    case unit_request::kPropertyApplies: return reinterpret_cast<void*>(&AppliesEntry);
     case unit_request::kPutProperty: return reinterpret_cast<void*>(&PutPropertyEntry);
     case unit_request::kSaveKindData: return reinterpret_cast<void*>(&SaveKindDataEntry);
     case unit_request::kGetProperty: return reinterpret_cast<void*>(&GetPropertyEntry);

@@ -109,6 +109,7 @@ constexpr std::uint32_t kLinked = 0x80000000;
 // Requests of a UnitInterface.
 namespace unit_request {
 constexpr std::int32_t kCreateUnit = 1;
+constexpr std::int32_t kPropertyApplies = 2;  // whether an own property applies in the unit's present state
 constexpr std::int32_t kPutProperty = 4;
 constexpr std::int32_t kSaveKindData = 5;
 constexpr std::int32_t kGetProperty = 6;
