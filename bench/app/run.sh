@@ -2,7 +2,8 @@
 # Figures for the wizard (medians of RUNS runs, default 15):
 #  - start-up under Xvfb: from exec to the first presented frame (wall and
 #    CPU time), and the peak memory by then, of veldrin and of a bare SDL2 program that opens a
-#    700 x 450 window and presents one frame;
+#    700 x 450 window and presents one frame; veldrin again at the device
+#    scales 2 and 1.5;
 #  - the same start-up of veldrin with the accessibility bridge loaded (a
 #    D-Bus session with the accessibility bus running), and the CPU time the
 #    idle program uses with the bridge after a client has walked its tree;
@@ -64,6 +65,12 @@ if command -v Xvfb >/dev/null 2>&1; then
 
   startup "$bare" bare-sdl
   startup "$veldrin" veldrin
+  # Drawn at device scales: the window at 2 (1400 x 900) and at 1.5.
+  export ONDRA_SCALE=2
+  startup "$veldrin" veldrin@2
+  export ONDRA_SCALE=1.5
+  startup "$veldrin" veldrin@1.5
+  unset ONDRA_SCALE
   # With the screen readers' bridge: inside a D-Bus session whose
   # accessibility bus already runs, as on a desktop; and how much CPU the
   # idle program uses there after a client has walked its whole tree.

@@ -64,8 +64,9 @@ void DeleteSurfaceDC(HDC dc);
 // intersected with the DC's own clip region.
 struct DCView {
   Surface* surface = nullptr;
-  POINT origin;  // surface position of logical (0, 0)
-  std::vector<RECT> clip;
+  POINT origin;  // logical surface position of logical (0, 0)
+  DeviceScale scale;  // the surface's: origin + x lies at scale.ToDevice(origin + x)
+  std::vector<RECT> clip;  // device pixels
   HFONT font = nullptr;
   COLORREF textColor = 0;
   COLORREF bkColor = 0xFFFFFF;
@@ -78,6 +79,12 @@ void CommitDCView(HDC dc);
 // True when the DC draws on a monochrome bitmap (its pixels must stay black
 // or white; anything else is read by brightness).
 bool IsMonochromeDC(HDC dc);
+
+// A colour bitmap of width x height logical pixels held at scale: selected
+// into a memory DC it is drawn on at device resolution (with logical
+// coordinates), and blits to a window surface of the same scale copy its
+// pixels as they are. For back buffers the layer itself owns.
+HBITMAP CreateScaledBitmap(int width, int height, const DeviceScale& scale);
 
 // Region contents as disjoint rectangles (window shapes, update regions).
 std::vector<RECT> RegionRects(HRGN region);
