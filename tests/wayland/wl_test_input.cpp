@@ -181,6 +181,10 @@ int main(int argc, char** argv) {
   wl_display_roundtrip(d);
   int status = !std::strcmp(argv[1], "pointer") ? Pointer(d, argc - 2, argv + 2)
                                                 : InputMethod(d, argv[2], argc > 3 ? argv[3] : nullptr);
+  if (g_pointers) zwlr_virtual_pointer_manager_v1_destroy(g_pointers);
+  if (g_methods) zwp_input_method_manager_v2_destroy(g_methods);
+  if (g_seat) wl_seat_destroy(g_seat);
+  wl_registry_destroy(r);
   wl_display_disconnect(d);
   return status;
 }

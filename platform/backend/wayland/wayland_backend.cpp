@@ -39,7 +39,6 @@
 #include <map>
 #include <memory>
 #include <string>
-#include <type_traits>
 #include <vector>
 
 #include "../sdl/sdl_icons.h"
@@ -1082,8 +1081,8 @@ class WaylandBackend : public Backend {
     SDL_Surface* view = SDL_CreateRGBSurfaceWithFormatFrom(b.pixels, b.width, b.height, 32, b.width * 4,
                                                            SDL_PIXELFORMAT_ARGB8888);
     if (!view) return;
-    RECT field = CompositionAt(&sdl::DrawComposition, view, composition_,
-                               POINT{caret_.left - w.rect.left, caret_.top - w.rect.top}, scale);
+    RECT field = sdl::DrawComposition(view, composition_, POINT{caret_.left - w.rect.left, caret_.top - w.rect.top},
+                                      scale);
     SDL_FreeSurface(view);
     field = Clip(field, b.width, b.height);
     overlay_ = field;
@@ -1092,21 +1091,6 @@ class WaylandBackend : public Backend {
     for (Buffer& other : w.buffers)
       if (&other != &b) Unite(other.stale, field);
     b.stale = field;
-  }
-
-  // The composition's field at a logical point of the window, in device
-  // pixels, whether the drawing takes the window's scale or a whole factor of
-  // magnification (drawn at the nearest whole scale then).
-  template <class Draw>
-  static RECT CompositionAt(Draw* draw, SDL_Surface* view, const std::string& text, POINT at, DeviceScale scale) {
-    if constexpr (std::is_invocable_r_v<RECT, Draw*, SDL_Surface*, const std::string&, POINT, const DeviceScale&>) {
-      return draw(view, text, at, scale);
-    } else {
-      const int whole = std::max(1, (scale.Eighths() + 4) / 8);
-      POINT device = scale.ToDevice(at);
-      RECT f = draw(view, text, POINT{device.x / whole, device.y / whole}, whole);
-      return RECT{f.left * whole, f.top * whole, f.right * whole, f.bottom * whole};
-    }
   }
 
   // The composition changed: the field at the caret is drawn anew (or cleared).
