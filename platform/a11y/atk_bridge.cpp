@@ -258,6 +258,13 @@ void CaretChanges(AtkObject* obj) {
   self->seen->selEnd = end;
 }
 
+void DescendantStates(HWND hwnd) {
+  for (HWND c = GetWindow(hwnd, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
+    if (AtkObject* obj = ExistingObject(c)) StateChanges(obj);
+    DescendantStates(c);
+  }
+}
+
 void ChildrenChanged(HWND hwnd, bool added) {
   AtkObject* parent = nullptr;
   int index = -1;
@@ -294,6 +301,8 @@ void Raise(HWND hwnd, Event e) {
     case Event::Hidden:
       if (top) ChildrenChanged(hwnd, e == Event::Shown);
       StateChanges(obj);
+      // What is inside shows or hides with it.
+      DescendantStates(hwnd);
       break;
     case Event::Focus: {
       // In the order readers expect: the window that became active, the
@@ -310,8 +319,13 @@ void Raise(HWND hwnd, Event e) {
         break;
       }
       // An object that already counted itself focused (a new one, or one
-      // that lost the focus unseen) still tells readers it has it.
+      // that lost the focus unseen) still tells readers it has it, unless
+      // they have just heard it.
       const bool knew = (reinterpret_cast<OndraAccessible*>(obj)->seen->states & kFocused) != 0;
+      if (knew && !fresh && toldFocus == hwnd) {
+        StateChanges(obj);
+        break;
+      }
       StateChanges(obj);
       if (fresh || knew) atk_object_notify_state_change(obj, ATK_STATE_FOCUSED, TRUE);
       toldFocus = hwnd;
@@ -360,6 +374,19 @@ void Raise(HWND hwnd, Event e) {
   }
 }
 
+// A panel that showed some of its windows and hid others has a new page:
+// readers learn of it before anything on it.
+void TurnPages(const std::vector<std::pair<HWND, Event>>& events) {
+  std::map<HWND, int> panels;  // bit 1: a window shown, bit 2: one hidden
+  for (const auto& [hwnd, e] : events) {
+    if ((e != Event::Shown && e != Event::Hidden) || !IsWindow(hwnd)) continue;
+    if (!(GetWindowLongA(hwnd, GWL_STYLE) & WS_CHILD)) continue;
+    panels[GetParent(hwnd)] |= e == Event::Shown ? 1 : 2;
+  }
+  for (const auto& [panel, seen] : panels)
+    if (seen == 3 && ExistingObject(panel)) TurnPage(panel);
+}
+
 // The active window and its focused control, told as news.
 void AnnounceWhereTheUserIs() {
   const HWND active = GetActiveWindow();
@@ -382,6 +409,7 @@ void Flush() {
   if (!pending || pending->empty()) return;
   std::vector<std::pair<HWND, Event>> events;
   events.swap(*pending);
+  TurnPages(events);
   // Several changes of one kind to one window read as one.
   std::vector<std::pair<HWND, Event>> once;
   for (auto& ev : events) {
@@ -400,6 +428,12 @@ void Gather(HWND hwnd, Event e) {
   if (e == Event::Destroyed) {
     std::erase_if(*pending, [hwnd](const auto& p) { return p.first == hwnd; });
     if (toldFocus == hwnd) toldFocus = nullptr;
+    // A top-level window readers know leaves the application (it is out of
+    // the window tree already, so this is told at once).
+    if (AtkObject* obj = ExistingObject(hwnd); obj && ATK_IS_WINDOW(obj) && root) {
+      g_signal_emit_by_name(root, "children-changed::remove", -1, obj);
+      g_signal_emit_by_name(obj, "destroy");
+    }
     ForgetObjects(hwnd);
     return;
   }

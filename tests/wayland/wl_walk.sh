@@ -73,7 +73,7 @@ click 318 335
 snap step4
 expect_new_page step3 step4 "step 3 -> 4"
 # Step 4: resting on the second choice chooses it after two seconds.
-"$input" pointer move $((wx + 355)) $((wy + 245))
+"$input" pointer move $((wx + 350)) $((wy + 240)) sleep 100 move $((wx + 355)) $((wy + 245))
 i=0
 while :; do
   snap step5

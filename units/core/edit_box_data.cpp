@@ -9,8 +9,9 @@ const KindSchema<EditBoxProperties>& EditBoxSchema() {
   using E = EditBoxProperties;
   using namespace edit_box_property;
   namespace pt = property_type;
+  // Properties a live control cannot take: a different value re-creates the box.
   constexpr OnChange kNone = OnChange::kNone, kRepaint = OnChange::kRepaint, kRelayout = OnChange::kRelayout,
-                     kRecreate = OnChange::kRecreate;
+                     kRecreate = OnChange::kRecreateIfChanged;
   static const PropertyRow<E> rows[] = {
       {kBorder, "Border", pt::kChoice, &E::border, DefaultNumber(1), Choice(5), kRelayout},
       {kTextColor, "TextColor", pt::kColour, &E::textColor, DefaultNumber(0x000000), kKept, kRepaint},

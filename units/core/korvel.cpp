@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "runtime/windows/window_properties.h"
+#include "runtime/schema/window_properties.h"
 #include "units/core/button.h"
 #include "units/core/check_box.h"
 #include "units/core/edit_box.h"

@@ -49,8 +49,9 @@ const units::KindSchema<PageControlBlock>& PageControlSchema() {
       {kBackColor, "BackColor", pt::kBackgroundColour, &B::backColor, kFace, kKept, kRepaint},
       {units::kReserved},
       {kShowHiddenPages, "ShowHiddenPages", pt::kLogical, &B::showHiddenPages, DefaultNumber(0), kAsLogical, kRelayout},
+      // The current page is selected again under the new rule.
       {kSelectDisabledPages, "SelectDisabledPages", pt::kLogical, &B::selectDisabledPages, DefaultNumber(0), kAsLogical,
-       kNone},
+       kRelayout},
       {units::kReserved},
       {units::kReserved},
       {units::kReserved},

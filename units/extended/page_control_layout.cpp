@@ -87,6 +87,10 @@ int CPageControl::AcrossExtent() const {
 
 void CPageControl::Layout() {
   if (!hwnd_) return;
+  if (layoutHeld_) {
+    layoutPending_ = true;
+    return;
+  }
   layoutPending_ = false;
   RECT client{};
   GetClientRect(hwnd_, &client);

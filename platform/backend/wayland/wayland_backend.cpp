@@ -31,6 +31,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -38,6 +39,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "../sdl/sdl_icons.h"
@@ -45,6 +47,7 @@
 #include "fractional-scale-v1-client-protocol.h"
 #include "platform/accessible.h"
 #include "platform/backend.h"
+#include "platform/device_scale.h"
 #include "platform/frame.h"
 #include "platform/gbk.h"
 #include "platform/gdi.h"
@@ -153,6 +156,12 @@ struct Win {
   std::vector<RECT> shape;
   std::string title;  // UTF-8
   void* backend = nullptr;
+  // device scale: the outputs the surface is on, or the compositor's word
+  std::vector<wl_output*> outputs;
+  wp_fractional_scale_v1* fraction = nullptr;
+  wp_viewport* viewport = nullptr;
+  int bufferScale = 1;         // what the surface was last told
+  SIZE viewportSize{0, 0};     // likewise, for fractional scales
 };
 
 class WaylandBackend;
@@ -265,7 +274,33 @@ class WaylandBackend : public Backend {
     w->exStyle = exStyle;
     w->backend = this;
     w->surface = wl_compositor_create_surface(compositor_);
-    wl_surface_set_user_data(w->surface, w.get());
+    // The surface's user data (what WinOf reads) is its window.
+    static const wl_surface_listener kSurface = {
+        [](void* data, wl_surface*, wl_output* out) {
+          auto* win = static_cast<Win*>(data);
+          win->outputs.push_back(out);
+          static_cast<WaylandBackend*>(win->backend)->ScaleFromOutputs(*win);
+        },
+        [](void* data, wl_surface*, wl_output* out) {
+          auto* win = static_cast<Win*>(data);
+          win->outputs.erase(std::remove(win->outputs.begin(), win->outputs.end(), out), win->outputs.end());
+          static_cast<WaylandBackend*>(win->backend)->ScaleFromOutputs(*win);
+        }};
+    wl_surface_add_listener(w->surface, &kSurface, w.get());
+    if (fractional_ && viewporter_) {
+      // The compositor says the scale it wants, fractions included; the
+      // buffer at that resolution is shown at the window's size.
+      w->viewport = wp_viewporter_get_viewport(viewporter_, w->surface);
+      w->fraction = wp_fractional_scale_manager_v1_get_fractional_scale(fractional_, w->surface);
+      static const wp_fractional_scale_v1_listener kFraction = {
+          [](void* data, wp_fractional_scale_v1*, uint32_t scale) {
+            auto* win = static_cast<Win*>(data);
+            auto* self = static_cast<WaylandBackend*>(win->backend);
+            self->preferredScale_ = scale / 120.0;
+            self->ApplyScale(*win, scale / 120.0);
+          }};
+      wp_fractional_scale_v1_add_listener(w->fraction, &kFraction, w.get());
+    }
     char title[512];
     int n = GetWindowTextA(hwnd, title, sizeof title);
     if (n > 0) w->title = Utf8FromGbk(std::string_view(title, static_cast<std::size_t>(n)));
@@ -335,6 +370,8 @@ class WaylandBackend : public Backend {
       if (other->parent == hwnd && other->popup) Unmap(*other);
     Unmap(w);
     for (Buffer& b : w.buffers) DropBuffer(b);
+    if (w.fraction) wp_fractional_scale_v1_destroy(w.fraction);
+    if (w.viewport) wp_viewport_destroy(w.viewport);
     wl_surface_destroy(w.surface);
     if (pointerWin_ == hwnd) pointerWin_ = nullptr;
     if (keyboardWin_ == hwnd) keyboardWin_ = nullptr;
@@ -448,6 +485,13 @@ class WaylandBackend : public Backend {
     for (const char* m : kTextTypes) zwp_primary_selection_source_v1_offer(primarySource_, m);
     zwp_primary_selection_device_v1_set_selection(primaryDevice_, primarySource_, lastSerial_);
     wl_display_flush(display_);
+  }
+
+  double DefaultScale() override {
+    double compositor = preferredScale_;
+    if (compositor <= 0)
+      for (auto& [name, o] : outputs_) compositor = std::max<double>(compositor, o.scale);
+    return Chosen(compositor).Value();
   }
 
   SIZE ScreenSize() override {
@@ -572,7 +616,11 @@ class WaylandBackend : public Backend {
             for (auto& [k, o] : static_cast<WaylandBackend*>(data)->outputs_)
               if (o.output == out) o.width = w, o.height = h;
           },
-          [](void*, wl_output*) {},
+          [](void* data, wl_output*) {
+            // An output's scale may change under windows already shown.
+            auto* self = static_cast<WaylandBackend*>(data);
+            for (auto& [h, w] : self->windows_) self->ScaleFromOutputs(*w);
+          },
           [](void* data, wl_output* out, int32_t scale) {
             for (auto& [k, o] : static_cast<WaylandBackend*>(data)->outputs_)
               if (o.output == out) o.scale = scale;
@@ -634,6 +682,11 @@ class WaylandBackend : public Backend {
             auto* self = static_cast<WaylandBackend*>(data);
             self->textWin_ = nullptr;
             self->textEnabled_ = false;
+            // What was being composed goes with the input method.
+            if (!self->composition_.empty()) {
+              self->composition_.clear();
+              Guarded([&] { self->ShowComposition(); });
+            }
           },
           [](void* data, zwp_text_input_v3*, const char* text, int32_t, int32_t) {
             static_cast<WaylandBackend*>(data)->pendingPreedit_ = text ? text : "";
@@ -939,7 +992,8 @@ class WaylandBackend : public Backend {
     RECT copy = Clip(b->stale, s->width, s->height);
     CopyPixels(w, *b, *s, copy);
     b->stale = RECT{};
-    if (w.hwnd == imeWindow_ && !composition_.empty()) DrawOverlay(w, *b);
+    if (w.hwnd == imeWindow_ && !composition_.empty()) DrawOverlay(w, *b, s->scale);
+    ShowAtScale(w, *s);
     wl_surface_attach(w.surface, b->buffer, 0, 0);
     wl_surface_damage_buffer(w.surface, w.damage.left, w.damage.top, w.damage.right - w.damage.left,
                              w.damage.bottom - w.damage.top);
@@ -956,6 +1010,51 @@ class WaylandBackend : public Backend {
     wl_surface_commit(w.surface);
   }
 
+  // ---- device scale: the one place where the compositor's scale meets the
+  // window's. A whole scale goes through the buffer scale; a fractional one
+  // through a viewport showing the device-sized buffer at the window's size.
+
+  DeviceScale Chosen(double compositor) const {
+    DesktopScaleSources sources = ScaleSourcesFromEnvironment();
+    sources.compositorScale = compositor;
+    return ChooseDesktopScale(sources).scale;
+  }
+
+  void ApplyScale(Win& w, double compositor) {
+    DeviceScale want = Chosen(compositor);
+    if (want.Value() == WindowScale(w.hwnd)) return;
+    Guarded([&] { SetWindowScale(w.hwnd, want.Value()); });
+  }
+
+  // Without fractional scales: the largest scale of the outputs the window is on.
+  void ScaleFromOutputs(Win& w) {
+    if (w.fraction) return;
+    int scale = 0;
+    for (wl_output* out : w.outputs)
+      for (auto& [name, o] : outputs_)
+        if (o.output == out) scale = std::max(scale, o.scale);
+    if (scale > 0) ApplyScale(w, scale);
+  }
+
+  void ShowAtScale(Win& w, const Surface& s) {
+    if (w.viewport) {
+      SIZE logical{std::max<LONG>(1, w.rect.right - w.rect.left), std::max<LONG>(1, w.rect.bottom - w.rect.top)};
+      if (logical.cx != w.viewportSize.cx || logical.cy != w.viewportSize.cy) {
+        wp_viewport_set_destination(w.viewport, logical.cx, logical.cy);
+        w.viewportSize = logical;
+      }
+      return;
+    }
+    // A whole scale; a fractional one (from ONDRA_SCALE) without a viewport
+    // shows at the next whole scale below.
+    int whole = std::max(1, s.scale.Eighths() / 8);
+    if (s.width % whole || s.height % whole) whole = 1;
+    if (whole != w.bufferScale) {
+      wl_surface_set_buffer_scale(w.surface, whole);
+      w.bufferScale = whole;
+    }
+  }
+
   void CopyPixels(const Win& w, Buffer& b, const Surface& s, const RECT& r) {
     if (IsRectEmpty(&r)) return;
     for (int y = r.top; y < r.bottom; ++y) {
@@ -964,10 +1063,12 @@ class WaylandBackend : public Backend {
       for (int x = r.left; x < r.right; ++x) out[x] = in[x] | 0xFF000000u;
       if (w.shape.empty()) continue;
       // Outside the window's shape the window is see-through.
+      const int ly = s.scale.ToLogical(y);
       for (int x = r.left; x < r.right; ++x) {
+        const int lx = s.scale.ToLogical(x);
         bool inside = false;
         for (const RECT& part : w.shape)
-          if (x >= part.left && x < part.right && y >= part.top && y < part.bottom) {
+          if (lx >= part.left && lx < part.right && ly >= part.top && ly < part.bottom) {
             inside = true;
             break;
           }
@@ -977,12 +1078,12 @@ class WaylandBackend : public Backend {
   }
 
   // The text being composed, at the caret, over the window's drawing.
-  void DrawOverlay(Win& w, Buffer& b) {
+  void DrawOverlay(Win& w, Buffer& b, DeviceScale scale) {
     SDL_Surface* view = SDL_CreateRGBSurfaceWithFormatFrom(b.pixels, b.width, b.height, 32, b.width * 4,
                                                            SDL_PIXELFORMAT_ARGB8888);
     if (!view) return;
-    RECT field = sdl::DrawComposition(view, composition_, POINT{caret_.left - w.rect.left, caret_.top - w.rect.top},
-                                      DeviceScale(WindowScale(w.hwnd)));
+    RECT field = CompositionAt(&sdl::DrawComposition, view, composition_,
+                               POINT{caret_.left - w.rect.left, caret_.top - w.rect.top}, scale);
     SDL_FreeSurface(view);
     field = Clip(field, b.width, b.height);
     overlay_ = field;
@@ -993,24 +1094,44 @@ class WaylandBackend : public Backend {
     b.stale = field;
   }
 
+  // The composition's field at a logical point of the window, in device
+  // pixels, whether the drawing takes the window's scale or a whole factor of
+  // magnification (drawn at the nearest whole scale then).
+  template <class Draw>
+  static RECT CompositionAt(Draw* draw, SDL_Surface* view, const std::string& text, POINT at, DeviceScale scale) {
+    if constexpr (std::is_invocable_r_v<RECT, Draw*, SDL_Surface*, const std::string&, POINT, const DeviceScale&>) {
+      return draw(view, text, at, scale);
+    } else {
+      const int whole = std::max(1, (scale.Eighths() + 4) / 8);
+      POINT device = scale.ToDevice(at);
+      RECT f = draw(view, text, POINT{device.x / whole, device.y / whole}, whole);
+      return RECT{f.left * whole, f.top * whole, f.right * whole, f.bottom * whole};
+    }
+  }
+
   // The composition changed: the field at the caret is drawn anew (or cleared).
   void ShowComposition() {
     Win* w = Find(imeWindow_);
     if (!w || !w->shown) return;
     Invalidate(*w, overlay_);
     overlay_ = RECT{};
-    RECT at{caret_.left - w->rect.left, caret_.top - w->rect.top, caret_.left - w->rect.left + 1,
-            caret_.top - w->rect.top + 1};
-    Invalidate(*w, at);
+    DeviceScale scale(WindowScale(w->hwnd));
+    POINT caret = scale.ToDevice(POINT{caret_.left - w->rect.left, caret_.top - w->rect.top});
+    Invalidate(*w, RECT{caret.x, caret.y, caret.x + 1, caret.y + 1});
     if (const Surface* s = WindowSurface(w->hwnd)) w->damage = Clip(w->damage, s->width, s->height);
     Draw(*w);
   }
 
   // ---- pointer
 
+  // The one place where surface coordinates meet the core's: the device
+  // pixel under the pointer, mapped back to its logical pixel.
   static POINT CorePoint(const Win& w, wl_fixed_t x, wl_fixed_t y) {
-    // The one place where surface coordinates meet the core's.
-    return POINT{w.rect.left + (wl_fixed_to_int(x)), w.rect.top + (wl_fixed_to_int(y))};
+    DeviceScale scale(WindowScale(w.hwnd));
+    POINT device{static_cast<LONG>(std::floor(wl_fixed_to_double(x) * scale.Value())),
+                 static_cast<LONG>(std::floor(wl_fixed_to_double(y) * scale.Value()))};
+    POINT p = scale.ToLogical(device);
+    return POINT{w.rect.left + p.x, w.rect.top + p.y};
   }
 
   static void PointerEnter(void* data, wl_pointer*, uint32_t serial, wl_surface* s, wl_fixed_t x, wl_fixed_t y) {
@@ -1108,16 +1229,21 @@ class WaylandBackend : public Backend {
         customHandle_ = cursor_;
         customHot_ = px.hotspot;
       }
+      wl_surface_set_buffer_scale(cursorSurface_, 1);
       wl_surface_attach(cursorSurface_, customCursor_.buffer, 0, 0);
       wl_surface_damage_buffer(cursorSurface_, 0, 0, customCursor_.width, customCursor_.height);
       wl_surface_commit(cursorSurface_);
       wl_pointer_set_cursor(pointer_, enterSerial_, cursorSurface_, customHot_.x, customHot_.y);
       return;
     }
-    if (!cursorTheme_) {
+    // The theme's cursors at the pointer window's scale (the next whole one).
+    const int scale = pointerWin_ ? static_cast<int>(std::ceil(WindowScale(pointerWin_))) : 1;
+    if (!cursorTheme_ || scale != cursorScale_) {
+      if (cursorTheme_) wl_cursor_theme_destroy(cursorTheme_);
       const char* size = std::getenv("XCURSOR_SIZE");
       int px = size && std::atoi(size) > 0 ? std::atoi(size) : 24;
-      cursorTheme_ = wl_cursor_theme_load(std::getenv("XCURSOR_THEME"), px, shm_);
+      cursorTheme_ = wl_cursor_theme_load(std::getenv("XCURSOR_THEME"), px * scale, shm_);
+      cursorScale_ = scale;
       if (!cursorTheme_) return;
     }
     wl_cursor* c = wl_cursor_theme_get_cursor(cursorTheme_, CursorName(cursorId_));
@@ -1126,11 +1252,13 @@ class WaylandBackend : public Backend {
     wl_cursor_image* image = c->images[0];
     wl_buffer* buffer = wl_cursor_image_get_buffer(image);
     if (!buffer) return;
+    const int bufferScale = image->width % cursorScale_ || image->height % cursorScale_ ? 1 : cursorScale_;
+    wl_surface_set_buffer_scale(cursorSurface_, bufferScale);
     wl_surface_attach(cursorSurface_, buffer, 0, 0);
     wl_surface_damage_buffer(cursorSurface_, 0, 0, static_cast<int32_t>(image->width), static_cast<int32_t>(image->height));
     wl_surface_commit(cursorSurface_);
-    wl_pointer_set_cursor(pointer_, enterSerial_, cursorSurface_, static_cast<int32_t>(image->hotspot_x),
-                          static_cast<int32_t>(image->hotspot_y));
+    wl_pointer_set_cursor(pointer_, enterSerial_, cursorSurface_, static_cast<int32_t>(image->hotspot_x) / bufferScale,
+                          static_cast<int32_t>(image->hotspot_y) / bufferScale);
   }
 
   // ---- keyboard
@@ -1161,9 +1289,10 @@ class WaylandBackend : public Backend {
     self->keyboardWin_ = w ? w->hwnd : nullptr;
     if (!w) return;
     Guarded([&] {
-      HWND target = w->hwnd;
-      // A popup's keys belong to the window that owns it.
-      if (w->popup && w->parent) target = w->parent;
+      // A popup's keys belong to the toplevel it opened from.
+      Win* top = w;
+      while (top->popup && self->Find(top->parent)) top = self->Find(top->parent);
+      HWND target = top->hwnd;
       if (!IsWindowEnabled(target)) {
         // A disabled window (under a message box) hands the focus on.
         if (Win* a = self->Find(self->active_); a && a->hwnd != target) self->WindowActivated(a->hwnd);
@@ -1388,6 +1517,7 @@ class WaylandBackend : public Backend {
 
   std::map<HWND, std::unique_ptr<Win>> windows_;
   HWND active_ = nullptr;
+  double preferredScale_ = 0;  // the compositor's last fractional scale, 0 before any
 
   // pointer
   wl_pointer* pointer_ = nullptr;
@@ -1401,6 +1531,7 @@ class WaylandBackend : public Backend {
   bool axisDiscrete_ = false;
   wl_surface* cursorSurface_ = nullptr;
   wl_cursor_theme* cursorTheme_ = nullptr;
+  int cursorScale_ = 1;
   HCURSOR cursor_ = nullptr;
   int cursorId_ = 32512;
   Buffer customCursor_;

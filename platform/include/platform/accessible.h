@@ -126,6 +126,17 @@ std::vector<HWND> TopLevelWindows();
 // entry is shown; of one beside and one above, the closer. Null when there
 // is none.
 HWND LabelledBy(HWND entry);
+// What names a shown entry without a name of its own: the labels to its
+// left on its row (back to the nearest other control), in reading order,
+// else LabelledBy. Empty for a hidden entry.
+std::vector<HWND> EntryLabels(HWND entry);
+// A group of radio buttons (a panel holding some) is named by the first
+// label of its row, to its left; null when there is none.
+HWND RowLabel(HWND hwnd);
+bool IsRadioGroup(HWND panel);
+// The radio buttons among a radio button's siblings (itself too), shown
+// when it is shown, in reading order.
+std::vector<HWND> RadioGroup(HWND radio);
 // Carries out action `action` of part `item` (0: the window itself).
 bool DoAction(HWND hwnd, int item, int action);
 

@@ -15,7 +15,7 @@
 #include "ondra/contract/unit_interface.h"
 #include "pictures/picture.h"
 #include "platform/framework.h"
-#include "runtime/windows/window_properties.h"
+#include "runtime/schema/window_properties.h"
 
 namespace ondra {
 

@@ -42,9 +42,8 @@ bool SetKorvelUnitInterface(std::uint32_t kindNumber, UnitInterfaceFn unitInterf
 void SetKorvelCommands(const CommandFn* commands, std::uint32_t count);
 
 // Registers the KindData writers of the Label, Button, CheckBox, RadioBox and
-// Timer with the template writer (runtime/windows/template_writer.h): own
-// property number to value, the same bytes SaveKindData writes. Linking it
-// needs the window manager's library.
+// Timer (runtime/schema/kind_writers.h), which the template writer uses: own
+// property number to value, the same bytes SaveKindData writes.
 void RegisterKorvelKindWriters();
 
 // notify_library::kStart stores the runtime's NotifySystem for every later

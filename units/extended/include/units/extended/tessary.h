@@ -1,14 +1,14 @@
 // The extended-interface library Tessary: its library record with the
 // unit-kind table (kind 1 unused, kind 2 the tab control "高级选择夹"), its
-// NotifyLibrary entry, and the property-block writer it registers with the
-// template writer.
+// NotifyLibrary entry, and the property-block writer it registers for the
+// template writer (runtime/schema/kind_writers.h).
 #pragma once
 
 #include <cstdint>
 
 #include "ondra/contract/program_image.h"
 #include "ondra/contract/unit_interface.h"
-#include "runtime/windows/template_writer.h"
+#include "runtime/schema/kind_writers.h"
 
 namespace ondra::tessary {
 
@@ -24,7 +24,7 @@ const LibraryRecord& TessaryLibrary();
 const UnitClass& PageControlClass();
 std::intptr_t TessaryNotifyLibrary(std::int32_t code, std::intptr_t param1, std::intptr_t param2);
 
-// Registers the tab control's block writer with the template writer under
+// Registers the tab control's block writer for the template writer under
 // typeId (Tessary's library number << 16 | 2).
 void RegisterTessaryKindWriters(std::uint32_t typeId = kPageControlTypeId);
 // The block writer: own property numbers as the unit's (0 HeaderPosition ...
