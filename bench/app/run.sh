@@ -105,3 +105,9 @@ for i in $(seq "$runs"); do
 done
 us=$(median <"$work/run")
 echo "veldrin-drive full_run.script: $((us / 1000)).$(printf %03d $((us % 1000))) ms wall"
+# The glyph cache after the whole wizard (every page, the answer), at 1 and 2.
+for scale in 1 2; do
+  bytes=$(cd "$work" && VELDRIN_DRIVE_GLYPH_BYTES=1 "$drive" --scale $scale "$here/../../tests/app/full_run.script" 2>&1 >/dev/null |
+    sed -n 's/^glyph cache \([0-9]*\) bytes/\1/p')
+  echo "glyph cache after full_run.script at $scale: $((bytes / 1024)) KB"
+done

@@ -106,3 +106,67 @@ TEST(DesktopScale, FirstSourceThatGivesAScale) {
 }
 
 }  // namespace
+
+// A backend changes a window's scale at run time (a window moved to another
+// output): the surface is made again at the new device size, the whole window
+// is repainted and presented, and what the program sees stays logical.
+#include "platform/headless.h"
+#include "platform/internal/gdi_internal.h"
+#include "platform/user.h"
+
+namespace {
+
+LRESULT CALLBACK BluePaint(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+  if (msg != WM_PAINT) return DefWindowProcA(hwnd, msg, wp, lp);
+  PAINTSTRUCT ps;
+  HDC dc = BeginPaint(hwnd, &ps);
+  RECT r;
+  GetClientRect(hwnd, &r);
+  HBRUSH blue = CreateSolidBrush(RGB(0, 0, 255));
+  FillRect(dc, &r, blue);
+  DeleteObject(blue);
+  EndPaint(hwnd, &ps);
+  return 0;
+}
+
+TEST(WindowScale, ABackendChangesItAtRunTime) {
+  platform::HeadlessBackend& hl = platform::UseHeadlessBackend();
+  WNDCLASSA c{};
+  c.lpfnWndProc = &BluePaint;
+  c.lpszClassName = "ScaleChangeBlue";
+  RegisterClassA(&c);
+  HWND top = CreateWindowExA(0, "ScaleChangeBlue", "", WS_POPUP | WS_VISIBLE, 10, 10, 101, 51, nullptr, nullptr,
+                             nullptr, nullptr);
+  hl.RunUntilIdle();
+  EXPECT_EQ(platform::WindowScale(top), 1.0);
+  const int presents = hl.PresentCount();
+  for (double scale : {1.75, 1.0, 3.0}) {
+    platform::SetWindowScale(top, scale);
+    hl.RunUntilIdle();
+    const platform::Surface* s = hl.WindowSurfaceOf(top);
+    ASSERT_NE(s, nullptr);
+    const DeviceScale d(scale);
+    EXPECT_EQ(platform::WindowScale(top), scale);
+    EXPECT_EQ(s->width, d.ToDevice(101));
+    EXPECT_EQ(s->height, d.ToDevice(51));
+    // Repainted whole: the last device pixel is the program's blue.
+    EXPECT_EQ(s->Row(s->height - 1)[s->width - 1] & 0xFFFFFF, platform::PixelFromColor(RGB(0, 0, 255)));
+    RECT r;
+    GetClientRect(top, &r);
+    EXPECT_EQ(r.right, 101);
+    HDC dc = GetDC(top);
+    EXPECT_EQ(GetDeviceCaps(dc, LOGPIXELSX), 96);
+    ReleaseDC(top, dc);
+  }
+  EXPECT_GT(hl.PresentCount(), presents + 2);
+  // The same scale again, or a window that is not top-level: nothing happens.
+  hl.RunUntilIdle();
+  const int before = hl.PresentCount();
+  platform::SetWindowScale(top, 3.0);
+  platform::SetWindowScale(nullptr, 2.0);
+  hl.RunUntilIdle();
+  EXPECT_EQ(hl.PresentCount(), before);
+  DestroyWindow(top);
+}
+
+}  // namespace

@@ -11,6 +11,7 @@
 #include "image.h"
 #include "platform/framework.h"
 #include "platform/gbk.h"
+#include "platform/gdi_text.h"
 #include "platform/headless.h"
 #include "platform/msgbox.h"
 #include "player.h"
@@ -103,5 +104,8 @@ int main(int argc, char** argv) {
   platform::SetExitObserver(nullptr);
   std::printf("exit %d\n", code);
   std::fflush(stdout);
+  // For the benchmarks: how much the glyph cache holds after the whole run.
+  if (std::getenv("VELDRIN_DRIVE_GLYPH_BYTES"))
+    std::fprintf(stderr, "glyph cache %llu bytes\n", platform::GlyphCacheBytes());
   return code;
 }

@@ -563,7 +563,7 @@ class SdlBackend : public Backend {
   SIZE screen_{1024, 768};
   std::map<HWND, Win> windows_;
   std::map<Uint32, HWND> byId_;
-  std::unique_ptr<Cursors> cursors_ = std::make_unique<Cursors>();
+  std::unique_ptr<Cursors> cursors_ = std::make_unique<Cursors>(scale_);
   HWND active_ = nullptr;
   // input method
   HWND imeWindow_ = nullptr;

@@ -124,6 +124,11 @@ HFONT CreateStockFont(int which) {
 
 }  // namespace platform::gdi_internal
 
+unsigned long long platform::GlyphCacheBytes() {
+  std::lock_guard<std::mutex> guard(platform::text_internal::TextLock());
+  return platform::text_internal::GlyphCacheBytes();
+}
+
 HFONT CreateFontIndirectA(const LOGFONTA* logfont) {
   if (!logfont) return nullptr;
   return static_cast<HFONT>(platform::gdi_internal::RegisterGdiObject(std::make_unique<FontObject>(*logfont)));
