@@ -112,22 +112,29 @@ typed() {
     word=$rest
   done
 }
+# What Orca said after echoing the last Tab pressed (lines said before the
+# echo belong to the focus before it).
+after_tab() { spoken | tail -n +$((from + 1)) | sed '0,/^tab *$/d'; }
+said_after_tab() { after_tab | grep -q -- "$1"; }
 # next PATTERN WHAT: one Tab; Orca names the control that gets the focus.
 next() {
   mark
   press Tab
-  hear "$1" "$2"
+  if ! poll 100 said_after_tab "$1"; then
+    echo "FAIL: $2: no line like '$1' after the Tab; Orca said:"
+    spoken | tail -n +$((from + 1)) | sed 's/^/  | /'
+    fail=1
+  fi
 }
 # tab_to PATTERN: Tab until Orca names a control like PATTERN (at most 12).
-focus_said() { spoken | tail -n +$((from + 1)) | grep -v -q '^tab *$'; }
+# Orca's line for a control ends with its role.
 tab_to() {
   n=0
   while [ $n -lt 12 ]; do
     mark
     press Tab
-    poll 50 focus_said
-    sleep 0.2
-    said_since "$1" && return 0
+    poll 50 said_after_tab '\(entry\|button\|check box\)\.\? *$'
+    said_after_tab "$1" && return 0
     n=$((n + 1))
   done
   echo "FAIL: no Tab reached '$1'"
