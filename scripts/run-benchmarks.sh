@@ -13,3 +13,7 @@ if [ -x bench/app/run.sh ]; then
   echo "== wizard start-up and full run"
   bench/app/run.sh "$build"
 fi
+if [ -x bench/app/idle_wakeups.sh ]; then
+  echo "== the idle wizard's wake-ups"
+  bench/app/idle_wakeups.sh "$build"
+fi

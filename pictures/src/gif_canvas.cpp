@@ -46,6 +46,16 @@ const std::vector<std::uint32_t>& GifCanvas::Pixels() const {
   return pixels_;
 }
 
+void GifCanvas::SwapPixels(std::vector<std::uint32_t>& other) {
+  Allocate();
+  pixels_.swap(other);
+}
+
+void GifCanvas::CopyPixels(const std::vector<std::uint32_t>& pixels) {
+  pixels_ = pixels;
+  Allocate();
+}
+
 // The stored part is made when it is first needed, so a stream whose first
 // frame turns out damaged never costs a canvas.
 void GifCanvas::Allocate() const {

@@ -60,32 +60,43 @@ GifPlayer::~GifPlayer() {
 }
 
 void GifPlayer::ResetCanvas() {
-  std::lock_guard<std::mutex> lock(busy_);
   stream_.Rewind();
   canvas_.Reset(background_);
   framesShown_ = false;
+  std::lock_guard<std::mutex> lock(shownLock_);
+  shown_.clear();
 }
 
 COLORREF GifPlayer::CanvasPixel(int x, int y) {
-  std::lock_guard<std::mutex> lock(busy_);
   if (x < 0 || y < 0 || x >= Width() || y >= Height()) return CLR_INVALID;
-  const std::uint32_t p = canvas_.Pixel(x, y);
+  std::uint32_t p = canvas_.Background();
+  std::lock_guard<std::mutex> lock(shownLock_);
+  if (x < canvas_.StoredWidth() && y < canvas_.StoredHeight() && !shown_.empty())
+    p = shown_[static_cast<std::size_t>(y) * canvas_.StoredWidth() + x];
   return ((p & 0xFF) << 16) | (p & 0xFF00) | ((p >> 16) & 0xFF);
 }
 
+// The decode happens off the lock; only the swap of the finished frame with
+// the one shown takes it. The canvas then goes on from a copy of the frame
+// it handed over (painting only reads that one, so the copy needs no lock).
 std::optional<DWORD> GifPlayer::ComposeNextFrame() {
-  std::lock_guard<std::mutex> lock(busy_);
   if (!canvas_.Advance(stream_)) return std::nullopt;
-  framesShown_ = true;
   const int delay = canvas_.Frame().delay;
+  if (composedHook_) composedHook_();
+  {
+    std::lock_guard<std::mutex> lock(shownLock_);
+    canvas_.SwapPixels(shown_);
+  }
+  canvas_.CopyPixels(shown_);
+  framesShown_ = true;
   return delay == 0 ? kZeroDelay : static_cast<DWORD>(delay) * 10;
 }
 
 // The canvas keeps only the part of the screen its frames reach; the rest of
 // the placed picture is the background.
 bool GifPlayer::Paint(HDC dc, const RECT& client, int mode) {
-  std::lock_guard<std::mutex> lock(busy_);
-  if (!framesShown_ || !dc) return false;
+  std::lock_guard<std::mutex> lock(shownLock_);
+  if (!framesShown_ || shown_.empty() || !dc) return false;
   const RECT at = PlacePicture(mode, Width(), Height(), client);
   int w = at.right - at.left, h = at.bottom - at.top;
   const int sw = canvas_.StoredWidth(), sh = canvas_.StoredHeight();
@@ -100,7 +111,7 @@ bool GifPlayer::Paint(HDC dc, const RECT& client, int mode) {
     h = static_cast<int>(static_cast<std::int64_t>(h) * sh / Height());
   }
   BITMAPINFO info = platform::TopDownDib32(sw, sh);
-  const std::uint32_t* pixels = canvas_.Pixels().data();
+  const std::uint32_t* pixels = shown_.data();
   if (w == sw && h == sh) {
     SetDIBitsToDevice(dc, at.left, at.top, static_cast<DWORD>(w), static_cast<DWORD>(h), 0, 0, 0,
                       static_cast<UINT>(sh), pixels, &info, DIB_RGB_COLORS);

@@ -26,7 +26,7 @@ namespace platform::a11y {
 namespace {
 
 bool running = false;
-int screenScale = 1;
+DeviceScale screenScale;
 DWORD bridgeThread = 0;
 std::vector<std::pair<HWND, Event>>* pending = nullptr;
 AtkObject* root = nullptr;
@@ -481,8 +481,8 @@ bool KeyToScreenReader(const KeyStroke& key) {
   return kept;
 }
 
-void SetScreenScale(int scale) { screenScale = scale >= 1 ? scale : 1; }
-int ScreenScale() { return screenScale; }
+void SetScreenScale(double scale) { screenScale = DeviceScale(scale); }
+DeviceScale ScreenScale() { return screenScale; }
 
 AtkObject* RootObject() { return GetRoot(); }
 

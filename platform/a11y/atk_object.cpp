@@ -262,8 +262,7 @@ void GetExtents(AtkComponent* c, gint* x, gint* y, gint* width, gint* height, At
     GetWindowRect(GetAncestor(self->hwnd, GA_ROOT), &top);
     OffsetRect(&r, -top.left, -top.top);
   }
-  const int scale = ScreenScale();
-  r = RECT{r.left * scale, r.top * scale, r.right * scale, r.bottom * scale};
+  r = ScreenScale().ToDevice(r);
   if (x) *x = r.left;
   if (y) *y = r.top;
   if (width) *width = r.right - r.left;

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/accessible.h"
+#include "platform/device_scale.h"
 
 namespace platform::a11y {
 
@@ -61,7 +62,7 @@ AtkObject* ExistingObject(HWND hwnd, int item = 0);
 // Drops the objects of a destroyed window (they turn defunct).
 void ForgetObjects(HWND hwnd);
 // The backend's magnification (SetScreenScale).
-int ScreenScale();
+DeviceScale ScreenScale();
 // The application object at the root of the tree.
 AtkObject* RootObject();
 

@@ -2,9 +2,8 @@
 # Closing the product in a real window, the ways a user does, each often
 # enough to catch a race: a real Esc key press (held as a person holds it), a
 # close from the window manager, and the quit buttons of the first page. Every
-# run must end with status 0 and nothing on stderr. Runs under its own Xvfb
-# server with openbox (x_session.sh). Real time is used only to wait for the
-# server and the program.
+# run must end with status 0 and nothing on stderr. Runs in the real-window
+# session (x_session.sh).
 #
 #   real_close.sh VELDRIN [RUNS]
 veldrin=$1
@@ -17,46 +16,28 @@ failed=0
 # that the program ends by itself with status 0 and a silent stderr.
 run() {
   start_app
-  problem=""
   if [ -z "$window" ]; then
-    problem="no window appeared"
-  else
-    $2 "$window"
-    i=0
-    # Ten seconds: a sanitizer build on a loaded machine ends slowly.
-    while kill -0 "$app" 2>/dev/null && [ $i -lt 200 ]; do sleep 0.05; i=$((i + 1)); done
-    kill -0 "$app" 2>/dev/null && problem="the program did not end"
-  fi
-  if [ -n "$problem" ]; then
+    problem="$1: no window appeared"
     kill "$app" 2>/dev/null
+    wait "$app" 2>/dev/null
+    app=""
+  else
+    $2
+    check_ended "$1"
   fi
-  wait "$app"
-  status=$?
-  app=""
-  [ -n "$problem" ] || [ "$status" -eq 0 ] || problem="exit status $status"
-  [ -s "$work/stderr" ] && problem="$problem; stderr: $(head -c 300 "$work/stderr" | tr '\n' ' ')"
   if [ -n "$problem" ]; then
-    echo "$1: $problem"
+    echo "$problem"
     failed=$((failed + 1))
   else
     passed=$((passed + 1))
   fi
 }
 
-esc_key() {
-  xdotool keydown Escape
-  sleep 0.08
-  xdotool keyup Escape
-}
-wm_close() { wmctrl -i -c "$1"; }
-# The window is 700 x 450 at 162,159; "放弃选择" and "有选择了！" end the first page.
-click_at() {
-  xdotool mousemove "$1" "$2" mousedown 1
-  sleep 0.05
-  xdotool mouseup 1
-}
-give_up() { click_at 584 496; }
-decided() { click_at 688 496; }
+esc_key() { press Escape; }
+wm_close() { wmctrl -i -c "$window"; }
+# "放弃选择" and "有选择了！" end the first page (window coordinates).
+give_up() { click_at 422 337; }
+decided() { click_at 526 337; }
 
 k=0
 while [ $k -lt "$runs" ]; do

@@ -1,6 +1,6 @@
 #!/bin/sh
-# Moving the product's window by its title bar in a real window, under its own
-# Xvfb server with openbox (x_session.sh), each action often enough to catch a
+# Moving the product's window by its title bar in a real window, in the
+# real-window session (x_session.sh), each action often enough to catch a
 # race: a quick click on the title bar (press and release back to back) leaves
 # the window where it is and not stuck to the pointer; a drag moves it by the
 # pointer's way; and a button still answers its first click after a drag.
@@ -14,20 +14,22 @@ fail() {
   echo "$1"
   exit 1
 }
+at() { [ "$(position)" = "$1" ]; }
 start_app
 [ -n "$window" ] || fail "no window appeared"
-# The title bar: the window is 700 x 450 at 162,159.
 k=0
 while [ $k -lt "$runs" ]; do
   before=$(position)
   bx=${before%,*}; by=${before#*,}
+  # A point of the title bar.
   x=$((bx + 300)); y=$((by + 10))
   # A quick click, then the pointer goes elsewhere: nothing may follow it.
+  # (Nothing to wait for: the time is what a wrong move would need, and long
+  # enough that the next press is not a double click.)
   xdotool mousemove $x $y click 1
   xdotool mousemove $((x + 60)) $((y + 40))
-  # (Long enough that the next press is not a double click.)
   sleep 0.6
-  [ "$(position)" = "$before" ] || fail "run $k: a quick click moved the window from $before to $(position)"
+  at "$before" || fail "run $k: a quick click moved the window from $before to $(position)"
   # A drag by (-40, 30) in steps, the button held.
   xdotool mousemove $x $y mousedown 1
   sleep 0.05
@@ -38,13 +40,12 @@ while [ $k -lt "$runs" ]; do
   xdotool mousemove $((x - 40)) $((y + 30))
   sleep 0.1
   xdotool mouseup 1
-  sleep 0.3
   want="$((bx - 40)),$((by + 30))"
-  [ "$(position)" = "$want" ] || fail "run $k: a drag moved the window from $before to $(position), not $want"
+  poll at "$want" || fail "run $k: a drag moved the window from $before to $(position), not $want"
   # Moving on after the release leaves it there.
   xdotool mousemove $((x + 100)) $((y + 100))
   sleep 0.3
-  [ "$(position)" = "$want" ] || fail "run $k: the window followed the pointer after the release"
+  at "$want" || fail "run $k: the window followed the pointer after the release"
   # Back where it was, for the next run.
   xdotool mousemove $((x - 40)) $((y + 30)) mousedown 1
   sleep 0.05
@@ -53,21 +54,15 @@ while [ $k -lt "$runs" ]; do
   xdotool mousemove $x $y
   sleep 0.1
   xdotool mouseup 1
-  sleep 0.3
-  [ "$(position)" = "$before" ] || fail "run $k: the drag back left the window at $(position)"
+  poll at "$before" || fail "run $k: the drag back left the window at $(position)"
   sleep 0.3
   k=$((k + 1))
 done
 # After all the drags the first click on a button still counts: "放弃选择"
-# (at 422,337 in the window) ends the program.
+# ends the program.
 pos=$(position)
-xdotool mousemove $((${pos%,*} + 422)) $((${pos#*,} + 337)) click 1
-i=0
-while kill -0 "$app" 2>/dev/null && [ $i -lt 100 ]; do sleep 0.05; i=$((i + 1)); done
-kill -0 "$app" 2>/dev/null && fail "the quit button did not answer its first click"
-wait "$app"
-status=$?
-app=""
-[ "$status" -eq 0 ] || fail "exit status $status"
-[ -s "$work/stderr" ] && fail "stderr: $(head -c 300 "$work/stderr")"
+wx=${pos%,*}; wy=${pos#*,}
+click_at 422 337
+check_ended "the quit button after the drags"
+[ -z "$problem" ] || fail "$problem"
 echo "$runs passed, 0 failed"

@@ -92,6 +92,20 @@ TEST_F(Replay, RecordedTypingReachesTheBoxOnceAndEscGoesOnAsAKey) {
   EXPECT_EQ(texts, 2);
 }
 
+TEST_F(Replay, KeypadDigitsTypeOnceWhateverSdlThinksOfNumLock) {
+  MakeWindow();
+  std::ifstream in(std::string(SESSION_DIR) + "/keypad_with_numlock.session");
+  std::stringstream text;
+  text << in.rdbuf();
+  ASSERT_FALSE(text.str().empty());
+  auto actions = Play(text.str());
+  EXPECT_EQ(Text(edit), "123456");
+  for (const auto& a : actions)
+    if (a.kind == K::Key && a.vk >= VK_NUMPAD0 && a.vk <= VK_NUMPAD0 + 9) {
+      EXPECT_EQ(a.keyText, platform::KeyText::Separate);
+    }
+}
+
 TEST_F(Replay, CompositionKeepsItsKeysAndACommitInPiecesArrivesWhole) {
   MakeWindow();
   SetFocus(edit);

@@ -1,6 +1,6 @@
-// Real windows: the demo program on the SDL backend under an Xvfb server (with
-// openbox) started here, driven with xdotool. Real time is used only to wait
-// for the external server and the program.
+// Real windows: the demo program on the SDL backend in the real-window tests'
+// session (run by tests/app/run_in_x_session.sh: Xvfb and openbox), driven
+// with xdotool. Real time is used only to wait for the program's answers.
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
@@ -68,26 +68,26 @@ std::vector<std::string> Lines(const std::string& text) {
 class SdlWindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!Exists("/usr/bin/Xvfb") || !Exists("/usr/bin/xdotool")) GTEST_SKIP() << "Xvfb or xdotool is not installed";
-    int n = 90;
-    while (Exists("/tmp/.X11-unix/X" + std::to_string(n)) || Exists("/tmp/.X" + std::to_string(n) + "-lock")) ++n;
-    display_ = ":" + std::to_string(n);
-    xvfb_ = Spawn({"Xvfb", display_, "-screen", "0", "1024x768x24", "-nolisten", "tcp"}, display_);
-    for (int i = 0; i < 100 && !Exists("/tmp/.X11-unix/X" + std::to_string(n)); ++i)
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    if (Exists("/usr/bin/openbox")) wm_ = Spawn({"openbox"}, display_);
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    // The session (X server and window manager) is the real-window tests'
+    // shared one: run_in_x_session.sh starts it and names it here.
+    const char* display = std::getenv("DISPLAY");
+    if (!std::getenv("ONDRA_X_SESSION") || !display) GTEST_SKIP() << "runs inside tests/app/run_in_x_session.sh";
+    display_ = display;
     demo_ = Spawn({ONDRA_SDL_DEMO}, display_, &out_);
     ASSERT_GT(demo_, 0);
     ASSERT_TRUE(WaitFor("ready")) << buffer_;
-    window_ = Shell("DISPLAY=" + display_ + " xdotool search --sync --onlyvisible --pid " + std::to_string(demo_) +
-                  " | head -1");
-    while (!window_.empty() && window_.back() == '\n') window_.pop_back();
+    // Its one visible window (the search is asked again until it answers: a
+    // window that goes during xdotool's walk of the tree ends that walk).
+    for (int i = 0; i < 200 && window_.empty(); ++i) {
+      window_ = Shell("DISPLAY=" + display_ + " xdotool search --onlyvisible --pid " + std::to_string(demo_) +
+                      " 2>/dev/null | head -1");
+      while (!window_.empty() && window_.back() == '\n') window_.pop_back();
+      if (window_.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
     ASSERT_FALSE(window_.empty());
   }
   void TearDown() override {
-    // SIGTERM, so that the server removes its lock file before it goes.
-    for (pid_t p : {demo_, wm_, xvfb_})
+    for (pid_t p : {demo_})
       if (p > 0) {
         kill(p, SIGTERM);
         waitpid(p, nullptr, 0);
@@ -97,9 +97,10 @@ class SdlWindowTest : public ::testing::Test {
 
   std::string X(const std::string& args) { return Shell("DISPLAY=" + display_ + " xdotool " + args); }
 
-  // Waits (up to 10 s) for a line of the demo's output that starts with prefix.
+  // Waits (up to 30 s, the real-window tests' one limit) for a line of the
+  // demo's output that starts with prefix.
   bool WaitFor(const std::string& prefix) {
-    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     while (std::chrono::steady_clock::now() < until) {
       std::size_t nl;
       while ((nl = buffer_.find('\n')) != std::string::npos) {
@@ -121,7 +122,7 @@ class SdlWindowTest : public ::testing::Test {
 
   std::string display_, window_, buffer_;
   std::vector<std::string> lines_;
-  pid_t xvfb_ = -1, wm_ = -1, demo_ = -1;
+  pid_t demo_ = -1;
   int out_ = -1;
 };
 
@@ -151,11 +152,11 @@ TEST_F(SdlWindowTest, WindowSizeTitleClickAndChineseTyping) {
     EXPECT_NE(props.find("_NET_WM_STATE_MODAL"), std::string::npos) << props;
   }
   X("key Return");  // answers the box
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  ASSERT_TRUE(WaitFor("answered 1"));
 
   // The typing field (client 16,76): the focus turns text input on.
   X("mousemove --window " + window_ + " 60 107 click 1");
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  ASSERT_TRUE(WaitFor("focus"));
   X("type --delay 200 \xE4\xB8\xAD\xE6\x96\x87");  // 中文
   std::vector<std::string> expected{"char D6", "char D0", "char CE", "char C4"};
   for (const auto& e : expected) EXPECT_TRUE(WaitFor(e)) << e;

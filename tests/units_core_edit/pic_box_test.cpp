@@ -4,6 +4,8 @@
 // time.
 #include "units/core/pic_box.h"
 
+#include <future>
+
 #include "picture_bytes.h"
 #include "unit_fixture.h"
 #include "units/core/check_box.h"
@@ -245,6 +247,43 @@ TEST_F(PicBoxTest, AnimationStepsInVirtualTime) {
   DestroyWindow(h);
   hl->RunUntilIdle();
   EXPECT_FALSE(IsWindow(h));
+}
+
+// A paint never waits for a decode: while the worker holds the second frame
+// composed but not yet shown, a paint goes through at once and shows the
+// first; once the worker goes on, the second is shown. (A paint that waited
+// for the worker here would wait for good.)
+TEST_F(PicBoxTest, APaintShowsTheLastFrameWhileTheNextIsComposed) {
+  auto player = pictures::GifPlayer::Load(ThreeFrameGif().data(), ThreeFrameGif().size());
+  ASSERT_NE(player, nullptr);
+  std::promise<void> composed, release;
+  std::shared_future<void> released = release.get_future().share();
+  int frames = 0;
+  player->SetComposedHook([&] {
+    if (++frames != 2) return;
+    composed.set_value();
+    released.wait();
+  });
+  HDC screen = GetDC(top);
+  HDC dc = CreateCompatibleDC(screen);
+  HBITMAP bitmap = CreateCompatibleBitmap(screen, 2, 2);
+  HGDIOBJ old = SelectObject(dc, bitmap);
+  const RECT client{0, 0, 2, 2};
+  player->Start(top, WM_NULL);
+  ASSERT_TRUE(player->AwaitFramesComposed(1));
+  hl->AdvanceTime(50);  // the first frame's time is up
+  composed.get_future().wait();
+  ASSERT_TRUE(player->Paint(dc, client, 0));
+  EXPECT_EQ(GetPixel(dc, 1, 1), kRed);
+  release.set_value();
+  ASSERT_TRUE(player->AwaitFramesComposed(2));
+  ASSERT_TRUE(player->Paint(dc, client, 0));
+  EXPECT_EQ(GetPixel(dc, 1, 1), kBlue);
+  player->Stop();
+  SelectObject(dc, old);
+  DeleteObject(bitmap);
+  DeleteDC(dc);
+  ReleaseDC(top, screen);
 }
 
 }  // namespace

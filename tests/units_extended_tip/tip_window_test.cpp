@@ -130,9 +130,59 @@ TEST_F(TipTest, TextRequestReplacesOrSuppresses) {
   RestAt(160, 150);
   EXPECT_FALSE(tip->Visible());
   EXPECT_EQ(g_requests.count, 2);
-  hl->AdvanceTime(400);  // the rest restarts after each request
+  // A rest is asked about once: nothing more until the pointer moves.
+  hl->AdvanceTime(2000);
+  EXPECT_EQ(g_requests.count, 2);
+  EXPECT_FALSE(tip->Watching());
+  RestAt(161, 150);
   EXPECT_EQ(g_requests.count, 3);
   EXPECT_FALSE(tip->Visible());
+}
+
+// Timer messages that reach the thread's windows, seen by a get-message hook.
+int g_timerMessages = 0;
+HHOOK g_countHook = nullptr;
+LRESULT CALLBACK CountTimers(int code, WPARAM wParam, LPARAM lParam) {
+  if (code >= 0 && lParam && reinterpret_cast<const MSG*>(lParam)->message == WM_TIMER) ++g_timerMessages;
+  return CallNextHookEx(g_countHook, code, wParam, lParam);
+}
+
+// An idle program sleeps: the watch runs only while the pointer moves over a
+// window that has tips or a tip shows, and 20 idle seconds bring no timer
+// message, whether the pointer is outside, at rest over a tool after its tip
+// went, or over a window without tips.
+TEST_F(TipTest, NoTimerWhileNothingCanShow) {
+  g_countHook = SetWindowsHookExA(WH_GETMESSAGE, &CountTimers, nullptr, 0);
+  ASSERT_NE(g_countHook, nullptr);
+  auto idle = [&](const char* what) {
+    g_timerMessages = 0;
+    hl->AdvanceTime(20000);
+    EXPECT_EQ(g_timerMessages, 0) << what;
+    EXPECT_FALSE(tip->Watching()) << what;
+  };
+  idle("the pointer outside, no tools");
+  MoveTo(150, 150);
+  EXPECT_FALSE(tip->Watching());
+  idle("the pointer over a window without tips");
+
+  tip->AddTool(owner, "hello");
+  MoveTo(0, 0);
+  idle("the pointer outside");
+  MoveTo(150, 150);
+  EXPECT_TRUE(tip->Watching());
+  hl->AdvanceTime(600);
+  ASSERT_TRUE(tip->Visible());
+  hl->AdvanceTime(8000);  // hidden after its time
+  EXPECT_FALSE(tip->Visible());
+  idle("the pointer at rest after the tip");
+  RestAt(151, 150);  // a move brings it back as before
+  EXPECT_TRUE(tip->Visible());
+  hl->Click(151, 150);
+  hl->RunUntilIdle();
+  EXPECT_FALSE(tip->Visible());
+  hl->AdvanceTime(200);
+  idle("the pointer at rest after a click");
+  UnhookWindowsHookEx(g_countHook);
 }
 
 TEST_F(TipTest, ToolRectanglesAndDisabledChildren) {

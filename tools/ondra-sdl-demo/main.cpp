@@ -6,6 +6,8 @@
 //   click             the button was clicked
 //   char XX           a WM_CHAR byte (hex) reached the typing field
 //   box TITLE | TEXT  a message box opened (GBK bytes as they are)
+//   answered N        the button's message box was answered with N
+//   focus             the typing field has the focus
 //
 //   ondra-sdl-demo [--screenshot DIR]   with DIR: write window.png and
 //                                       message_box.png there and exit
@@ -84,7 +86,7 @@ LRESULT CALLBACK ButtonProc(HWND h, UINT m, WPARAM wp, LPARAM lp) {
       POINT p{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)};
       if (PtInRect(&r, p)) {
         Say("click");
-        MessageBoxA(gMain, kBoxText, kBoxTitle, MB_OKCANCEL | MB_ICONINFORMATION);
+        Say("answered " + std::to_string(MessageBoxA(gMain, kBoxText, kBoxTitle, MB_OKCANCEL | MB_ICONINFORMATION)));
       }
       return 0;
     }
@@ -101,6 +103,7 @@ LRESULT CALLBACK FieldProc(HWND h, UINT m, WPARAM wp, LPARAM lp) {
       CreateCaret(h, nullptr, 1, 14);
       SetCaretPos(3 + static_cast<int>(gTyped.size()) * 6, 3);
       ShowCaret(h);
+      Say("focus");
       return 0;
     case WM_KILLFOCUS: DestroyCaret(); return 0;
     case WM_CHAR: {

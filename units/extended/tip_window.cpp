@@ -115,7 +115,6 @@ void TipWindow::Create(HWND owner) {
   if (!CreateEx(WS_EX_TOOLWINDOW, kTipWindowClass, kTipWindowTitle, WS_POPUP, 0, 0, 0, 0, owner, nullptr)) return;
   GetCursorPos(&lastPos_);
   lastChange_ = 0;
-  SetTimer(hwnd_, kTipWatchTimer, kTipWatchPeriod, nullptr);
   if (!g_tipHook) g_tipHook = SetWindowsHookExA(WH_GETMESSAGE, &TipHook::Proc, nullptr, 0);
   if (!listed_) {
     TipList().push_back(this);
@@ -182,6 +181,8 @@ void TipWindow::Show(const std::string& text, const POINT* at) {
   InvalidateRect(hwnd_, nullptr, FALSE);
   const bool wasShown = IsWindowVisible(hwnd_) != FALSE;
   ShowWindow(hwnd_, SW_SHOWNA);
+  // A shown tip is watched until it hides (it hides after a while).
+  StartWatch();
   if (wasShown) platform::a11y::Notify(hwnd_, platform::a11y::Event::NameChanged);
   shownAt_ = GetTickCount();
 }
@@ -246,6 +247,22 @@ const TipTool* TipWindow::ToolAt(HWND window, POINT screen) const {
   return nullptr;
 }
 
+bool TipWindow::HasTools(HWND window) const {
+  return window && std::any_of(tools_.begin(), tools_.end(), [&](const TipTool& t) { return t.window == window; });
+}
+
+void TipWindow::StartWatch() {
+  if (watching_ || !hwnd_ || !IsWindow(hwnd_)) return;
+  watching_ = true;
+  SetTimer(hwnd_, kTipWatchTimer, kTipWatchPeriod, nullptr);
+}
+
+void TipWindow::StopWatch() {
+  if (!watching_) return;
+  watching_ = false;
+  KillTimer(hwnd_, kTipWatchTimer);
+}
+
 void TipWindow::Watch() {
   POINT pt{};
   GetCursorPos(&pt);
@@ -253,12 +270,20 @@ void TipWindow::Watch() {
   if (pt.x != lastPos_.x || pt.y != lastPos_.y) {
     lastPos_ = pt;
     lastChange_ = now;
+    restAnswered_ = false;
     return;
   }
   if (!Visible()) {
     HWND window = WindowUnderPointer(pt);
-    if (window && now - lastChange_ >= kTipRestTime && !suppressed_) {
+    // Nothing can show until the pointer moves again (the hook starts the
+    // watch then): the program sleeps meanwhile.
+    if (!HasTools(window) || suppressed_ || restAnswered_) {
+      StopWatch();
+      return;
+    }
+    if (now - lastChange_ >= kTipRestTime) {
       lastChange_ = now;
+      restAnswered_ = true;
       if (const TipTool* tool = ToolAt(window, pt)) {
         std::string text = tool->text;
         POINT client = pt;
@@ -268,11 +293,13 @@ void TipWindow::Watch() {
         // The tool's window may have destroyed this tip while answering.
         if (answer != -1 && hwnd_ && IsWindow(hwnd_)) Show(text);
       }
+      if (!Visible()) StopWatch();
     }
   }
   if (Visible() && now - shownAt_ > kTipShowLimit) {
     Hide();
     suppressed_ = true;
+    StopWatch();
   }
 }
 
@@ -293,12 +320,17 @@ void TipWindow::OnHookMessage(const MSG& msg) {
       lastChange_ = GetTickCount();
       Hide();
       break;
-    case WM_MOUSEMOVE:
-      if (msg.pt.x == lastPos_.x && msg.pt.y == lastPos_.y) break;
-      if (!(msg.wParam & (MK_LBUTTON | MK_RBUTTON | MK_MBUTTON))) suppressed_ = false;
-      lastChange_ = GetTickCount();
-      Hide();
+    case WM_MOUSEMOVE: {
+      const bool moved = msg.pt.x != lastPos_.x || msg.pt.y != lastPos_.y;
+      if (moved) {
+        if (!(msg.wParam & (MK_LBUTTON | MK_RBUTTON | MK_MBUTTON))) suppressed_ = false;
+        lastChange_ = GetTickCount();
+        restAnswered_ = false;
+        Hide();
+      }
+      if (!watching_ && !restAnswered_ && HasTools(WindowUnderPointer(msg.pt))) StartWatch();
       break;
+    }
     default:
       break;
   }
@@ -330,7 +362,7 @@ LRESULT TipWindow::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
       return 1;
     }
     case WM_DESTROY:
-      KillTimer(hwnd_, kTipWatchTimer);
+      StopWatch();
       if (listed_) {
         auto& list = TipList();
         list.erase(std::remove(list.begin(), list.end(), this), list.end());

@@ -48,6 +48,12 @@ class GifCanvas {
   bool KeepsWholeScreen() const { return storedWidth_ == width_ && storedHeight_ == height_; }
   // Any pixel of the logical screen, 0x00RRGGBB.
   std::uint32_t Pixel(int x, int y) const;
+  // For showing the canvas while the next frame is composed: SwapPixels hands
+  // the stored pixels over to `other` in constant time and takes what it held,
+  // and CopyPixels then gives the canvas a copy of the pixels it handed over
+  // (StoredWidth x StoredHeight of them), so that it goes on from there.
+  void SwapPixels(std::vector<std::uint32_t>& other);
+  void CopyPixels(const std::vector<std::uint32_t>& pixels);
   std::uint32_t Background() const { return background_; }
 
  private:

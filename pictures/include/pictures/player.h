@@ -8,9 +8,10 @@
 // until the frame's time is up on the platform clock (virtual under the
 // headless backend, where frames therefore advance only as the driver moves
 // time): one wait for an absolute deadline, which a stop request ends at
-// once. The window's paint
-// copies the canvas; the two sides share one mutex, so they never touch the
-// canvas at the same time.
+// once. The worker composes off any lock and then, under the lock, swaps the
+// finished frame in as the one shown; the window's paint copies the frame
+// shown under the same lock, so a paint never waits for a decode, only for
+// the swap.
 //
 // The worker never calls into the window itself: it only posts the window a
 // message, which the window turns into a repaint on its own thread.
@@ -19,6 +20,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -74,8 +76,11 @@ class GifPlayer {
   std::optional<DWORD> ComposeNextFrame();
   // Resets the walker and fills the canvas with the background.
   void ResetCanvas();
-  // A canvas pixel, 0x00BBGGRR (for tests).
+  // A pixel of the frame shown, 0x00BBGGRR (for tests).
   COLORREF CanvasPixel(int x, int y);
+  // Called on the composing thread after a frame is composed and before it
+  // is shown (for tests; set it before starting).
+  void SetComposedHook(std::function<void()> hook) { composedHook_ = std::move(hook); }
   // Frames the worker has composed since it was first started.
   int FramesComposed() const { return framesComposed_; }
   // Blocks until the worker has composed at least n frames: a hand-over
@@ -92,9 +97,14 @@ class GifPlayer {
   GifStream stream_;
   COLORREF background_ = 0xFFFFFF;
 
-  std::mutex busy_;  // the canvas: the worker's composing and the window's paint
+  // The stream and the canvas are the composing side's alone: the worker's
+  // while it runs (ResetCanvas and ComposeNextFrame are called otherwise only
+  // while it does not). Its size and background do not change while it runs.
   GifCanvas canvas_;
+  std::mutex shownLock_;       // shown_: the worker's swap and the window's paint
+  std::vector<std::uint32_t> shown_;  // the frame shown, as GifCanvas::Pixels (empty: none)
   std::atomic<bool> framesShown_{false};
+  std::function<void()> composedHook_;
 
   std::thread worker_;
   // The stop request: the flag, and the event that ends the worker's wait.

@@ -85,8 +85,11 @@ UINT VirtualKeyOf(const SDL_Keysym& key) {
 bool ProducesText(const SDL_Keysym& key) {
   if (key.mod & (KMOD_CTRL | KMOD_ALT | KMOD_GUI)) return false;
   SDL_Keycode s = key.sym;
-  if (s >= SDLK_KP_1 && s <= SDLK_KP_9) return (key.mod & KMOD_NUM) != 0;
-  if (s == SDLK_KP_0 || s == SDLK_KP_PERIOD) return (key.mod & KMOD_NUM) != 0;
+  // A keypad digit types whatever the X server's NumLock says, and its text
+  // event says that. SDL's own NumLock modifier only counts NumLock presses
+  // and drifts from the server's state (xdotool wraps every keypad key in a
+  // NumLock press and release of its own), so it must not decide.
+  if ((s >= SDLK_KP_1 && s <= SDLK_KP_9) || s == SDLK_KP_0 || s == SDLK_KP_PERIOD) return true;
   if (s == SDLK_KP_MULTIPLY || s == SDLK_KP_PLUS || s == SDLK_KP_MINUS || s == SDLK_KP_DIVIDE) return true;
   return s >= 0x20 && s < 0x7F;
 }

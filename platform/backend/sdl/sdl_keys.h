@@ -14,7 +14,8 @@ UINT VirtualKeyOf(const SDL_Keysym& key);
 
 // True when the key produces a character of its own (a letter, digit, space
 // or punctuation without Ctrl or Alt): with text input on, that character
-// arrives through SDL's text events instead of from the key.
+// arrives through SDL's text events instead of from the key. Keypad digits
+// count always: with NumLock off no text event comes, and none is typed.
 bool ProducesText(const SDL_Keysym& key);
 
 }  // namespace platform::sdl

@@ -3,7 +3,11 @@
 #include <X11/Xatom.h>
 #include <dlfcn.h>
 
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 namespace platform::sdl {
@@ -18,6 +22,8 @@ struct XLib {
   using ConnectionNumber = int (*)(Display*);
   using ErrorHandler = int (*)(Display*, XErrorEvent*);
   using SetErrorHandler = ErrorHandler (*)(ErrorHandler);
+  using IOErrorHandler = int (*)(Display*);
+  using SetIOErrorHandler = IOErrorHandler (*)(IOErrorHandler);
   using InternAtom = Atom (*)(Display*, const char*, Bool);
   using SendEvent = Status (*)(Display*, Window, Bool, long, XEvent*);
   using Flush = int (*)(Display*);
@@ -35,6 +41,7 @@ struct XLib {
   RootOf root = nullptr;
   ConnectionNumber connectionNumber = nullptr;
   SetErrorHandler setErrorHandler = nullptr;
+  SetIOErrorHandler setIOErrorHandler = nullptr;
   InternAtom internAtom = nullptr;
   SendEvent sendEvent = nullptr;
   Flush flush = nullptr;
@@ -52,6 +59,7 @@ struct XLib {
       Get(x11, "XDefaultRootWindow", &root);
       Get(x11, "XConnectionNumber", &connectionNumber);
       Get(x11, "XSetErrorHandler", &setErrorHandler);
+      Get(x11, "XSetIOErrorHandler", &setIOErrorHandler);
       Get(x11, "XInternAtom", &internAtom);
       Get(x11, "XSendEvent", &sendEvent);
       Get(x11, "XFlush", &flush);
@@ -85,6 +93,10 @@ int LogXError(Display*, XErrorEvent* e) {
   return 0;
 }
 
+// Xlib calls this when the connection breaks, and ends the process itself if
+// it returns.
+int LostDisplay(Display*) { ExitForLostDisplay(); }
+
 }  // namespace
 
 XTarget XTargetOf(SDL_Window* sdl) {
@@ -109,8 +121,17 @@ int XConnectionFd(Display* display) {
   return X().connectionNumber(display);
 }
 
-void InstallXErrorHandler() {
+void InstallXErrorHandlers() {
   if (X().setErrorHandler) X().setErrorHandler(&LogXError);
+  if (X().setIOErrorHandler) X().setIOErrorHandler(&LostDisplay);
+}
+
+void ExitForLostDisplay() {
+  const char* display = std::getenv("DISPLAY");
+  std::fprintf(stderr, "%s: lost the connection to the X server %s\n", program_invocation_short_name,
+               display ? display : "");
+  std::fflush(stderr);
+  _exit(1);
 }
 
 void XSetShape(const XTarget& t, const std::vector<RECT>& rects, int scale) {

@@ -29,8 +29,15 @@ std::string XKeysymName(unsigned keysym);
 int XConnectionFd(Display* display);
 
 // Turns an asynchronous X error (a request about a window that is already
-// gone, say) into one line on stderr instead of the end of the process.
-void InstallXErrorHandler();
+// gone, say) into one line on stderr instead of the end of the process, and
+// makes a lost connection to the X server end the process at once (see
+// ExitForLostDisplay).
+void InstallXErrorHandlers();
+
+// The X server is gone: one line on stderr and status 1, straight away. No
+// exit handler or destructor runs: tearing SDL's windows down would talk to
+// the dead connection, and Xlib waits on it for good.
+[[noreturn]] void ExitForLostDisplay();
 
 // The window's shape: rectangles in window pixels, empty for a plain rectangle.
 void XSetShape(const XTarget& t, const std::vector<RECT>& rects, int scale);

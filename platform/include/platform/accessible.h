@@ -200,8 +200,8 @@ bool KeyToScreenReader(const KeyStroke& key);
 // a session bus that can start it); otherwise does nothing, at no cost.
 // NO_AT_BRIDGE=1 keeps it off. Call on the window thread.
 void StartBridge();
-// The factor by which the backend magnifies every window on the screen: the
-// bridge gives readers (and magnifiers) real screen pixels.
-void SetScreenScale(int scale);
+// The device scale of the backend's windows: the bridge gives readers (and
+// magnifiers) device pixels, through the one logical-to-device mapping.
+void SetScreenScale(double scale);
 
 }  // namespace platform::a11y

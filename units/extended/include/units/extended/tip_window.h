@@ -4,12 +4,20 @@
 // 8 seconds or on any click or key, and draws its text in the tip markup
 // (tip_window_markup.h).
 //
-// Pointer watch, every 200 ms:
+// The watch runs only while something can happen: from a pointer move over a
+// window that has tools (seen by the hook below) or a tip shown, until the tip
+// is hidden and the pointer has left the tools' windows, rests with its rest
+// answered, or is suppressed. An idle program is never woken by it.
+//
+// Pointer watch, every 200 ms while it runs:
 //
 //   pointer moved since the last tick    remember position and time
-//   hidden, rested >= 300 ms on a tool,  ask the tool's window for the text
-//   not suppressed                       (kTipTextMessage); show it unless -1
-//   shown for more than 7999 ms          hide, suppress
+//   hidden; not over a tool's window,    stop watching
+//     suppressed, or rest answered
+//   hidden, rested >= 300 ms on a tool   ask the tool's window for the text
+//                                        (kTipTextMessage); show it unless -1;
+//                                        the rest is answered; stop unless shown
+//   shown for more than 7999 ms          hide, suppress, stop watching
 //
 // Every tip window is in one process-wide list walked by a get-message hook
 // installed the first time a tip window is made:
@@ -17,6 +25,8 @@
 //   button down (client or frame), key, wheel    suppress, hide
 //   pointer moved, no button down                unsuppress, hide
 //   pointer moved with a button down             hide
+//   pointer over a tool's window, watch stopped, start watching
+//     rest not answered (a move answers none)
 //
 // The tab control asks for page tooltips through kTipTextMessage
 // (page_control.h): wParam points at a std::string with the tool's text,
@@ -80,6 +90,8 @@ class TipWindow : public platform::Wnd, public PageTips {
 
   bool Visible() const;
   bool Suppressed() const { return suppressed_; }
+  // The pointer watch's timer runs.
+  bool Watching() const { return watching_; }
   const std::string& Text() const { return text_; }
   // The layout of the tip being shown.
   const TipLayout& Layout() const { return layout_; }
@@ -89,6 +101,9 @@ class TipWindow : public platform::Wnd, public PageTips {
  private:
   friend struct TipHook;
   void Watch();
+  void StartWatch();
+  void StopWatch();
+  bool HasTools(HWND window) const;
   void OnHookMessage(const MSG& msg);
   void Paint();
   HWND WindowUnderPointer(POINT screen) const;
@@ -105,6 +120,8 @@ class TipWindow : public platform::Wnd, public PageTips {
   DWORD lastChange_ = 0;
   DWORD shownAt_ = 0;
   bool suppressed_ = false;
+  bool restAnswered_ = false;  // the tool under the resting pointer was asked
+  bool watching_ = false;
   bool listed_ = false;
 };
 
