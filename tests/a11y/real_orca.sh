@@ -29,14 +29,21 @@ fi
 # ---- inside the private D-Bus session
 work=$3
 orca=""; speechd=""; app=""
+alive() { for p in "$@"; do kill -0 "$p" 2>/dev/null && return 0; done; return 1; }
 stop() {
   [ -n "$ORCA_KEEP_LOG" ] && cp "$log" "$ORCA_KEEP_LOG" 2>/dev/null
-  for p in $app $orca $speechd; do kill "$p" 2>/dev/null; done
+  # Orca itself is the child of script(1): it is ended first and waited for,
+  # so that the next test finds no Orca running.
+  reader=""
+  [ -n "$orca" ] && reader=$(pgrep -P "$orca" 2>/dev/null)
+  for p in $app $reader $orca $speechd; do kill "$p" 2>/dev/null; done
   # Orca may not heed SIGTERM while it waits on the bus.
   i=0
-  while [ $i -lt 40 ] && kill -0 $orca 2>/dev/null; do sleep 0.05; i=$((i + 1)); done
-  [ -n "$orca" ] && kill -9 $orca 2>/dev/null
+  while [ $i -lt 40 ] && alive $reader $orca; do sleep 0.05; i=$((i + 1)); done
+  for p in $reader $orca; do kill -9 $p 2>/dev/null; done
   for p in $app $orca $speechd; do wait "$p" 2>/dev/null; done
+  i=0
+  while [ $i -lt 40 ] && alive $reader; do sleep 0.05; i=$((i + 1)); done
 }
 trap stop EXIT
 trap 'exit 1' INT TERM HUP
