@@ -29,14 +29,21 @@ fi
 # ---- inside the private D-Bus session
 work=$3
 orca=""; speechd=""; app=""
+alive() { for p in "$@"; do kill -0 "$p" 2>/dev/null && return 0; done; return 1; }
 stop() {
   [ -n "$ORCA_KEEP_LOG" ] && cp "$log" "$ORCA_KEEP_LOG" 2>/dev/null
-  for p in $app $orca $speechd; do kill "$p" 2>/dev/null; done
+  # Orca itself is the child of script(1): it is ended first and waited for,
+  # so that the next test finds no Orca running.
+  reader=""
+  [ -n "$orca" ] && reader=$(pgrep -P "$orca" 2>/dev/null)
+  for p in $app $reader $orca $speechd; do kill "$p" 2>/dev/null; done
   # Orca may not heed SIGTERM while it waits on the bus.
   i=0
-  while [ $i -lt 40 ] && kill -0 $orca 2>/dev/null; do sleep 0.05; i=$((i + 1)); done
-  [ -n "$orca" ] && kill -9 $orca 2>/dev/null
+  while [ $i -lt 40 ] && alive $reader $orca; do sleep 0.05; i=$((i + 1)); done
+  for p in $reader $orca; do kill -9 $p 2>/dev/null; done
   for p in $app $orca $speechd; do wait "$p" 2>/dev/null; done
+  i=0
+  while [ $i -lt 40 ] && alive $reader; do sleep 0.05; i=$((i + 1)); done
 }
 trap stop EXIT
 trap 'exit 1' INT TERM HUP
@@ -112,22 +119,29 @@ typed() {
     word=$rest
   done
 }
+# What Orca said after echoing the last Tab pressed (lines said before the
+# echo belong to the focus before it).
+after_tab() { spoken | tail -n +$((from + 1)) | sed '0,/^tab *$/d'; }
+said_after_tab() { after_tab | grep -q -- "$1"; }
 # next PATTERN WHAT: one Tab; Orca names the control that gets the focus.
 next() {
   mark
   press Tab
-  hear "$1" "$2"
+  if ! poll 100 said_after_tab "$1"; then
+    echo "FAIL: $2: no line like '$1' after the Tab; Orca said:"
+    spoken | tail -n +$((from + 1)) | sed 's/^/  | /'
+    fail=1
+  fi
 }
 # tab_to PATTERN: Tab until Orca names a control like PATTERN (at most 12).
-focus_said() { spoken | tail -n +$((from + 1)) | grep -v -q '^tab *$'; }
+# Orca's line for a control ends with its role.
 tab_to() {
   n=0
   while [ $n -lt 12 ]; do
     mark
     press Tab
-    poll 50 focus_said
-    sleep 0.2
-    said_since "$1" && return 0
+    poll 50 said_after_tab '\(entry\|button\|check box\)\.\? *$'
+    said_after_tab "$1" && return 0
     n=$((n + 1))
   done
   echo "FAIL: no Tab reached '$1'"

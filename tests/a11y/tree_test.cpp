@@ -353,6 +353,9 @@ TEST_F(TreeTest, WindowsRaiseEventsAsTheyChange) {
   EXPECT_GE(Count(edit, Event::CaretMoved), 2);
   EXPECT_EQ(Count(label, Event::Hidden), 1);
   EXPECT_EQ(Count(box, Event::Destroyed), 1);
+  // The focus leaving for nowhere is news about the window that had it.
+  SetFocus(nullptr);
+  EXPECT_EQ(Count(edit, Event::Focus), 2);
   // Without a listener nothing is kept.
   RemoveListener(listener_);
   listener_ = 0;

@@ -129,7 +129,13 @@ class SdlBackend : public Backend {
       }
     for (auto& [hwnd, at] : placed) NotifyWindowMoved(hwnd, at);
     SDL_Event ev;
-    while (SDL_PollEvent(&ev)) Handle(ev);
+    while (SDL_PollEvent(&ev)) {
+      Handle(ev);
+      // One key at a time: the window handles it before the next key changes
+      // the keyboard's state, so a quick Shift+Tab stays one even while a
+      // screen reader holds each key for a moment.
+      if (ev.type == SDL_KEYDOWN || ev.type == SDL_KEYUP) break;
+    }
     FlushText();
   }
 
