@@ -10,7 +10,7 @@
 
 #include "image.h"
 #include "platform/framework.h"
-#include "platform/sdl.h"
+#include "platform/wayland.h"
 
 namespace {
 
@@ -27,7 +27,10 @@ void PrintHelp() {
       "  --help      print this help and exit\n"
       "  --version   print the version and exit\n"
       "\n"
-      "Environment: ONDRA_SCALE (else GDK_SCALE) magnifies the window by a whole factor.\n"
+      "Scale: the window is drawn at the screen's own resolution. The scale comes from\n"
+      "ONDRA_SCALE (a number from 1 to 4, such as 1.5), else GDK_SCALE, else the X\n"
+      "resource Xft.dpi divided by 96 (or the XSETTINGS window scaling factor when that\n"
+      "is larger), else 1; it is snapped to eighths.\n"
       "Exit status: 0 after a normal close, 1 when no display can be opened,\n"
       "2 for a bad command line, 255 after a runtime error.\n");
 }
@@ -58,7 +61,7 @@ int main(int argc, char** argv) {
   setenv("SDL_VIDEO_X11_WMCLASS", VELDRIN_WM_CLASS, 0);
   setenv("SDL_VIDEO_WAYLAND_WMCLASS", VELDRIN_APP_ID, 0);
   std::string error;
-  if (!platform::UseSdlBackend(&error)) {
+  if (!platform::UseDisplayBackend(VELDRIN_APP_ID, &error)) {
     std::fprintf(stderr, "veldrin: %s\n", error.c_str());
     return 1;
   }

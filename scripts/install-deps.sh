@@ -6,8 +6,10 @@
 #
 #   run      building and running the program (with the screen readers' bridge)
 #   test     the test suite: GoogleTest, an X server for the real-window tests,
+#            headless Wayland compositors (sway, weston) with their tools,
 #            and the desktop's validators for the installation test, and the
-#            accessibility bus with a client for the screen-reader test
+#            accessibility bus with a client and Orca (with speech-dispatcher)
+#            for the screen-reader tests
 #   bench    the benchmarks and the libraries they measure against
 #   fuzz     clang and its libFuzzer runtime
 #   package  building and checking the Debian package (make deb)
@@ -15,9 +17,11 @@ set -euo pipefail
 
 declare -A groups=(
   [run]="build-essential cmake pkg-config libsdl2-dev libfreetype-dev libfontconfig-dev libpng-dev
-         libjpeg-dev zlib1g-dev xfonts-wqy fonts-arphic-uming fonts-wqy-zenhei libatk1.0-dev libatk-bridge2.0-dev"
-  [test]="libgtest-dev libgmock-dev xvfb openbox xdotool wmctrl x11-utils desktop-file-utils appstream
-          at-spi2-core python3-pyatspi dbus"
+         libjpeg-dev zlib1g-dev xfonts-wqy fonts-arphic-uming fonts-wqy-zenhei libatk1.0-dev libatk-bridge2.0-dev
+         libwayland-dev libwayland-bin wayland-protocols libxkbcommon-dev"
+  [test]="libgtest-dev libgmock-dev xvfb openbox xdotool wmctrl x11-utils xclip desktop-file-utils appstream
+          at-spi2-core python3-pyatspi dbus sway grim wtype wl-clipboard weston python3
+          orca speech-dispatcher procps"
   [bench]="libbenchmark-dev libgif-dev libstb-dev xvfb"
   [fuzz]="clang libclang-rt-14-dev"
   [package]="dpkg-dev debhelper fakeroot lintian desktop-file-utils appstream"

@@ -3,12 +3,16 @@
 // push buttons with Chinese captions, on the headless backend. One iteration
 // is RedrawWindow(invalidate, erase, frame, all children) and the pump that
 // paints everything; "warm" keeps the glyph cache, "cold" empties it first.
+// Each runs at the device scales 1, 1.5 and 2 (the argument: eighths); the
+// glyph cache's size after the warm repaints at each scale is reported too.
 //
-//   bench_repaint [--png=PATH] [benchmark flags]
+//   bench_repaint [--png=PATH] [--scale=S] [benchmark flags]
 //
-// --png writes the window after one repaint, to check what is measured.
+// --png writes the window after one repaint (at --scale, default 1), to
+// check what is measured.
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <mutex>
 #include <string>
@@ -16,6 +20,7 @@
 
 #include "font_cache.h"
 #include "platform/controls.h"
+#include "platform/device_scale.h"
 #include "platform/gbk.h"
 #include "platform/gdi.h"
 #include "platform/gdi_text.h"
@@ -66,8 +71,15 @@ std::string ChineseText(int n, int start) {
   return platform::EncodeGbk(s);
 }
 
-void BuildWindow() {
-  gScreen = &platform::UseHeadlessBackend();
+int gEighths = 0;
+
+void BuildWindow(int eighths) {
+  if (gEighths == eighths) return;
+  if (gTop) DestroyWindow(gTop);
+  gEighths = eighths;
+  platform::HeadlessOptions options;
+  options.scale = eighths / 8.0;
+  gScreen = &platform::UseHeadlessBackend(options);
   platform::RegisterStandardControls();
 
   WNDCLASSA top{};
@@ -116,12 +128,18 @@ void Repaint() {
 }
 
 void BM_FullRepaintWarm(benchmark::State& state) {
+  BuildWindow(static_cast<int>(state.range(0)));
   Repaint();
   for (auto _ : state) Repaint();
+  std::lock_guard<std::mutex> guard(platform::text_internal::TextLock());
+  state.counters["glyph_cache_KB"] = static_cast<double>(platform::text_internal::GlyphCacheBytes()) / 1024;
 }
-BENCHMARK(BM_FullRepaintWarm)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_FullRepaintWarm)
+    ->Arg(8)->Arg(12)->Arg(16)
+    ->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 void BM_FullRepaintCold(benchmark::State& state) {
+  BuildWindow(static_cast<int>(state.range(0)));
   for (auto _ : state) {
     state.PauseTiming();
     {
@@ -132,21 +150,26 @@ void BM_FullRepaintCold(benchmark::State& state) {
     Repaint();
   }
 }
-BENCHMARK(BM_FullRepaintCold)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_FullRepaintCold)
+    ->Arg(8)->Arg(12)->Arg(16)
+    ->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 }  // namespace
 
 int main(int argc, char** argv) {
   std::string png;
+  double scale = 1;
   std::vector<char*> args;
   for (int i = 0; i < argc; ++i) {
     if (std::strncmp(argv[i], "--png=", 6) == 0)
       png = argv[i] + 6;
+    else if (std::strncmp(argv[i], "--scale=", 8) == 0)
+      scale = std::atof(argv[i] + 8);
     else
       args.push_back(argv[i]);
   }
   int n = static_cast<int>(args.size());
-  BuildWindow();
+  BuildWindow(platform::DeviceScale(scale).Eighths());
   if (!png.empty()) {
     Repaint();
     if (!gScreen->WritePng(gTop, png.c_str())) return 1;

@@ -26,10 +26,15 @@ namespace platform::a11y {
 namespace {
 
 bool running = false;
-int screenScale = 1;
+DeviceScale screenScale;
 DWORD bridgeThread = 0;
 std::vector<std::pair<HWND, Event>>* pending = nullptr;
 AtkObject* root = nullptr;
+HWND toldFocus = nullptr;  // the control readers were last told has the focus
+// The bridge hooks its listeners only once a screen reader listens (after
+// it has registered the application); what was raised before reached
+// nobody, so readers then hear where the user is.
+bool readersArrived = false;
 
 // ---------------------------------------------------------------- the root
 
@@ -89,6 +94,7 @@ guint AddGlobalEventListener(GSignalEmissionHook listener, const gchar* eventTyp
       guint signal = g_signal_lookup(parts[2], type);
       if (signal) {
         id = static_cast<guint>(g_signal_add_emission_hook(signal, 0, listener, g_strdup(eventType), g_free));
+        if (Hooks().empty()) readersArrived = true;
         Hooks()[id] = signal;
       }
     }
@@ -103,6 +109,25 @@ void RemoveGlobalEventListener(guint id) {
   g_signal_remove_emission_hook(it->second, it->first);
   Hooks().erase(it);
 }
+
+// The bridge's key snooper: every key goes to it before the window sees it.
+struct KeySnooper {
+  AtkKeySnoopFunc func;
+  gpointer data;
+};
+std::map<guint, KeySnooper>& KeySnoopers() {
+  static auto* snoopers = new std::map<guint, KeySnooper>;
+  return *snoopers;
+}
+
+guint AddKeyEventListener(AtkKeySnoopFunc listener, gpointer data) {
+  static guint next = 0;
+  if (!listener) return 0;
+  KeySnoopers()[++next] = KeySnooper{listener, data};
+  return next;
+}
+
+void RemoveKeyEventListener(guint id) { KeySnoopers().erase(id); }
 
 AtkObject* GetRoot() {
   if (!root) {
@@ -120,6 +145,8 @@ void InstallToolkit() {
   auto* util = static_cast<AtkUtilClass*>(g_type_class_ref(ATK_TYPE_UTIL));
   util->add_global_event_listener = AddGlobalEventListener;
   util->remove_global_event_listener = RemoveGlobalEventListener;
+  util->add_key_event_listener = AddKeyEventListener;
+  util->remove_key_event_listener = RemoveKeyEventListener;
   util->get_root = GetRoot;
   util->get_toolkit_name = ToolkitName;
   util->get_toolkit_version = ToolkitVersion;
@@ -231,6 +258,13 @@ void CaretChanges(AtkObject* obj) {
   self->seen->selEnd = end;
 }
 
+void DescendantStates(HWND hwnd) {
+  for (HWND c = GetWindow(hwnd, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
+    if (AtkObject* obj = ExistingObject(c)) StateChanges(obj);
+    DescendantStates(c);
+  }
+}
+
 void ChildrenChanged(HWND hwnd, bool added) {
   AtkObject* parent = nullptr;
   int index = -1;
@@ -267,18 +301,39 @@ void Raise(HWND hwnd, Event e) {
     case Event::Hidden:
       if (top) ChildrenChanged(hwnd, e == Event::Shown);
       StateChanges(obj);
+      // What is inside shows or hides with it.
+      DescendantStates(hwnd);
       break;
-    case Event::Focus:
+    case Event::Focus: {
+      // In the order readers expect: the window that became active, the
+      // control that lost the focus, then the one that gained it.
       WindowStates();
-      StateChanges(obj);
+      const HWND now = GetFocus();
+      if (toldFocus && toldFocus != now) {
+        if (AtkObject* old = ExistingObject(toldFocus)) StateChanges(old);
+        toldFocus = nullptr;
+      }
       // The focus may have moved on since; only where it is now is news.
-      if (GetFocus() != hwnd) break;
-      // A new object starts out knowing its focus; readers still hear of it.
-      if (fresh) atk_object_notify_state_change(obj, ATK_STATE_FOCUSED, TRUE);
+      if (now != hwnd) {
+        StateChanges(obj);
+        break;
+      }
+      // An object that already counted itself focused (a new one, or one
+      // that lost the focus unseen) still tells readers it has it, unless
+      // they have just heard it.
+      const bool knew = (reinterpret_cast<OndraAccessible*>(obj)->seen->states & kFocused) != 0;
+      if (knew && !fresh && toldFocus == hwnd) {
+        StateChanges(obj);
+        break;
+      }
+      StateChanges(obj);
+      if (fresh || knew) atk_object_notify_state_change(obj, ATK_STATE_FOCUSED, TRUE);
+      toldFocus = hwnd;
       G_GNUC_BEGIN_IGNORE_DEPRECATIONS
       atk_focus_tracker_notify(obj);
       G_GNUC_END_IGNORE_DEPRECATIONS
       break;
+    }
     case Event::NameChanged: {
       g_object_notify(G_OBJECT(obj), "accessible-name");
       if (ATK_IS_TEXT(obj)) TextChanges(obj);
@@ -319,10 +374,42 @@ void Raise(HWND hwnd, Event e) {
   }
 }
 
+// A panel that showed some of its windows and hid others has a new page:
+// readers learn of it before anything on it.
+void TurnPages(const std::vector<std::pair<HWND, Event>>& events) {
+  std::map<HWND, int> panels;  // bit 1: a window shown, bit 2: one hidden
+  for (const auto& [hwnd, e] : events) {
+    if ((e != Event::Shown && e != Event::Hidden) || !IsWindow(hwnd)) continue;
+    if (!(GetWindowLongA(hwnd, GWL_STYLE) & WS_CHILD)) continue;
+    panels[GetParent(hwnd)] |= e == Event::Shown ? 1 : 2;
+  }
+  for (const auto& [panel, seen] : panels)
+    if (seen == 3 && ExistingObject(panel)) TurnPage(panel);
+}
+
+// The active window and its focused control, told as news.
+void AnnounceWhereTheUserIs() {
+  const HWND active = GetActiveWindow();
+  if (AtkObject* top = active ? ObjectFor(active) : nullptr) {
+    auto* self = reinterpret_cast<OndraAccessible*>(top);
+    self->seen->states = CurrentStates(self) & ~kActive;
+    StateChanges(top);
+  }
+  toldFocus = nullptr;
+  if (HWND focus = GetFocus()) Raise(focus, Event::Focus);
+}
+
 void Flush() {
+  if (readersArrived) {
+    readersArrived = false;
+    pending->clear();
+    AnnounceWhereTheUserIs();
+    return;
+  }
   if (!pending || pending->empty()) return;
   std::vector<std::pair<HWND, Event>> events;
   events.swap(*pending);
+  TurnPages(events);
   // Several changes of one kind to one window read as one.
   std::vector<std::pair<HWND, Event>> once;
   for (auto& ev : events) {
@@ -340,9 +427,18 @@ void Gather(HWND hwnd, Event e) {
   // hand out its handle again before the next wait.
   if (e == Event::Destroyed) {
     std::erase_if(*pending, [hwnd](const auto& p) { return p.first == hwnd; });
+    if (toldFocus == hwnd) toldFocus = nullptr;
+    // A top-level window readers know leaves the application (it is out of
+    // the window tree already, so this is told at once).
+    if (AtkObject* obj = ExistingObject(hwnd); obj && ATK_IS_WINDOW(obj) && root) {
+      g_signal_emit_by_name(root, "children-changed::remove", -1, obj);
+      g_signal_emit_by_name(obj, "destroy");
+    }
     ForgetObjects(hwnd);
     return;
   }
+  // Nobody listens yet.
+  if (Hooks().empty()) return;
   pending->emplace_back(hwnd, e);
 }
 
@@ -363,8 +459,30 @@ void StartBridge() {
   AddListener(&Gather);
 }
 
-void SetScreenScale(int scale) { screenScale = scale >= 1 ? scale : 1; }
-int ScreenScale() { return screenScale; }
+bool KeyToScreenReader(const KeyStroke& key) {
+  if (!running || GetCurrentThreadId() != bridgeThread || KeySnoopers().empty()) return false;
+  // What changed before the key (the focus it lands on) is told first.
+  Flush();
+  AtkKeyEventStruct event{};
+  event.type = key.down ? ATK_KEY_EVENT_PRESS : ATK_KEY_EVENT_RELEASE;
+  event.state = key.modifiers;
+  event.keyval = key.keysym;
+  std::string text = key.text;
+  event.string = text.data();
+  event.length = static_cast<gint>(text.size());
+  event.keycode = static_cast<guint16>(key.keycode);
+  event.timestamp = key.time;
+  // A snooper waits for the screen reader's answer (serving the bus while it
+  // waits); a listener may go away meanwhile, so each round works on a copy.
+  const std::map<guint, KeySnooper> snoopers = KeySnoopers();
+  bool kept = false;
+  for (const auto& [id, s] : snoopers)
+    if (s.func(&event, s.data)) kept = true;
+  return kept;
+}
+
+void SetScreenScale(double scale) { screenScale = DeviceScale(scale); }
+DeviceScale ScreenScale() { return screenScale; }
 
 AtkObject* RootObject() { return GetRoot(); }
 

@@ -5,6 +5,7 @@
 // atk_text.cpp.
 #include "atk_object.h"
 
+#include <algorithm>
 #include <map>
 #include <utility>
 #include <vector>
@@ -98,7 +99,11 @@ AtkObject* GetParent(AtkObject* obj) {
   }
   if (GetWindowLongA(self->hwnd, GWL_STYLE) & WS_CHILD) {
     HWND parent = GetParent(self->hwnd);
-    if (parent) return ObjectFor(parent);
+    if (!parent) return RootObject();
+    // A shown window of a paged panel is on its page.
+    if (IsWindowVisible(self->hwnd))
+      if (AtkObject* page = PageOf(parent)) return page;
+    return ObjectFor(parent);
   }
   return RootObject();
 }
@@ -108,21 +113,28 @@ gint GetNChildren(AtkObject* obj) {
   AccessibleInfo info;
   if (!Query(self, &info)) return 0;
   if (self->item) return static_cast<gint>(ItemsUnder(info, self->item).size());
-  return static_cast<gint>(Children(self->hwnd).size() + ItemsUnder(info, 0).size());
+  const ReaderChildren kids = ChildrenForReaders(self->hwnd);
+  return static_cast<gint>((kids.page ? 1 : 0) + kids.windows.size() + ItemsUnder(info, 0).size());
 }
 
 AtkObject* RefChild(AtkObject* obj, gint i) {
   OndraAccessible* self = Self(obj);
   AccessibleInfo info;
   if (i < 0 || !Query(self, &info)) return nullptr;
-  std::vector<HWND> kids;
-  if (!self->item) kids = Children(self->hwnd);
+  ReaderChildren kids;
+  if (!self->item) kids = ChildrenForReaders(self->hwnd);
   const std::vector<int> items = ItemsUnder(info, self->item);
   AtkObject* child = nullptr;
-  if (static_cast<std::size_t>(i) < kids.size()) {
-    child = ObjectFor(kids[static_cast<std::size_t>(i)]);
-  } else if (static_cast<std::size_t>(i) - kids.size() < items.size()) {
-    child = ObjectFor(self->hwnd, items[static_cast<std::size_t>(i) - kids.size()]);
+  auto at = static_cast<std::size_t>(i);
+  if (kids.page) {
+    if (at == 0) child = PageOf(self->hwnd);
+    else --at;
+  }
+  if (child) {
+  } else if (at < kids.windows.size()) {
+    child = ObjectFor(kids.windows[at]);
+  } else if (at - kids.windows.size() < items.size()) {
+    child = ObjectFor(self->hwnd, items[at - kids.windows.size()]);
   }
   return child ? ATK_OBJECT(g_object_ref(child)) : nullptr;
 }
@@ -135,16 +147,31 @@ gint GetIndexInParent(AtkObject* obj) {
     AccessibleItem item;
     if (!Query(self, &info, &item)) return -1;
     const std::vector<int> siblings = ItemsUnder(info, item.parent);
-    const gint before = item.parent ? 0 : static_cast<gint>(Children(self->hwnd).size());
+    gint before = 0;
+    if (!item.parent) {
+      const ReaderChildren kids = ChildrenForReaders(self->hwnd);
+      before = static_cast<gint>((kids.page ? 1 : 0) + kids.windows.size());
+    }
     for (std::size_t i = 0; i < siblings.size(); ++i)
       if (siblings[i] == self->item) return before + static_cast<gint>(i);
     return -1;
   }
   std::vector<HWND> siblings;
-  if (GetWindowLongA(self->hwnd, GWL_STYLE) & WS_CHILD) siblings = Children(GetParent(self->hwnd));
-  else siblings = TopLevelWindows();
+  gint before = 0;
+  if (GetWindowLongA(self->hwnd, GWL_STYLE) & WS_CHILD) {
+    const HWND parent = GetParent(self->hwnd);
+    if (IsWindowVisible(self->hwnd) && IsPaged(parent)) {
+      siblings = PageChildren(parent);
+    } else {
+      const ReaderChildren kids = ChildrenForReaders(parent);
+      siblings = kids.windows;
+      before = kids.page ? 1 : 0;
+    }
+  } else {
+    siblings = TopLevelWindows();
+  }
   for (std::size_t i = 0; i < siblings.size(); ++i)
-    if (siblings[i] == self->hwnd) return static_cast<gint>(i);
+    if (siblings[i] == self->hwnd) return before + static_cast<gint>(i);
   return -1;
 }
 
@@ -172,30 +199,45 @@ AtkStateSet* RefStateSet(AtkObject* obj) {
   return set;
 }
 
+void AddRelation(AtkRelationSet* set, AtkRelationType type, const std::vector<HWND>& to) {
+  std::vector<AtkObject*> targets;
+  for (HWND h : to)
+    if (AtkObject* t = h ? ObjectFor(h) : nullptr) targets.push_back(t);
+  if (targets.empty()) return;
+  AtkRelation* r = atk_relation_new(targets.data(), static_cast<gint>(targets.size()), type);
+  atk_relation_set_add(set, r);
+  g_object_unref(r);
+}
+
 AtkRelationSet* RefRelationSet(AtkObject* obj) {
   AtkRelationSet* set = atk_relation_set_new();
   OndraAccessible* self = Self(obj);
   AccessibleInfo info;
   if (self->item || !Query(self, &info)) return set;
   if (info.role == Role::Entry || info.role == Role::PasswordText || info.role == Role::SpinButton) {
-    if (HWND label = LabelledBy(self->hwnd)) {
-      if (AtkObject* target = ObjectFor(label)) {
-        AtkObject* targets[] = {target};
-        AtkRelation* r = atk_relation_new(targets, 1, ATK_RELATION_LABELLED_BY);
-        atk_relation_set_add(set, r);
-        g_object_unref(r);
-      }
-    }
+    AddRelation(set, ATK_RELATION_LABELLED_BY, EntryLabels(self->hwnd));
+  } else if (info.role == Role::RadioButton) {
+    // The whole group, last first, as toolkits list it (readers count from
+    // the end).
+    std::vector<HWND> group = RadioGroup(self->hwnd);
+    std::reverse(group.begin(), group.end());
+    AddRelation(set, ATK_RELATION_MEMBER_OF, group);
+  } else if (info.role == Role::Panel && IsRadioGroup(self->hwnd)) {
+    const HWND row = RowLabel(self->hwnd), nearer = LabelledBy(self->hwnd);
+    AddRelation(set, ATK_RELATION_LABELLED_BY, {row});
+    if (row && nearer && nearer != row) AddRelation(set, ATK_RELATION_DESCRIBED_BY, {nearer});
   }
   return set;
 }
 
 // ---------------------------------------------------------------- AtkComponent
 
+}  // namespace
+
 void GetExtents(AtkComponent* c, gint* x, gint* y, gint* width, gint* height, AtkCoordType coords) {
   OndraAccessible* self = Self(c);
   RECT r{};
-  if (self->item) {
+  if (self->item > 0) {
     AccessibleInfo info;
     AccessibleItem item;
     if (Query(self, &info, &item)) {
@@ -204,21 +246,30 @@ void GetExtents(AtkComponent* c, gint* x, gint* y, gint* width, gint* height, At
       ClientToScreen(self->hwnd, &tl);
       OffsetRect(&r, tl.x - r.left, tl.y - r.top);
     }
-  } else {
+  } else if (IsWindowVisible(self->hwnd)) {
     GetWindowRect(self->hwnd, &r);
+  } else {
+    // Off the screen: a hidden control has no place (and a reader must not
+    // take it for the shown one that sits where it sat).
+    if (x) *x = 0;
+    if (y) *y = 0;
+    if (width) *width = 0;
+    if (height) *height = 0;
+    return;
   }
   if (coords != ATK_XY_SCREEN) {
     RECT top{};
     GetWindowRect(GetAncestor(self->hwnd, GA_ROOT), &top);
     OffsetRect(&r, -top.left, -top.top);
   }
-  const int scale = ScreenScale();
-  r = RECT{r.left * scale, r.top * scale, r.right * scale, r.bottom * scale};
+  r = ScreenScale().ToDevice(r);
   if (x) *x = r.left;
   if (y) *y = r.top;
   if (width) *width = r.right - r.left;
   if (height) *height = r.bottom - r.top;
 }
+
+namespace {
 
 gboolean GrabFocus(AtkComponent* c) {
   OndraAccessible* self = Self(c);
@@ -303,6 +354,7 @@ GType TypeOf(Kind kind) {
 Kind KindOf(const AccessibleInfo& info, int item) {
   if (item) {
     const auto& it = info.items[static_cast<std::size_t>(item - 1)];
+    if (it.role == Role::Label) return kText;
     return it.actions.empty() ? kPlain : kActing;
   }
   if (info.text) return (info.states & kEditable) ? kEntry : kText;
@@ -312,12 +364,12 @@ Kind KindOf(const AccessibleInfo& info, int item) {
   return info.actions.empty() ? kPlain : kActing;
 }
 
+}  // namespace
+
 std::map<std::pair<HWND, int>, AtkObject*>& Objects() {
   static auto* objects = new std::map<std::pair<HWND, int>, AtkObject*>;
   return *objects;
 }
-
-}  // namespace
 
 AtkObject* ExistingObject(HWND hwnd, int item) {
   auto it = Objects().find({hwnd, item});
@@ -334,6 +386,9 @@ AtkObject* ObjectFor(HWND hwnd, int item) {
   self->item = item;
   atk_object_initialize(obj, nullptr);
   self->seen->states = CurrentStates(self);
+  // A window is told active when it is first asked about, so that readers
+  // hear of it before its focused control.
+  if (info.role == Role::Frame || info.role == Role::Alert) self->seen->states &= ~kActive;
   if (info.text && !item) {
     self->seen->text = CurrentText(hwnd);
     CurrentSelection(hwnd, TextOf(hwnd), &self->seen->selStart, &self->seen->selEnd);
@@ -345,7 +400,7 @@ AtkObject* ObjectFor(HWND hwnd, int item) {
 
 void ForgetObjects(HWND hwnd) {
   auto& objects = Objects();
-  for (auto it = objects.lower_bound({hwnd, 0}); it != objects.end() && it->first.first == hwnd;) {
+  for (auto it = objects.lower_bound({hwnd, kPageItem}); it != objects.end() && it->first.first == hwnd;) {
     AtkObject* obj = it->second;
     it = objects.erase(it);
     atk_object_notify_state_change(obj, ATK_STATE_DEFUNCT, TRUE);

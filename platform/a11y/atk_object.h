@@ -9,9 +9,13 @@
 #include <atk/atk.h>
 
 #include <cstdint>
+#include <map>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/accessible.h"
+#include "platform/device_scale.h"
 
 namespace platform::a11y {
 
@@ -58,9 +62,33 @@ AtkObject* ExistingObject(HWND hwnd, int item = 0);
 // Drops the objects of a destroyed window (they turn defunct).
 void ForgetObjects(HWND hwnd);
 // The backend's magnification (SetScreenScale).
-int ScreenScale();
+DeviceScale ScreenScale();
 // The application object at the root of the tree.
 AtkObject* RootObject();
+
+// Every object by window and item (kPageItem: the window's page).
+std::map<std::pair<HWND, int>, AtkObject*>& Objects();
+// The component's extents (shared with page objects).
+void GetExtents(AtkComponent* c, gint* x, gint* y, gint* width, gint* height, AtkCoordType coords);
+
+// Pages (atk_page.cpp). A panel that shows some of its child windows and
+// hides others (a wizard's steps, each a set of controls over one panel)
+// holds one page for readers: an object named by the page's heading (its
+// topmost shown label) with the shown windows in it. A new page object
+// stands for each change of page, so that readers hear the new heading
+// once as the focus enters it.
+constexpr int kPageItem = -1;
+bool IsPaged(HWND panel);
+std::vector<HWND> PageChildren(HWND panel);  // the shown ones, in reading order
+struct ReaderChildren {
+  bool page = false;          // the page comes first
+  std::vector<HWND> windows;  // the others (all of them without a page)
+};
+ReaderChildren ChildrenForReaders(HWND hwnd);
+// The page object of a paged panel (made on first use), else null.
+AtkObject* PageOf(HWND panel);
+// The page changed: the old page object goes (defunct), a new one is told.
+void TurnPage(HWND panel);
 
 // The states of an object as ATK states (DEFUNCT when the window is gone).
 std::uint32_t CurrentStates(OndraAccessible* self);

@@ -13,6 +13,14 @@
 namespace platform::a11y {
 namespace {
 
+// The text of a window, or of a part of one (a message box's text): its name.
+std::string ObjectText(OndraAccessible* self) {
+  if (!self->item) return CurrentText(self->hwnd);
+  AccessibleInfo info;
+  AccessibleItem item;
+  return Query(self, &info, &item) ? Utf8(item.name) : std::string();
+}
+
 // ---------------------------------------------------------------- AtkText
 
 // Offsets are characters of the UTF-8 text; each GBK character is one.
@@ -29,20 +37,20 @@ std::string Slice(const std::string& utf8, glong start, glong end) {
 }
 
 gchar* GetText(AtkText* t, gint start, gint end) {
-  return g_strdup(Slice(CurrentText(Self(t)->hwnd), start, end).c_str());
+  return g_strdup(Slice(ObjectText(Self(t)), start, end).c_str());
 }
 
-gint GetCharacterCount(AtkText* t) { return static_cast<gint>(Length(CurrentText(Self(t)->hwnd))); }
+gint GetCharacterCount(AtkText* t) { return static_cast<gint>(Length(ObjectText(Self(t)))); }
 
 gunichar GetCharacterAt(AtkText* t, gint offset) {
-  const std::string s = Slice(CurrentText(Self(t)->hwnd), offset, offset + 1);
+  const std::string s = Slice(ObjectText(Self(t)), offset, offset + 1);
   return s.empty() ? 0 : g_utf8_get_char(s.c_str());
 }
 
 // Single lines and short texts: a word, line, sentence or paragraph is the
 // whole text; a character is itself.
 gchar* GetStringAt(AtkText* t, gint offset, AtkTextGranularity granularity, gint* start, gint* end) {
-  const std::string s = CurrentText(Self(t)->hwnd);
+  const std::string s = ObjectText(Self(t));
   const glong n = Length(s);
   glong b = 0, e = n;
   if (granularity == ATK_TEXT_GRANULARITY_CHAR) {
@@ -144,6 +152,16 @@ void DeleteText(AtkEditableText* t, gint start, gint end) {
 
 }  // namespace
 
+// Where the text is: the object's own place (one line of text fills it),
+// so that flat review finds the text on the screen.
+void GetCharacterExtents(AtkText* t, gint, gint* x, gint* y, gint* width, gint* height, AtkCoordType coords) {
+  GetExtents(ATK_COMPONENT(t), x, y, width, height, coords);
+}
+
+void GetRangeExtents(AtkText* t, gint, gint, AtkCoordType coords, AtkTextRectangle* rect) {
+  if (rect) GetExtents(ATK_COMPONENT(t), &rect->x, &rect->y, &rect->width, &rect->height, coords);
+}
+
 void InitText(gpointer iface, gpointer) {
   auto* i = static_cast<AtkTextIface*>(iface);
   i->get_text = GetText;
@@ -158,6 +176,8 @@ void InitText(gpointer iface, gpointer) {
   i->set_selection = SetSelection;
   i->add_selection = AddSelection;
   i->remove_selection = RemoveSelection;
+  i->get_character_extents = GetCharacterExtents;
+  i->get_range_extents = GetRangeExtents;
 }
 
 void InitEditableText(gpointer iface, gpointer) {

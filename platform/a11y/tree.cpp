@@ -4,6 +4,7 @@
 // the label beside it.
 #include <algorithm>
 #include <cctype>
+#include <climits>
 #include <cstring>
 
 #include "platform/accessible.h"
@@ -131,6 +132,17 @@ bool Focusable(HWND hwnd, const AccessibleInfo& info) {
   }
 }
 
+// The top-level windows that lost the desktop's focus to another program.
+std::vector<HWND>& WithoutDesktopFocus() {
+  static auto* tops = new std::vector<HWND>;
+  return *tops;
+}
+
+bool HoldsDesktopFocus(HWND top) {
+  const auto& lost = WithoutDesktopFocus();
+  return std::find(lost.begin(), lost.end(), top) == lost.end();
+}
+
 // The answer with the layer's states, without the label rule.
 bool DescribeOwn(HWND hwnd, AccessibleInfo* info) {
   // Only the calling thread's windows are asked: a window of another thread
@@ -151,7 +163,7 @@ bool DescribeOwn(HWND hwnd, AccessibleInfo* info) {
   if (IsWindowEnabled(hwnd)) info->states |= kEnabled;
   if (Focusable(hwnd, *info)) info->states |= kFocusable;
   if (GetFocus() == hwnd) info->states |= kFocused;
-  if (!(style & WS_CHILD) && GetActiveWindow() == hwnd) info->states |= kActive;
+  if (!(style & WS_CHILD) && GetActiveWindow() == hwnd && HoldsDesktopFocus(hwnd)) info->states |= kActive;
   return true;
 }
 
@@ -281,6 +293,12 @@ std::vector<HWND> TopLevelWindows() {
   return out;
 }
 
+void SetDesktopFocus(HWND top, bool focused) {
+  auto& lost = WithoutDesktopFocus();
+  std::erase(lost, top);
+  if (!focused) lost.push_back(top);
+}
+
 HWND LabelledBy(HWND entry) {
   HWND parent = GetParent(entry);
   if (!parent || !(GetWindowLongA(entry, GWL_STYLE) & WS_CHILD)) return nullptr;
@@ -310,11 +328,96 @@ HWND LabelledBy(HWND entry) {
   return beside ? beside : above;
 }
 
+std::vector<HWND> RadioGroup(HWND radio) {
+  std::vector<HWND> group;
+  HWND parent = GetParent(radio);
+  if (!parent) return group;
+  const bool shown = IsWindowVisible(radio) != FALSE;
+  for (HWND c : Children(parent)) {
+    AccessibleInfo info;
+    if ((IsWindowVisible(c) != FALSE) == shown && DescribeOwn(c, &info) && info.role == Role::RadioButton)
+      group.push_back(c);
+  }
+  return group;
+}
+
+bool IsRadioGroup(HWND panel) {
+  for (HWND c = GetWindow(panel, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
+    AccessibleInfo info;
+    if (DescribeOwn(c, &info) && info.role == Role::RadioButton) return true;
+  }
+  return false;
+}
+
+HWND RowLabel(HWND hwnd) {
+  HWND parent = GetParent(hwnd);
+  if (!parent || !(GetWindowLongA(hwnd, GWL_STYLE) & WS_CHILD)) return nullptr;
+  RECT me{};
+  GetWindowRect(hwnd, &me);
+  const bool shown = IsWindowVisible(hwnd) != FALSE;
+  HWND first = nullptr;
+  RECT firstRect{};
+  for (HWND c = GetWindow(parent, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
+    if (c == hwnd || (IsWindowVisible(c) != FALSE) != shown) continue;
+    AccessibleInfo info;
+    if (!DescribeOwn(c, &info) || info.ignored || info.role != Role::Label || info.name.empty()) continue;
+    RECT r{};
+    GetWindowRect(c, &r);
+    if (r.right <= me.left + 4 && SameRow(r, me) && (!first || r.left < firstRect.left)) first = c, firstRect = r;
+  }
+  return first;
+}
+
+std::vector<HWND> EntryLabels(HWND entry) {
+  // Only what is shown names what is shown: hidden steps keep their labels
+  // at the same places.
+  if (!IsWindowVisible(entry)) return {};
+  HWND parent = GetParent(entry);
+  RECT me{};
+  GetWindowRect(entry, &me);
+  // The labels to its left on its row, back to the nearest other control.
+  struct Placed {
+    HWND hwnd;
+    RECT rect;
+  };
+  std::vector<Placed> labels;
+  int wall = INT_MIN;
+  for (HWND c = GetWindow(parent, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
+    if (c == entry || !IsWindowVisible(c)) continue;
+    AccessibleInfo info;
+    if (!DescribeOwn(c, &info) || info.ignored) continue;
+    RECT r{};
+    GetWindowRect(c, &r);
+    if (r.right > me.left + 4 || !SameRow(r, me)) continue;
+    if (info.role == Role::Label && !info.name.empty()) labels.push_back({c, r});
+    else wall = std::max(wall, static_cast<int>(r.right));
+  }
+  std::erase_if(labels, [wall](const Placed& p) { return p.rect.left < wall; });
+  std::sort(labels.begin(), labels.end(), [](const Placed& a, const Placed& b) { return a.rect.left < b.rect.left; });
+  // When the closest label is one above, it alone names the entry.
+  const HWND nearest = LabelledBy(entry);
+  std::vector<HWND> out;
+  for (const Placed& p : labels) out.push_back(p.hwnd);
+  if (std::find(out.begin(), out.end(), nearest) == out.end()) out.assign(nearest ? 1 : 0, nearest);
+  return out;
+}
+
 bool Describe(HWND hwnd, AccessibleInfo* info) {
   if (!DescribeOwn(hwnd, info)) return false;
-  if (NeedsLabel(info->role) && info->name.empty()) {
-    AccessibleInfo label;
-    if (HWND l = LabelledBy(hwnd); l && DescribeOwn(l, &label)) info->name = label.name;
+  if (!info->name.empty()) return true;
+  AccessibleInfo named;
+  if (NeedsLabel(info->role)) {
+    for (HWND l : EntryLabels(hwnd))
+      if (DescribeOwn(l, &named)) info->name += (info->name.empty() ? "" : " ") + named.name;
+    return true;
+  }
+  HWND label = nullptr;
+  if (info->role == Role::Panel && IsRadioGroup(hwnd)) label = RowLabel(hwnd);
+  if (label && DescribeOwn(label, &named)) info->name = named.name;
+  // A group's nearer caption, when another label names it, explains it.
+  if (info->role == Role::Panel && label && info->description.empty()) {
+    HWND nearer = LabelledBy(hwnd);
+    if (nearer && nearer != label && DescribeOwn(nearer, &named)) info->description = named.name;
   }
   return true;
 }

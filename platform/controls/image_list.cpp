@@ -179,17 +179,24 @@ BOOL ImageList_Draw(HIMAGELIST himl, int i, HDC hdcDst, int x, int y, UINT fStyl
   const bool transparent = hasMask && ((fStyle & ILD_TRANSPARENT) || list->background == CLR_NONE);
   const std::uint32_t bk = PixelFromColor(list->background);
   Surface& surface = *view.surface;
-  const int left = view.origin.x + x;
-  const int top = view.origin.y + y;
+  // The image covers the device span of its logical rectangle; each device
+  // pixel takes the image pixel under its centre (images are small pictures
+  // whose mask must stay sharp).
+  const RECT at = view.scale.ToDevice(
+      RECT{view.origin.x + x, view.origin.y + y, view.origin.x + x + list->cx, view.origin.y + y + list->cy});
+  const int dw = at.right - at.left, dh = at.bottom - at.top;
+  if (dw <= 0 || dh <= 0) return TRUE;
   for (const RECT& clip : view.clip) {
-    const int x0 = std::max<int>({clip.left, left, 0});
-    const int x1 = std::min<int>({clip.right, left + list->cx, surface.width});
-    const int y0 = std::max<int>({clip.top, top, 0});
-    const int y1 = std::min<int>({clip.bottom, top + list->cy, surface.height});
+    const int x0 = std::max<int>({clip.left, at.left, 0});
+    const int x1 = std::min<int>({clip.right, at.right, surface.width});
+    const int y0 = std::max<int>({clip.top, at.top, 0});
+    const int y1 = std::min<int>({clip.bottom, at.bottom, surface.height});
     for (int sy = y0; sy < y1; ++sy) {
       std::uint32_t* row = surface.Row(sy);
+      const int iy = static_cast<int>(static_cast<long long>(sy - at.top) * list->cy / dh);
       for (int sx = x0; sx < x1; ++sx) {
-        const std::size_t k = static_cast<std::size_t>(sy - top) * list->cx + (sx - left);
+        const int ix = static_cast<int>(static_cast<long long>(sx - at.left) * list->cx / dw);
+        const std::size_t k = static_cast<std::size_t>(iy) * list->cx + ix;
         const bool clear = hasMask && mask[k];
         if (maskOnly) {
           row[sx] = clear ? 0xFFFFFF : 0x000000;

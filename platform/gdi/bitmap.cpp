@@ -100,6 +100,15 @@ HBITMAP CreateCompatibleBitmap(HDC hdc, int width, int height) {
   return Register(NewBitmap(width, height, DCIsMono(hdc)));
 }
 
+namespace platform::gdi_internal {
+HBITMAP CreateScaledBitmap(int width, int height, const DeviceScale& scale) {
+  if (width <= 0 || height <= 0 || !ValidSize(scale.ToDevice(width), scale.ToDevice(height))) return nullptr;
+  auto b = NewBitmap(scale.ToDevice(width), scale.ToDevice(height), false);
+  b->surface.scale = scale;
+  return Register(std::move(b));
+}
+}  // namespace platform::gdi_internal
+
 HBITMAP CreateDIBitmap(HDC hdc, const BITMAPINFOHEADER* header, DWORD init, const void* bits,
                        const BITMAPINFO* info, UINT usage) {
   if (!header) return nullptr;
@@ -340,7 +349,8 @@ COLORREF GetPixel(HDC hdc, int x, int y) {
   DC* dc = FindDC(hdc);
   if (!dc) return CLR_INVALID;
   Surface* s = dc->Target();
-  int sx = x + dc->OffX(), sy = y + dc->OffY();
+  const POINT at = SurfacePoint(*dc, POINT{x, y});
+  const int sx = at.x, sy = at.y;
   if (!s || !VisiblePixel(*dc, sx, sy)) return CLR_INVALID;
   if (BitmapObject* b = dc->TargetBitmap()) {
     b->PullFromDib();
@@ -353,10 +363,15 @@ COLORREF SetPixel(HDC hdc, int x, int y, COLORREF color) {
   DC* dc = FindDC(hdc);
   if (!dc) return CLR_INVALID;
   Canvas c(dc);
-  int sx = x + dc->OffX(), sy = y + dc->OffY();
-  if (!c.Ok() || !VisiblePixel(*dc, sx, sy)) return CLR_INVALID;
+  if (!c.Ok()) return CLR_INVALID;
+  const POINT at = SurfacePoint(*dc, POINT{x, y});
+  if (!VisiblePixel(*dc, at.x, at.y)) return CLR_INVALID;
   std::uint32_t p = TargetColor(color, c.Mono());
-  c.S().Row(sy)[sx] = p;
+  // A logical pixel covers its whole device span.
+  Paint paint;
+  paint.kind = Paint::kSolid;
+  paint.color = p;
+  FillSurfaceRect(c, ToSurface(*dc, RECT{x, y, x + 1, y + 1}), paint, 0xF0);
   return ColorFromPixel(p);
 }
 

@@ -214,6 +214,37 @@ bool Blit(DC& dest, int x, int y, int w, int h, const BlitSource* src, int xs, i
   RECT target{x + dest.OffX(), y + dest.OffY(), 0, 0};
   target.right = target.left + w;
   target.bottom = target.top + h;
+  int sx0 = usesSource ? xs + src->offX : 0, sy0 = usesSource ? ys + src->offY : 0;
+
+  // On a device surface (or from one) both rectangles go to their surface's
+  // pixels; a blit between different sizes becomes a stretch, done once,
+  // smooth where a scale is fractional.
+  const DeviceScale destScale = ds.scale;
+  const DeviceScale srcScale = usesSource && src->surface ? src->surface->scale : DeviceScale();
+  bool scaleSmooth = false;
+  int maskW = sw, maskH = sh;  // a mask stays in the source's logical pixels
+  if (!destScale.IsOne() || !srcScale.IsOne()) {
+    target = destScale.ToDevice(target);
+    w = target.right - target.left;
+    h = target.bottom - target.top;
+    if (usesSource) {
+      RECT from = srcScale.ToDevice(RECT{sx0, sy0, sx0 + sw, sy0 + sh});
+      sx0 = from.left;
+      sy0 = from.top;
+      sw = from.right - from.left;
+      sh = from.bottom - from.top;
+      // One scale on both sides: the same number of pixels, whatever the
+      // rounding at either end.
+      if (srcScale == destScale && kind != BlitKind::kStretch) sw = w, sh = h;
+      if (sw != w || sh != h) {
+        kind = BlitKind::kStretch;
+        scaleSmooth = !(destScale.IsWhole() && srcScale.IsWhole()) && !src->mono && !destMono;
+      }
+    } else {
+      sw = w, sh = h;
+    }
+    if (w <= 0 || h <= 0) return true;
+  }
 
   if (!usesSource) {
     Paint paint = PaintFromBrush(dest, dest.state.brush, destMono);
@@ -222,8 +253,6 @@ bool Blit(DC& dest, int x, int y, int w, int h, const BlitSource* src, int xs, i
       return true;
     }
   }
-
-  int sx0 = usesSource ? xs + src->offX : 0, sy0 = usesSource ? ys + src->offY : 0;
 
   // Straight row copy: SRCCOPY at 1:1 between sources of one colour kind.
   if (fore == 0xCC && !mask && (kind != BlitKind::kStretch || (w == sw && h == sh && !flipX && !flipY)) &&
@@ -277,7 +306,7 @@ bool Blit(DC& dest, int x, int y, int w, int h, const BlitSource* src, int xs, i
     } else {
       // Guard against absurd sizes from bad input before allocating.
       if (static_cast<long long>(sw) * sh > (1LL << 28)) return false;
-      bool smooth = dest.state.stretchMode == HALFTONE;
+      bool smooth = dest.state.stretchMode == HALFTONE || scaleSmooth;
       image = Resample(StretchSource{src, sx0, sy0, conv}, sw, sh, w, h, flipX, flipY, smooth, part);
     }
   }
@@ -295,7 +324,12 @@ bool Blit(DC& dest, int x, int y, int w, int h, const BlitSource* src, int xs, i
         int i = xx - target.left;
         std::size_t k = static_cast<std::size_t>(j - part.top) * part.width + (i - part.left);
         if (!present.empty() && !present[k]) continue;
-        std::uint8_t code = mask ? (MaskBit(mask, xm + i, ym + j) ? fore : back) : fore;
+        std::uint8_t code =
+            mask ? (MaskBit(mask, xm + static_cast<int>(static_cast<long long>(i) * maskW / w),
+                            ym + static_cast<int>(static_cast<long long>(j) * maskH / h))
+                        ? fore
+                        : back)
+                 : fore;
         std::uint32_t p = 0;
         if (RopUsesPattern(code) && !paint.At(xx, yy, &p)) continue;
         std::uint32_t s = usesSource ? image[k] : 0;

@@ -57,7 +57,7 @@ BitmapObject* DC::TargetBitmap() { return memory ? FindBitmap(state.bitmap) : nu
 RECT DC::DeviceBounds() {
   if (memory) {
     Surface* s = Target();
-    return s ? RECT{0, 0, s->width, s->height} : RECT{};
+    return s ? s->scale.ToLogicalOutward(RECT{0, 0, s->width, s->height}) : RECT{};
   }
   RECT box{};
   for (const RECT& r : baseClip) UnionRect(&box, &box, &r);
@@ -78,7 +78,9 @@ const std::vector<RECT>& DC::Clip() {
   clipSurface = s;
   clipWidth = s->width;
   clipHeight = s->height;
-  RECT bounds{0, 0, s->width, s->height};
+  // Worked out in logical surface coordinates, then mapped to device pixels.
+  const DeviceScale scale = s->scale;
+  RECT bounds = scale.ToLogicalOutward(RECT{0, 0, s->width, s->height});
   Region base;
   if (memory) {
     base = Region::FromRect(bounds);
@@ -94,6 +96,16 @@ const std::vector<RECT>& DC::Clip() {
     base = Region::Combine(base, user, RGN_AND);
   }
   effectiveClip = std::move(base.rects);
+  if (!scale.IsOne()) {
+    const RECT device{0, 0, s->width, s->height};
+    std::vector<RECT> mapped;
+    mapped.reserve(effectiveClip.size());
+    for (const RECT& r : effectiveClip) {
+      RECT d = scale.ToDevice(r);
+      if (IntersectRect(&d, &d, &device)) mapped.push_back(d);
+    }
+    effectiveClip = std::move(mapped);
+  }
   clipStale = false;
   return effectiveClip;
 }
@@ -119,7 +131,29 @@ RECT ToSurface(DC& dc, RECT r) {
   RECT n{std::min(r.left, r.right), std::min(r.top, r.bottom), std::max(r.left, r.right),
          std::max(r.top, r.bottom)};
   OffsetRect(&n, dc.OffX(), dc.OffY());
+  return dc.Scale().ToDevice(n);
+}
+
+RECT ToLogicalSurface(DC& dc, RECT r) {
+  RECT n{std::min(r.left, r.right), std::min(r.top, r.bottom), std::max(r.left, r.right),
+         std::max(r.top, r.bottom)};
+  OffsetRect(&n, dc.OffX(), dc.OffY());
   return n;
+}
+
+POINT SurfacePoint(DC& dc, POINT p) { return dc.Scale().ToDevice(POINT{p.x + dc.OffX(), p.y + dc.OffY()}); }
+
+Region ToSurface(DC& dc, Region r) {
+  r.Offset(dc.OffX(), dc.OffY());
+  const DeviceScale scale = dc.Scale();
+  if (!scale.IsOne())
+    for (RECT& rect : r.rects) rect = scale.ToDevice(rect);
+  return r;
+}
+
+DeviceScale DC::Scale() {
+  Surface* s = Target();
+  return s ? s->scale : DeviceScale();
 }
 
 bool ClipRect(RECT* r, const RECT& by) { return IntersectRect(r, r, &by); }
@@ -143,6 +177,7 @@ bool GetDCView(HDC hdc, DCView* view) {
   if (!dc || !view) return false;
   view->surface = dc->Target();
   view->origin = POINT{dc->OffX(), dc->OffY()};
+  view->scale = dc->Scale();
   view->clip = dc->Clip();
   view->font = dc->state.font ? dc->state.font : static_cast<HFONT>(GetStockObject(SYSTEM_FONT));
   view->textColor = dc->state.textColor;
@@ -354,6 +389,7 @@ int GetClipBox(HDC hdc, LPRECT rect) {
   const std::vector<RECT>& clip = dc->Clip();
   RECT box{};
   for (const RECT& r : clip) UnionRect(&box, &box, &r);
+  box = dc->Scale().ToLogicalOutward(box);
   if (!clip.empty()) OffsetRect(&box, -dc->OffX(), -dc->OffY());
   *rect = box;
   return TypeOfRects(clip);

@@ -210,6 +210,9 @@ struct DC {
   BitmapObject* TargetBitmap();
   // Device-space rectangle of the whole drawing area.
   RECT DeviceBounds();
+  // How many surface pixels a logical pixel covers (window surfaces and our
+  // own back buffers; 1 for everything a program draws on).
+  DeviceScale Scale();
   const std::vector<RECT>& Clip();
   int OffX() const { return origin.x + state.viewportOrg.x - state.windowOrg.x; }
   int OffY() const { return origin.y + state.viewportOrg.y - state.windowOrg.y; }
@@ -302,7 +305,8 @@ struct Paint {
   const Surface* pattern = nullptr;
   bool patternMono = false;
   std::uint8_t hatch[8] = {};
-  int orgX = 0, orgY = 0;  // surface position of the pattern origin
+  int orgX = 0, orgY = 0;  // logical surface position of the pattern origin
+  DeviceScale scale;       // of the surface painted on
   // False where nothing is painted (hatch gaps in transparent mode).
   bool At(int x, int y, std::uint32_t* out) const;
 };
@@ -313,8 +317,14 @@ std::uint32_t TargetColor(COLORREF c, bool monoTarget);
 // Fill surface rectangle r (clipped to the canvas) with paint through rop.
 void FillSurfaceRect(Canvas& c, RECT r, const Paint& paint, std::uint8_t rop);
 void FillSurfaceRegion(Canvas& c, const Region& surfaceRegion, const Paint& paint, std::uint8_t rop);
-// Logical rectangle to surface rectangle, normalised.
+// Logical rectangle to surface rectangle (device pixels), normalised.
 RECT ToSurface(DC& dc, RECT logical);
+// Logical rectangle to logical surface coordinates (the DC's offset applied, not the scale).
+RECT ToLogicalSurface(DC& dc, RECT logical);
+// A logical point to the top-left of its surface pixels.
+POINT SurfacePoint(DC& dc, POINT logical);
+// A logical region to surface pixels (its bands stay bands: the mapping keeps order).
+Region ToSurface(DC& dc, Region logical);
 bool ClipRect(RECT* r, const RECT& by);
 
 }  // namespace platform::gdi_internal

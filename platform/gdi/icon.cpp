@@ -220,7 +220,9 @@ BOOL DrawIconEx(HDC hdc, int x, int y, HICON hicon, int cx, int cy, UINT step, H
   if (!c.Ok()) return TRUE;
   bool useMask = flags & DI_MASK, useImage = flags & DI_IMAGE;
   bool mono = c.Mono();
-  RECT target{x + dc->OffX(), y + dc->OffY(), x + dc->OffX() + cx, y + dc->OffY() + cy};
+  RECT target = ToSurface(*dc, RECT{x, y, x + cx, y + cy});
+  cx = target.right - target.left;
+  cy = target.bottom - target.top;
   const int iw = icon->color.width, ih = icon->color.height;
   for (const RECT& clip : c.Clip()) {
     RECT a;

@@ -40,6 +40,11 @@ std::uint32_t TargetColor(COLORREF c, bool monoTarget) {
 }
 
 bool Paint::At(int x, int y, std::uint32_t* out) const {
+  if (kind != kSolid && !scale.IsOne()) {
+    // Patterns and hatches keep their logical size on a device surface.
+    x = scale.ToLogical(x);
+    y = scale.ToLogical(y);
+  }
   switch (kind) {
     case kSolid: *out = color; return true;
     case kPattern: {
@@ -69,6 +74,7 @@ Paint PaintFromBrush(DC& dc, HBRUSH brush, bool mono) {
   }
   BrushObject* b = FindBrush(brush);
   if (!b || b->style == BS_NULL) return p;
+  p.scale = dc.Scale();
   p.orgX = dc.origin.x + dc.state.brushOrg.x;
   p.orgY = dc.origin.y + dc.state.brushOrg.y;
   switch (b->style) {

@@ -38,7 +38,9 @@ class SpanCollector {
 
 struct Pen {
   int style = PS_SOLID;
-  int width = 1;
+  int width = 1;      // surface pixels
+  int offset = 0;     // how far a wide pen reaches up and left of the line, surface pixels
+  DeviceScale scale;  // of the surface: dashes keep their logical length
   Paint paint;   // pen colour
   Paint gap;     // styled pens in opaque mode: background colour in the gaps
   std::uint8_t rop = 0xF0;
@@ -53,7 +55,12 @@ Pen PenOf(DC& dc, bool mono) {
     return pen;
   }
   pen.style = p->style;
-  pen.width = std::max(1, p->width);
+  pen.scale = dc.Scale();
+  // A pen is whole surface pixels wide; a 1-pixel pen covers the device span
+  // of the logical pixel it starts in.
+  const int logicalWidth = std::max(1, p->width);
+  pen.width = pen.scale.Length(logicalWidth);
+  pen.offset = logicalWidth > 1 ? pen.scale.Length(logicalWidth / 2) : 0;
   pen.paint.kind = Paint::kSolid;
   pen.paint.color = TargetColor(p->dcPen ? dc.state.dcPenColor : p->color, mono);
   if (dc.state.bkMode == OPAQUE) {
@@ -79,7 +86,9 @@ const std::vector<int>& DashesOf(int style) {
 
 class Stroke {
  public:
-  explicit Stroke(const Pen& pen) : pen_(pen), dashes_(DashesOf(pen.style)) {}
+  explicit Stroke(const Pen& pen) : pen_(pen) {
+    for (int d : DashesOf(pen.style)) dashes_.push_back(pen.scale.Length(d));
+  }
 
   // A line from (x0, y0) towards (x1, y1) in surface coordinates; the end
   // point itself is left out, as LineTo does.
@@ -108,12 +117,12 @@ class Stroke {
       if (++dashCount_ >= dashes_[dashIndex_]) dashCount_ = 0, dashIndex_ = (dashIndex_ + 1) % dashes_.size();
     }
     int w = pen_.width;
-    int l = x - w / 2, t = y - w / 2;
+    int l = x - pen_.offset, t = y - pen_.offset;
     (on ? on_ : gaps_).Add(l, t, l + w, t + w);
   }
 
   const Pen& pen_;
-  const std::vector<int>& dashes_;
+  std::vector<int> dashes_;
   std::size_t dashIndex_ = 0;
   int dashCount_ = 0;
   SpanCollector on_, gaps_;
@@ -125,12 +134,10 @@ void AddFigure(DC& dc, std::vector<POINT> pts, bool closed, std::optional<Region
   dc.path.push_back(DC::Figure{std::move(pts), closed, std::move(shape)});
 }
 
-// Outline and interior of a closed shape given as regions in logical coordinates.
-BOOL DrawShape(DC& dc, Region outer, Region inner, bool penFrame) {
+// Outline and interior of a closed shape given as regions in surface pixels.
+BOOL DrawShape(DC& dc, const Region& outer, const Region& inner, bool penFrame) {
   Canvas c(&dc);
   if (!c.Ok()) return TRUE;
-  outer.Offset(dc.OffX(), dc.OffY());
-  inner.Offset(dc.OffX(), dc.OffY());
   Pen pen = PenOf(dc, c.Mono());
   Paint brush = PaintFromBrush(dc, dc.state.brush, c.Mono());
   std::uint8_t rop = Rop3FromRop2(dc.state.rop2);
@@ -155,10 +162,10 @@ void StrokePolyline(DC& dc, const std::vector<POINT>& pts, bool closed) {
   Pen pen = PenOf(dc, c.Mono());
   if (pen.Null()) return;
   Stroke s(pen);
-  int ox = dc.OffX(), oy = dc.OffY();
-  for (std::size_t i = 0; i + 1 < pts.size(); ++i)
-    s.Line(pts[i].x + ox, pts[i].y + oy, pts[i + 1].x + ox, pts[i + 1].y + oy);
-  if (closed && pts.size() > 2) s.Line(pts.back().x + ox, pts.back().y + oy, pts[0].x + ox, pts[0].y + oy);
+  std::vector<POINT> at(pts.size());
+  for (std::size_t i = 0; i < pts.size(); ++i) at[i] = SurfacePoint(dc, pts[i]);
+  for (std::size_t i = 0; i + 1 < at.size(); ++i) s.Line(at[i].x, at[i].y, at[i + 1].x, at[i + 1].y);
+  if (closed && at.size() > 2) s.Line(at.back().x, at.back().y, at[0].x, at[0].y);
   s.Finish(c);
 }
 
@@ -177,6 +184,22 @@ void PenBounds(const PenObject* p, RECT r, RECT* outer, int* width) {
 }
 
 RECT Normal(int l, int t, int r, int b) { return RECT{std::min(l, r), std::min(t, b), std::max(l, r), std::max(t, b)}; }
+
+RECT Inset(RECT r, int by) { return RECT{r.left + by, r.top + by, r.right - by, r.bottom - by}; }
+
+// The outline of a shape with logical bounds r in surface pixels: the bounds
+// and the pen's width there (0 without a pen).
+RECT SurfaceOutline(DC& dc, const PenObject* p, RECT r, int* width) {
+  if (!p || p->style == PS_NULL) {
+    *width = 0;
+    return ToSurface(dc, r);
+  }
+  RECT outer;
+  int w;
+  PenBounds(p, r, &outer, &w);
+  *width = dc.Scale().Length(w);
+  return ToSurface(dc, outer);
+}
 
 }  // namespace
 }  // namespace platform::gdi_internal
@@ -204,10 +227,11 @@ int FrameRect(HDC hdc, const RECT* rect, HBRUSH brush) {
   if (!c.Ok()) return 1;
   Paint paint = PaintFromBrush(*dc, brush, c.Mono());
   RECT s = ToSurface(*dc, *rect);
-  FillSurfaceRect(c, RECT{s.left, s.top, s.right, s.top + 1}, paint, 0xF0);
-  FillSurfaceRect(c, RECT{s.left, s.bottom - 1, s.right, s.bottom}, paint, 0xF0);
-  FillSurfaceRect(c, RECT{s.left, s.top + 1, s.left + 1, s.bottom - 1}, paint, 0xF0);
-  FillSurfaceRect(c, RECT{s.right - 1, s.top + 1, s.right, s.bottom - 1}, paint, 0xF0);
+  const int k = dc->Scale().Length(1);
+  FillSurfaceRect(c, RECT{s.left, s.top, s.right, s.top + k}, paint, 0xF0);
+  FillSurfaceRect(c, RECT{s.left, s.bottom - k, s.right, s.bottom}, paint, 0xF0);
+  FillSurfaceRect(c, RECT{s.left, s.top + k, s.left + k, s.bottom - k}, paint, 0xF0);
+  FillSurfaceRect(c, RECT{s.right - k, s.top + k, s.right, s.bottom - k}, paint, 0xF0);
   return 1;
 }
 
@@ -218,9 +242,7 @@ BOOL PaintRegionWith(HDC hdc, HRGN rgn, HBRUSH brush, std::uint8_t rop, bool use
   if (!dc || !r) return FALSE;
   Canvas c(dc);
   if (!c.Ok()) return TRUE;
-  Region s = r->region;
-  s.Offset(dc->OffX(), dc->OffY());
-  FillSurfaceRegion(c, s, useBrush ? PaintFromBrush(*dc, brush, c.Mono()) : Paint{}, rop);
+  FillSurfaceRegion(c, ToSurface(*dc, r->region), useBrush ? PaintFromBrush(*dc, brush, c.Mono()) : Paint{}, rop);
   return TRUE;
 }
 }  // namespace
@@ -263,12 +285,12 @@ BOOL Rectangle(HDC hdc, int left, int top, int right, int bottom) {
   PenObject* p = FindPen(dc->state.pen);
   if (!p || p->style == PS_NULL) {
     // Without an outline the rectangle is one pixel smaller on the right and at the bottom.
-    return DrawShape(*dc, Region{}, Region::FromRect(RECT{r.left, r.top, r.right - 1, r.bottom - 1}), false);
+    return DrawShape(*dc, Region{}, Region::FromRect(ToSurface(*dc, RECT{r.left, r.top, r.right - 1, r.bottom - 1})),
+                     false);
   }
-  RECT outer;
   int w;
-  PenBounds(p, r, &outer, &w);
-  RECT inner{outer.left + w, outer.top + w, outer.right - w, outer.bottom - w};
+  RECT outer = SurfaceOutline(*dc, p, r, &w);
+  RECT inner = Inset(outer, w);
   if (p->style >= PS_DASH && p->style <= PS_DASHDOTDOT) {
     DrawShape(*dc, Region{}, Region::FromRect(inner), false);
     StrokePolyline(*dc,
@@ -288,13 +310,14 @@ BOOL Ellipse(HDC hdc, int left, int top, int right, int bottom) {
     AddFigure(*dc, {}, true, Region::Ellipse(r.left, r.top, r.right, r.bottom));
     return TRUE;
   }
+  // Made at the surface's resolution, so a scaled ellipse stays round.
   PenObject* p = FindPen(dc->state.pen);
-  if (!p || p->style == PS_NULL) return DrawShape(*dc, Region{}, Region::Ellipse(r.left, r.top, r.right, r.bottom), false);
-  RECT outer;
   int w;
-  PenBounds(p, r, &outer, &w);
-  return DrawShape(*dc, Region::Ellipse(outer.left, outer.top, outer.right, outer.bottom),
-                   Region::Ellipse(outer.left + w, outer.top + w, outer.right - w, outer.bottom - w), true);
+  RECT outer = SurfaceOutline(*dc, p, r, &w);
+  RECT inner = Inset(outer, w);
+  Region in = Region::Ellipse(inner.left, inner.top, inner.right, inner.bottom);
+  if (w == 0) return DrawShape(*dc, Region{}, in, false);
+  return DrawShape(*dc, Region::Ellipse(outer.left, outer.top, outer.right, outer.bottom), in, true);
 }
 
 BOOL RoundRect(HDC hdc, int left, int top, int right, int bottom, int ew, int eh) {
@@ -306,15 +329,15 @@ BOOL RoundRect(HDC hdc, int left, int top, int right, int bottom, int ew, int eh
     return TRUE;
   }
   PenObject* p = FindPen(dc->state.pen);
-  if (!p || p->style == PS_NULL)
-    return DrawShape(*dc, Region{}, Region::RoundRect(r.left, r.top, r.right, r.bottom, ew, eh), false);
-  RECT outer;
   int w;
-  PenBounds(p, r, &outer, &w);
-  return DrawShape(*dc, Region::RoundRect(outer.left, outer.top, outer.right, outer.bottom, ew, eh),
-                   Region::RoundRect(outer.left + w, outer.top + w, outer.right - w, outer.bottom - w, ew - 2 * w,
-                                     eh - 2 * w),
-                   true);
+  RECT outer = SurfaceOutline(*dc, p, r, &w);
+  const DeviceScale scale = dc->Scale();
+  ew = scale.Length(ew);
+  eh = scale.Length(eh);
+  RECT inner = Inset(outer, w);
+  Region in = Region::RoundRect(inner.left, inner.top, inner.right, inner.bottom, ew - 2 * w, eh - 2 * w);
+  if (w == 0) return DrawShape(*dc, Region{}, in, false);
+  return DrawShape(*dc, Region::RoundRect(outer.left, outer.top, outer.right, outer.bottom, ew, eh), in, true);
 }
 
 BOOL PolyPolygon(HDC hdc, const POINT* points, const INT* counts, int polygons) {
@@ -334,8 +357,11 @@ BOOL PolyPolygon(HDC hdc, const POINT* points, const INT* counts, int polygons) 
   {
     Canvas c(dc);
     if (!c.Ok()) return TRUE;
-    Region fill = Region::Polygons(polys, dc->state.polyFillMode);
-    fill.Offset(dc->OffX(), dc->OffY());
+    // Filled at the surface's resolution.
+    std::vector<std::vector<POINT>> at = polys;
+    for (auto& poly : at)
+      for (POINT& pt : poly) pt = SurfacePoint(*dc, pt);
+    Region fill = Region::Polygons(at, dc->state.polyFillMode);
     FillSurfaceRegion(c, fill, PaintFromBrush(*dc, dc->state.brush, c.Mono()), Rop3FromRop2(dc->state.rop2));
   }
   for (auto& poly : polys) StrokePolyline(*dc, poly, true);

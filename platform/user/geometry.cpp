@@ -228,7 +228,7 @@ std::vector<RECT> WorkOutVisibleRects(Window* w, bool clientArea) {
     }
   }
   if (Window* top = chain.back(); !top->parent && top->surface)
-    rects = IntersectRects(rects, RECT{0, 0, top->surface->width, top->surface->height});
+    rects = IntersectRects(rects, RECT{0, 0, RectWidth(top->rect), RectHeight(top->rect)});
   if (w->style & WS_CLIPCHILDREN) {
     POINT inside{origin[0].x + w->client.left, origin[0].y + w->client.top};
     std::lock_guard<std::recursive_mutex> g(Lock());

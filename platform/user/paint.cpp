@@ -125,7 +125,7 @@ void PresentDirty(Queue& q) {
     Window* w = FindAnyThread(t);
     if (!w || w->queue.get() != &q || !w->surface || IsRectEmpty(&w->dirty)) continue;
     if (!(w->style & WS_VISIBLE)) continue;
-    RECT dirty = w->dirty;
+    RECT dirty = w->surface->scale.ToDevice(w->dirty);
     w->dirty = RECT{};
     CurrentBackend().Present(t, *w->surface, dirty);
   }
@@ -134,11 +134,23 @@ void PresentDirty(Queue& q) {
 void ResizeSurface(Window* w) {
   if (!w->surface) return;
   int wd = RectWidth(w->rect), ht = RectHeight(w->rect);
-  if (w->surface->width == wd && w->surface->height == ht) return;
-  w->surface->Resize(wd, ht, PixelFromColor(GetSysColor(COLOR_3DFACE)));
+  const DeviceScale& scale = w->surface->scale;
+  // A window's logical size is bounded (SM_CXMAXTRACK); so is its surface,
+  // whatever the scale: drawing beyond it is clipped.
+  constexpr int kMaxDevice = 8192;
+  int dw = std::min(kMaxDevice, scale.ToDevice(wd)), dh = std::min(kMaxDevice, scale.ToDevice(ht));
+  if (w->surface->width == dw && w->surface->height == dh) return;
+  w->surface->Resize(dw, dh, PixelFromColor(GetSysColor(COLOR_3DFACE)));
   LayoutChanged();
   // The whole surface is new: everything is presented again once painted.
   w->dirty = RECT{0, 0, wd, ht};
+}
+
+void SetSurfaceScale(Window* w, DeviceScale scale) {
+  if (!w->surface || w->surface->scale == scale) return;
+  w->surface->scale = scale;
+  w->surface->width = w->surface->height = -1;  // made again below
+  ResizeSurface(w);
 }
 
 HDC MakeDC(HWND hwnd, bool windowDC, const RECT* extraClipClient) {
@@ -175,6 +187,22 @@ void CloseWindowDCs(HWND hwnd) {
 }
 
 }  // namespace platform::user
+
+namespace platform {
+
+void SetWindowScale(HWND topLevel, double scale) {
+  user::Window* w = user::Find(topLevel);
+  if (!w || !w->IsTop() || !w->surface || w->surface->scale == DeviceScale(scale)) return;
+  user::SetSurfaceScale(w, DeviceScale(scale));
+  user::InvalidateWindow(topLevel, user::Erase::kYes);
+}
+
+double WindowScale(HWND topLevel) {
+  user::Window* w = user::Find(topLevel);
+  return w && w->surface ? w->surface->scale.Value() : 1.0;
+}
+
+}  // namespace platform
 
 using namespace platform::user;
 

@@ -29,7 +29,9 @@ void KillFocusTo(Queue& q, HWND newFocus) {
   if (old && Find(old)) Send(old, WM_KILLFOCUS, reinterpret_cast<WPARAM>(newFocus));
   q.focus = newFocus && Find(newFocus) ? newFocus : nullptr;
   if (q.focus) Send(q.focus, WM_SETFOCUS, reinterpret_cast<WPARAM>(old && Find(old) ? old : nullptr));
+  // Screen readers hear of the focus moving, and of it leaving for nowhere.
   if (q.focus && Find(q.focus)) platform::a11y::Notify(q.focus, platform::a11y::Event::Focus);
+  else if (!q.focus && old && Find(old)) platform::a11y::Notify(old, platform::a11y::Event::Focus);
 }
 
 bool CanActivate(Window* w) {

@@ -215,7 +215,10 @@ void MarkDirty(Window* w);
 bool NeedsPaint(const Window* w);
 HWND FindPaintWindow(Queue& q, HWND filter);
 void PresentDirty(Queue& q);
+// Makes a top-level window's surface match its size at its scale.
 void ResizeSurface(Window* w);
+// Gives a top-level window's surface a new scale and makes it again.
+void SetSurfaceScale(Window* w, DeviceScale scale);
 
 // ---- state changes that other parts trigger
 void ActivateOnDestroy(HWND hwnd);

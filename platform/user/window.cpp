@@ -302,6 +302,7 @@ HWND CreateWindowExA(DWORD dwExStyle, LPCSTR lpClassName, LPCSTR lpWindowName, D
   if (!child) {
     ZOrderInsert(h, (dwExStyle & WS_EX_TOPMOST) ? HWND_TOPMOST : HWND_TOP);
     raw->surface = std::make_unique<platform::Surface>();
+    raw->surface->scale = platform::DeviceScale(CurrentBackend().DefaultScale());
     ResizeSurface(raw);
     CurrentBackend().WindowCreated(h, raw->rect, raw->style, raw->exStyle);
   }
@@ -569,6 +570,7 @@ HWND SetParent(HWND hWndChild, HWND hWndNewParent) {
   } else {
     ZOrderInsert(hWndChild, HWND_TOP);
     w->surface = std::make_unique<platform::Surface>();
+    w->surface->scale = platform::DeviceScale(CurrentBackend().DefaultScale());
     ResizeSurface(w);
     CurrentBackend().WindowCreated(hWndChild, w->rect, w->style, w->exStyle);
     NotifyBackendShow(w);

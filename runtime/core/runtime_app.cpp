@@ -346,10 +346,7 @@ void RuntimeApp::CloseRegisteredObjects() {
       object->Close();
     } catch (...) {
     }
-    try {
-      delete object;
-    } catch (...) {
-    }
+    delete object;  // destructors do not throw
   }
 }
 

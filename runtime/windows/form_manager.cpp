@@ -141,7 +141,7 @@ std::vector<std::uint32_t> FormManager::LoadedForms() {
 bool FormManager::RaiseIdleEvent(std::uint32_t windowId, DWORD elapsedMs) {
   std::int32_t result = 0;
   bool set = false;
-  Raise(windowId, 0, 7, {static_cast<std::int32_t>(elapsedMs)}, &result, &set);
+  Raise(windowId, 0, window_event::kIdle, {static_cast<std::int32_t>(elapsedMs)}, &result, &set);
   return set && result != 0;
 }
 
@@ -416,7 +416,7 @@ bool FormManager::RaiseLoadEvents(WindowForm& form, WTWindow& window, LoadMode m
     HWND focus = GetFocus();
     for (std::size_t i = 1; focus && i < form.units.size(); ++i) {
       if (form.units[i].object && UnitWindow(form.units[i]) == focus) {
-        Raise(windowId, form.units[i].unitId, common_event::kGotFocus);
+        Raise(windowId, form.units[i].unitId, common_event::kFocusGained);
         break;
       }
     }
@@ -474,7 +474,7 @@ void FormManager::OnWindowDestroying(WTWindow& window) {
       if (IsWindow(hwnd)) SendMessageA(hwnd, kStopUnitMessage, 0, 0);
     }
   }
-  Raise(window.WindowId(), 0, 2);
+  Raise(window.WindowId(), 0, window_event::kDestroyed);
 }
 
 void FormManager::OnWindowDestroyed(WTWindow& window) {

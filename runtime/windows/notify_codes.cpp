@@ -97,7 +97,7 @@ bool FormManager::Notify(std::int32_t code, std::intptr_t p1, std::intptr_t p2, 
     case notify_system::kEventStyle: {
       const UnitClass* kind = FindUnitClass(static_cast<std::uint32_t>(p1));
       std::uint32_t flags = kind ? kind->flags : 0;
-      result = (flags & class_flag::kRaisesEvents4) ? 2 : (flags & class_flag::kRaisesEvents40) ? 1 : 0;
+      result = (flags & class_flag::kRaisesTypedEvents) ? 2 : (flags & class_flag::kRaisesEvents) ? 1 : 0;
       return true;
     }
     case notify_system::kFormCount:

@@ -32,13 +32,6 @@ T* AsPointer(std::uint64_t v) {
 }
 std::uint64_t FromPointer(const void* p) { return reinterpret_cast<std::uintptr_t>(p); }
 
-bool IsByteData(std::uint16_t type) {
-  return type == 1009 || type == 1010 || type == 1012 || type == 1023 || type == 1024;
-}
-bool IsWord(std::uint16_t type) {
-  return type == 1000 || type == 1001 || type == 1006 || type == 1014 || type == 1015 || type == 1017;
-}
-
 LOGFONTA DefaultGuiFont() {
   LOGFONTA lf{};
   GetObjectA(GetStockObject(DEFAULT_GUI_FONT), sizeof lf, &lf);
@@ -149,10 +142,10 @@ std::uint64_t FormManager::ReadOwn(const UnitClass* cls, void* object, std::int3
   if (get) get(object, own, &pair);
   const auto* bytes = reinterpret_cast<const std::uint8_t*>(pair.first);
   const auto length = static_cast<std::uint32_t>(pair.second);
-  if (IsWord(type)) return Low(pair.first);
-  if (type == 1002 || type == 1004) return (std::uint64_t{Low(pair.second)} << 32) | Low(pair.first);
+  if (property_type::IsWord(type)) return Low(pair.first);
+  if (property_type::IsLongValue(type)) return (std::uint64_t{Low(pair.second)} << 32) | Low(pair.first);
   if (type == property_type::kLogical) return Low(pair.first) == 1 ? 1 : 0;
-  if (IsByteData(type)) return FromPointer(bytes ? MakeByteSet(bytes, length) : nullptr);
+  if (property_type::IsByteData(type)) return FromPointer(bytes ? MakeByteSet(bytes, length) : nullptr);
   if (type == property_type::kMousePointer) {
     if (!bytes || !length) return 0;
     std::vector<std::uint8_t> mapped = MapPointerData(bytes, length, false);
@@ -198,16 +191,16 @@ std::int32_t FormManager::WriteOwn(const UnitClass* cls, void* object, std::int3
     }
     pair.first = reinterpret_cast<std::uintptr_t>(&lf);
     pair.second = sizeof lf;
-  } else if (IsWord(type)) {
+  } else if (property_type::IsWord(type)) {
     auto v = static_cast<std::int32_t>(Low(value));
     if (type == property_type::kChoice && v < 0) v = 0;
     pair.first = static_cast<std::uint32_t>(v);
-  } else if (type == 1002 || type == 1004) {
+  } else if (property_type::IsLongValue(type)) {
     pair.first = Low(value);
     pair.second = Low(value >> 32);
   } else if (type == property_type::kLogical) {
     pair.first = Low(value) != 0 ? 1 : 0;
-  } else if (IsByteData(type) || type == property_type::kMousePointer) {
+  } else if (property_type::IsByteData(type) || type == property_type::kMousePointer) {
     const void* set = AsPointer<const void>(value);
     const std::uint8_t* data = ByteSetData(set);
     std::uint32_t n = ByteSetSize(set);

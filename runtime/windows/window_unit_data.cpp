@@ -1,6 +1,5 @@
-// The window unit's data: its KindData (versions 0 to 6) through its property
-// table (window_properties.h), and the kind's entries that create the window
-// and get, put and save its own properties.
+// The window kind's entries that create the window and get, put and save its
+// own properties (its table and KindData: runtime/schema/window_properties.h).
 #include <cstring>
 
 #include "platform/user.h"
@@ -8,15 +7,6 @@
 #include "runtime/windows/win_form.h"
 
 namespace ondra {
-
-bool WindowProperties::Read(const void* data, std::size_t length) {
-  *this = WindowProperties{};
-  return schema::ReadKindDataBlock(WindowSchema(), data, length, *this);
-}
-
-std::vector<std::uint8_t> WindowProperties::Write() const {
-  return schema::WriteKindDataWith<schema::BlockWriter>(WindowSchema(), *this);
-}
 
 // The window kind's entries.
 struct WindowKind {
@@ -49,55 +39,64 @@ struct WindowKind {
     return schema::LoadValue(*row, w->props_, out) ? 1 : 0;
   }
 
+  // The window's steps of the write path (schema::WriteProperty): a
+  // property's own side effect on the live window, and how it shows a change.
+  // A window that is not live only stores the value.
+  struct Writer {
+    WTWindow& w;
+    bool live;
+
+    void Apply(const schema::PropertyRow<WindowProperties>& row, bool) {
+      namespace wp = window_property;
+      if (!live) return;
+      WindowProperties& p = w.props_;
+      switch (row.own) {
+        case wp::kBackgroundColour: w.BackgroundChanged(); break;
+        case wp::kBorder:
+        case wp::kControlBox:
+        case wp::kMaximiseBox:
+        case wp::kMinimiseBox: w.ApplyFrameStyles(); break;
+        case wp::kPictureMode:
+          if (!p.picture.empty()) InvalidateRect(w.Handle(), nullptr, TRUE);
+          break;
+        case wp::kSoundPlayMode:
+          w.StopSound();
+          w.StartSound();
+          break;
+        case wp::kPosition:
+          if (IsWindowVisible(w.Handle())) w.ApplyPosition();
+          break;
+        case wp::kShape: w.ApplyShape(); break;
+        case wp::kAlwaysOnTop: w.ApplyAlwaysOnTop(); break;
+        case wp::kTitleStaysActive:
+          SetWindowPos(w.Handle(), nullptr, 0, 0, 0, 0,
+                       SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+          break;
+        case wp::kPicture:
+          w.picture_.reset();
+          w.pictureTried_ = false;
+          w.BackgroundChanged();
+          break;
+        case wp::kSound: w.StartSound(); break;
+        case wp::kIcon: w.ApplyIcon(); break;
+        case wp::kCaption: SetWindowTextA(w.Handle(), p.caption.c_str()); break;
+        default: break;
+      }
+    }
+    // A change shows when the window paints again.
+    void Show(schema::OnChange) {
+      if (live) InvalidateRect(w.Handle(), nullptr, TRUE);
+    }
+  };
+
   static std::int32_t Put(void* unit, std::int32_t own, const PropertyPair* value, std::int32_t* outWord) {
-    namespace wp = window_property;
     if (outWord) *outWord = 0;
     if (!unit || !value) return 0;
     WTWindow* w = WTWindow::FromObject(unit);
-    const schema::PropertyRow<WindowProperties>* row = WindowSchema().Find(own);
-    if (!row) return 0;
-    WindowProperties& p = w->props_;
-    const bool live = w->Handle() && IsWindow(w->Handle());
+    Writer writer{*w, w->Handle() && IsWindow(w->Handle())};
     // The old sound stops before the new one is stored.
-    if (own == wp::kSound && live) w->StopSound();
-    schema::StoreValue(*row, p, value);
-    if (!live) return 0;
-    switch (own) {
-      case wp::kBackgroundColour: w->BackgroundChanged(); break;
-      case wp::kBorder:
-      case wp::kControlBox:
-      case wp::kMaximiseBox:
-      case wp::kMinimiseBox: w->ApplyFrameStyles(); break;
-      case wp::kPictureMode:
-        if (!p.picture.empty()) InvalidateRect(w->Handle(), nullptr, TRUE);
-        break;
-      case wp::kSoundPlayMode:
-        w->StopSound();
-        w->StartSound();
-        break;
-      case wp::kPosition:
-        if (IsWindowVisible(w->Handle())) w->ApplyPosition();
-        break;
-      case wp::kShape: w->ApplyShape(); break;
-      case wp::kAlwaysOnTop: w->ApplyAlwaysOnTop(); break;
-      case wp::kTitleStaysActive:
-        SetWindowPos(w->Handle(), nullptr, 0, 0, 0, 0,
-                     SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
-        break;
-      case wp::kPicture:
-        w->picture_.reset();
-        w->pictureTried_ = false;
-        w->BackgroundChanged();
-        break;
-      case wp::kSound: w->StartSound(); break;
-      case wp::kIcon: w->ApplyIcon(); break;
-      case wp::kCaption:
-        SetWindowTextA(w->Handle(), p.caption.c_str());
-        InvalidateRect(w->Handle(), nullptr, TRUE);
-        break;
-      default: break;
-    }
-    return 0;
+    if (own == window_property::kSound && writer.live) w->StopSound();
+    return schema::WriteProperty(WindowSchema(), w->props_, own, value, writer);
   }
 
   static void* Save(void* unit, std::int32_t* outLength) {

@@ -327,7 +327,7 @@ void WTWindow::OnActivate(bool active) {
 
 void WTWindow::OnSetFocus() {
   HWND self = hwnd_;
-  FormManager::Instance().Raise(windowId_, 0, common_event::kGotFocus);
+  FormManager::Instance().Raise(windowId_, 0, common_event::kFocusGained);
   if (!IsWindow(self) || GetFocus() != self) return;
   if (lastFocus_ && IsWindow(lastFocus_) && IsChild(hwnd_, lastFocus_) && IsWindowVisible(lastFocus_) &&
       IsWindowEnabled(lastFocus_)) {

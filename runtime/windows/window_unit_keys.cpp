@@ -33,7 +33,7 @@ namespace {
 
 constexpr std::uint32_t kCtrlBit = 0x2000, kShiftBit = 0x4000, kAltBit = 0x8000;
 constexpr std::uint32_t kNeverFocus = class_flag::kWindowless | class_flag::kNoFocus;
-constexpr std::uint32_t kContainsUnder = class_flag::kHoldsWindows200 | class_flag::kHoldsWindows200000;
+constexpr std::uint32_t kContainsUnder = class_flag::kHoldsInnerWindows | class_flag::kHoldsInnerWindowsToo;
 
 bool Down(int vk) { return (GetKeyState(vk) & 0x8000) != 0; }
 

@@ -195,6 +195,37 @@ TEST_F(TreeTest, AnEntryIsNamedByTheLabelBesideItOrAboveIt) {
   EXPECT_EQ(WindowText(e1), "typed");
 }
 
+TEST_F(TreeTest, AnEntryInARowIsNamedByTheRowsLabelsBackToTheNearestControl) {
+  // A row of a form like the wizard's third step: the choice, the caption,
+  // the entry; a button further left belongs to another part of the row.
+  Child("A11yLabel", "Before", 0, 0, 12, 30, 24);
+  Child(WC_BUTTONA, "Go", 0, 32, 12, 30, 24);
+  HWND choice = Child("A11yLabel", "Choice 1", 0, 64, 12, 70, 24);
+  HWND caption = Child("A11yLabel", "View:", 0, 140, 12, 40, 24);
+  HWND e = Child(WC_EDITA, "", 0, 184, 12, 100, 24);
+  EXPECT_EQ(LabelledBy(e), caption);
+  EXPECT_EQ(EntryLabels(e), (std::vector<HWND>{choice, caption}));
+  EXPECT_EQ(Info(e).name, "Choice 1 View:");
+  // Hidden, it takes no name from the labels around it.
+  ShowWindow(e, SW_HIDE);
+  EXPECT_EQ(Info(e).name, "");
+}
+
+TEST_F(TreeTest, RadioButtonsFormAGroupNamedByItsRow) {
+  // Like a row of the wizard's second step: the choice, a caption, then a
+  // panel of three radio buttons.
+  HWND choice = Child("A11yLabel", "Choice 1", 0, 0, 10, 80, 24);
+  HWND caption = Child("A11yLabel", "Score:", 0, 84, 10, 40, 24);
+  HWND group = Child("A11yTop", "", 0, 130, 10, 150, 24);  // a plain child window: a panel
+  HWND r[3];
+  for (int i = 0; i < 3; ++i) r[i] = Child(WC_BUTTONA, "n", BS_AUTORADIOBUTTON, 4 + 48 * i, 4, 40, 16, 0, group);
+  EXPECT_EQ(RowLabel(group), choice);
+  EXPECT_EQ(Info(group).name, "Choice 1");
+  EXPECT_EQ(Info(group).description, "Score:");
+  EXPECT_EQ(LabelledBy(group), caption);
+  EXPECT_EQ(RadioGroup(r[1]), (std::vector<HWND>{r[0], r[1], r[2]}));
+}
+
 TEST_F(TreeTest, OfALabelBesideAndOneAboveAsCloseTheOneBesideWins) {
   Child("A11yLabel", "Above", 0, 96, 80, 64, 20);
   HWND beside = Child("A11yLabel", "Beside", 0, 20, 108, 70, 20);

@@ -198,6 +198,16 @@ try:
     rows = [o for o in shown(frame, pyatspi.ROLE_PANEL) if any(
         c.getRole() == pyatspi.ROLE_RADIO_BUTTON for c in o)]
     check(len(rows) == 3, "three rows of scores")
+    # A row is a group named by its choice; its radio buttons are members
+    # of it (last first, as toolkits list them).
+    check([r.name for r in rows] == ["选择1：苹果", "选择2：banana", "选择3：橙子"],
+          "the groups are named by their rows: %r" % [r.name for r in rows])
+    members = [[t.name for t in (rel.getTarget(i) for i in range(rel.getNTargets()))]
+               for rel in rows[0][1].getRelationSet() if rel.getRelationType() == pyatspi.RELATION_MEMBER_OF]
+    check(members == [["3分", "2分", "1分"]], "2分 is a member of its group of three: %r" % members)
+    # The shown step is a page named by its heading.
+    pages = [o for o in frame.getChildAtIndex(0) if o is not None and o.getRole() == pyatspi.ROLE_PANEL and showing(o)]
+    check([p.name for p in pages[:1]] == ["第二步：给三个选择评分"], "the page: %r" % [p.name for p in pages])
     for row, score in zip(rows, ["3分", "1分", "2分"]):
         radio = next(c for c in row if c.name == score)
         press(radio)
@@ -209,7 +219,9 @@ try:
     # Step 3: views, labelled by 看法：.
     heading(frame, "第三步：说说这三件事的看法")
     views = shown(frame, pyatspi.ROLE_ENTRY)
-    check([v.name for v in views] == ["看法："] * 3, "step 3 entries: %r" % [v.name for v in views])
+    # Each named by its row: the choice it is about, then its caption.
+    check([v.name for v in views] == ["选择1：苹果 看法：", "选择2：banana 看法：", "选择3：橙子 看法："],
+          "step 3 entries: %r" % [v.name for v in views])
     for v, words in zip(views, ["很好吃啊", "yes", "hmm"]):
         v.queryEditableText().setTextContents(words)
     press(one(frame, pyatspi.ROLE_PUSH_BUTTON, "进行下一步"))

@@ -12,7 +12,7 @@ cd "$work" || exit 1
 fail() { echo "$1"; exit 1; }
 
 "$driver" --help >out.txt 2>err.txt || fail "--help: status $?"
-grep -q '^usage: veldrin-drive SCRIPT' out.txt || fail "--help: no usage on standard output"
+grep -q '^usage: veldrin-drive \[--scale S\] SCRIPT' out.txt || fail "--help: no usage on standard output"
 [ -s err.txt ] && fail "--help: writes to standard error"
 
 "$driver" --version >out.txt 2>err.txt || fail "--version: status $?"
@@ -24,9 +24,14 @@ for args in "--frobnicate" "" "a b"; do
   status=$?
   [ "$status" -eq 2 ] || fail "'$args': status $status, expected 2"
   [ -s out.txt ] && fail "'$args': writes to standard output"
-  grep -q '^usage: veldrin-drive SCRIPT' err.txt || fail "'$args': no usage on standard error"
+  grep -q '^usage: veldrin-drive \[--scale S\] SCRIPT' err.txt || fail "'$args': no usage on standard error"
 done
 "$driver" --frobnicate 2>&1 >/dev/null | grep -q 'unknown option --frobnicate' || fail "unknown option not named"
+for scale in 0.5 5 wide ""; do
+  "$driver" --scale "$scale" a.script >out.txt 2>err.txt
+  [ $? -eq 2 ] || fail "--scale '$scale': status not 2"
+  grep -q -- '--scale takes a number from 1 to 4' err.txt || fail "--scale '$scale': no reason on standard error"
+done
 
 "$driver" missing.script >out.txt 2>err.txt
 [ $? -eq 2 ] || fail "missing script: status not 2"

@@ -7,17 +7,29 @@
 # tolerance), and every committed one must have been written; with
 # ONDRA_UPDATE_GOLDEN=1 the pictures are copied there instead.
 #
-#   run_script.sh DRIVER SCRIPT EXPECTED COMPARE-PNG GOLDEN
+# With SCALE the script runs at that device scale and must give the same
+# transcript; its pictures are compared only with those committed in
+# GOLDEN@SCALE (when that folder exists), and ONDRA_UPDATE_GOLDEN only
+# refreshes the ones already there.
+#
+#   run_script.sh DRIVER SCRIPT EXPECTED COMPARE-PNG GOLDEN [SCALE]
 driver=$1
 script=$2
 expected=$3
 compare=$4
 golden=$5
+scale=${6:-}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work" || exit 1
-"$driver" "$script" >transcript.txt 2>&1
-status=$?
+if [ -n "$scale" ]; then
+  "$driver" --scale "$scale" "$script" >transcript.txt 2>&1
+  status=$?
+  golden="$golden@$scale"
+else
+  "$driver" "$script" >transcript.txt 2>&1
+  status=$?
+fi
 if ! diff -u "$expected" transcript.txt; then
   echo "transcript differs from $expected"
   exit 1
@@ -34,6 +46,7 @@ if [ "$status" -ne "$want" ]; then
 fi
 for shot in *.png; do
   [ -e "$shot" ] || break
+  [ -n "$scale" ] && [ ! -e "$golden/$shot" ] && continue
   [ -n "${ONDRA_UPDATE_GOLDEN:-}" ] && mkdir -p "$golden"
   if [ -z "${ONDRA_UPDATE_GOLDEN:-}" ] && [ ! -e "$golden/$shot" ]; then
     echo "no committed picture $golden/$shot"

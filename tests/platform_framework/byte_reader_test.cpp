@@ -1,4 +1,5 @@
 #include "platform/byte_reader.h"
+#include "platform/byte_writer.h"
 
 #include <gtest/gtest.h>
 
@@ -6,6 +7,7 @@
 #include <functional>
 #include <limits>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -46,6 +48,26 @@ TEST(ByteReader, ReadsLittleEndianValuesInSequence) {
 // Each case starts from a reader over kBytes that has already read `before`
 // bytes and makes one read that cannot be satisfied: the reader fails, and
 // moves only past a length prefix it could read.
+// What the writer writes, the reader reads back: the same little-endian
+// words and length-prefixed runs (an empty run is its length alone).
+TEST(ByteWriter, WritesWhatTheReaderReads) {
+  platform::ByteWriter w;
+  w.U16(0x1234).U32(0x12345678u).I32(-2).Text("AB").Bytes(std::vector<std::uint8_t>{}).Raw("\x07", 1);
+  const std::vector<std::uint8_t> expected = {0x34, 0x12, 0x78, 0x56, 0x34, 0x12, 0xFE, 0xFF, 0xFF, 0xFF,
+                                              2,    0,    0,    0,    'A',  'B',  0,    0,    0,    0,    7};
+  EXPECT_EQ(w.Data(), expected);
+  ByteReader r(w.Data().data(), w.Data().size());
+  EXPECT_EQ(r.U16(), 0x1234);
+  EXPECT_EQ(r.U32(), 0x12345678u);
+  EXPECT_EQ(r.I32(), -2);
+  const auto text = r.Block32();
+  EXPECT_EQ(std::string(text.begin(), text.end()), "AB");
+  EXPECT_TRUE(r.Block32().empty());
+  EXPECT_EQ(r.U8(), 7);
+  EXPECT_TRUE(r.Ok());
+  EXPECT_TRUE(r.AtEnd());
+}
+
 TEST(ByteReader, AReadPastTheEndFails) {
   struct Case {
     const char* name;

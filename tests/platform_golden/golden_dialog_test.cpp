@@ -60,8 +60,11 @@ LRESULT CALLBACK LabelProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
 
 class GoldenDialogTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    screen = &platform::UseHeadlessBackend();
+  void SetUp() override { Start(1.0); }
+  void Start(double scale) {
+    platform::HeadlessOptions options;
+    options.scale = scale;
+    screen = &platform::UseHeadlessBackend(options);
     platform::InstallClassicFrames();
     platform::RegisterStandardControls();
     WNDCLASSA dialog{};
@@ -124,5 +127,27 @@ TEST_F(GoldenDialogTest, ToleranceCatchesAShiftedLabel) {
   Picture drawn = Draw(13);
   EXPECT_FALSE(WithinTolerance(drawn, expected)) << CountDiffering(drawn, expected) << " pixels differ";
 }
+
+// The same dialog drawn at device scales: a golden each at 1.5 and 2 (the
+// frame, edges, buttons and text at device resolution).
+class ScaledDialogTest : public GoldenDialogTest, public ::testing::WithParamInterface<const char*> {
+ protected:
+  void SetUp() override { Start(std::atof(GetParam())); }
+};
+
+TEST_P(ScaledDialogTest, MatchesTheCommittedScreenshot) {
+  const platform::DeviceScale scale(std::atof(GetParam()));
+  Picture drawn = Draw();
+  ASSERT_EQ(drawn.width, scale.ToDevice(260));
+  ASSERT_EQ(drawn.height, scale.ToDevice(130));
+  const Picture shot = testsupport::Shoot(*screen, top, std::string("dialog@") + GetParam() + ".png");
+  EXPECT_EQ(CountDiffering(shot, drawn), 0);
+  testsupport::ExpectMatchesGolden(shot, std::string(GOLDEN_DIR) + "/dialog@" + GetParam() + ".png");
+}
+
+INSTANTIATE_TEST_SUITE_P(Scales, ScaledDialogTest, ::testing::Values("1.5", "2"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                           return std::string(info.param) == "2" ? std::string("Two") : std::string("OneAndAHalf");
+                         });
 
 }  // namespace

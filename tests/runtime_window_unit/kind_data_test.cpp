@@ -1,6 +1,6 @@
 // The window unit's KindData: every field read and written back byte for
-// byte, older versions with their defaults, damaged blocks, and the clamps of
-// the choices when they are set.
+// byte, older versions with their defaults, damaged blocks, the clamps of
+// the choices when they are set, and each row's change effect.
 #include <gtest/gtest.h>
 
 #include "fixture.h"
@@ -141,6 +141,35 @@ TEST_F(WindowProperties_, ChoicesAreClampedAndSavedAsSet) {
   EXPECT_EQ(saved.border, 6);
   EXPECT_EQ(saved.shape, 29);
   EXPECT_EQ(saved.caption, "w");
+}
+
+// Each number row's change effect is what a write does to the live window:
+// kRepaint and kRelayout leave it to be painted again, kNone does not.
+// (Position is left out: its write minimises or maximises the window.)
+TEST_F(WindowProperties_, EveryNumberRowShowsItsChangeEffect) {
+  Load({MakeWindow({{window_property::kCaption, std::string("w")}})});
+  auto put = reinterpret_cast<PutPropertyFn>(WTWindow::UnitInterface(unit_request::kPutProperty));
+  void* object = Form().units[0].object;
+  const ondra::WindowProperties& p = Window()->Properties();
+  for (const schema::PropertyRow<ondra::WindowProperties>& row : WindowSchema().rows) {
+    const auto* number = std::get_if<std::int32_t ondra::WindowProperties::*>(&row.field);
+    const auto* colour = std::get_if<std::uint32_t ondra::WindowProperties::*>(&row.field);
+    if ((!number && !colour) || row.own == window_property::kPosition) continue;
+    SCOPED_TRACE(row.name);
+    Pump();
+    ASSERT_FALSE(GetUpdateRect(WindowHandle(), nullptr, FALSE));
+    PropertyPair v;
+    if (colour) {
+      v.first = p.**colour ^ 0x102030u;
+    } else {
+      const std::int32_t now = p.**number;
+      v.first = static_cast<std::uint32_t>(row.clamp.rule == schema::ClampRule::kChoice && now == row.clamp.limit
+                                               ? now - 1
+                                               : (row.type == property_type::kLogical ? !now : now + 1));
+    }
+    EXPECT_EQ(put(object, row.own, &v, nullptr), 0);
+    EXPECT_EQ(GetUpdateRect(WindowHandle(), nullptr, FALSE) != 0, row.change != schema::OnChange::kNone);
+  }
 }
 
 }  // namespace

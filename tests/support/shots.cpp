@@ -1,5 +1,8 @@
 #include "support/shots.h"
 
+#include "platform/backend.h"
+#include "platform/device_scale.h"
+
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <unistd.h>
@@ -57,10 +60,12 @@ Picture Shoot(platform::HeadlessBackend& hl, HWND topLevel, const std::string& n
     ADD_FAILURE() << "cannot read back " << path;
     return {};
   }
+  // Device pixels: the window's logical size at its scale.
   RECT r{};
   GetWindowRect(topLevel, &r);
-  EXPECT_EQ(shot.width, r.right - r.left) << name;
-  EXPECT_EQ(shot.height, r.bottom - r.top) << name;
+  const platform::DeviceScale scale(platform::WindowScale(topLevel));
+  EXPECT_EQ(shot.width, scale.ToDevice(r.right - r.left)) << name;
+  EXPECT_EQ(shot.height, scale.ToDevice(r.bottom - r.top)) << name;
   return shot;
 }
 

@@ -75,6 +75,18 @@ TEST(PropertyTables, EveryOwnNumberHasOneRow) {
   check(PicBoxSchema());
 }
 
+// A bare LOGFONTA field can be named in a row only by a record that says it
+// holds one; anywhere else the row does not compile.
+struct WithoutFontFlag {
+  LOGFONTA font{};
+};
+struct WithFontFlag {
+  static constexpr bool kHoldsFontRecord = true;
+  LOGFONTA font{};
+};
+static_assert(!std::is_constructible_v<FieldRef<WithoutFontFlag>, LOGFONTA WithoutFontFlag::*>);
+static_assert(std::is_constructible_v<FieldRef<WithFontFlag>, LOGFONTA WithFontFlag::*>);
+
 // A write clamps by the row's rule, and says whether the value changed.
 TEST(PropertyTables, WritesClampByTheRowsRule) {
   struct Case {

@@ -94,7 +94,7 @@ TEST_F(EditBoxTest, TypingIsFilteredAndNormalisedWhenTheFocusLeaves) {
     EXPECT_EQ(Text(h), c.after) << c.mode << " " << c.typed;
     // A rewrite raises ContentChanged before FocusLost; an unchanged text only FocusLost.
     ASSERT_FALSE(Runtime().events.empty());
-    EXPECT_EQ(Runtime().events.back().event, common_event::kFocusLost);
+    EXPECT_EQ(Runtime().events.back().event, ondra::common_event::kFocusLost);
     EXPECT_EQ(Runtime().Count(edit_box_event::kContentChanged, key), std::string(c.shown) != c.after ? 1 : 0);
     DestroyWindow(h);
   }
@@ -105,7 +105,7 @@ TEST_F(EditBoxTest, ChangeEventsFromTypingAndFromContentWrites) {
   HWND h = Hwnd(unit);
   EXPECT_EQ(Runtime().Count(edit_box_event::kContentChanged), 0);  // creation raises none
   Focus(h);
-  EXPECT_EQ(Runtime().Count(common_event::kFocusGained, kKey), 1);
+  EXPECT_EQ(Runtime().Count(ondra::common_event::kFocusGained, kKey), 1);
   Type("ab");
   EXPECT_EQ(Runtime().Count(edit_box_event::kContentChanged, kKey), 2);
   Runtime().events.clear();

@@ -1,6 +1,7 @@
 // The property block and the page list: the application's block read and
-// written back byte for byte, older versions, damaged input, the block writer
-// of the template writer, and the image-list byte sets.
+// written back byte for byte, older versions, damaged input, each row's change
+// effect, the block writer of the template writer, and the image-list byte
+// sets.
 #include "fixture.h"
 
 #include "units/extended/page_control_block.h"
@@ -75,6 +76,26 @@ TEST(PageControlBlock, OlderVersionsStopAtTheirLastField) {
   // A version-1 block one word short fails.
   bytes.resize(bytes.size() - 4);
   EXPECT_FALSE(read.Read(bytes.data(), bytes.size()));
+}
+
+// Each number row's change effect is what a write does to the live control:
+// kRepaint and kRelayout leave it to be painted again, kNone does not.
+TEST_F(TabsTest, EveryNumberRowShowsItsChangeEffect) {
+  for (const units::PropertyRow<PageControlBlock>& row : PageControlSchema().rows) {
+    const auto* number = std::get_if<std::int32_t PageControlBlock::*>(&row.field);
+    const auto* colour = std::get_if<std::uint32_t PageControlBlock::*>(&row.field);
+    if (row.own < 0 || row.own == page_property::kCurrentPage || (!number && !colour)) continue;
+    SCOPED_TRACE(row.name);
+    PageControlUnit* u = Make(AppBlock());
+    ASSERT_NE(u, nullptr);
+    ASSERT_FALSE(GetUpdateRect(u->Handle(), nullptr, FALSE));
+    const PageControlBlock& b = u->Block();
+    std::int64_t v = colour ? (b.**colour ^ 0x102030u) : (b.**number ? 0 : 1);
+    Put(u, row.own, v);
+    EXPECT_EQ(GetUpdateRect(u->Handle(), nullptr, FALSE) != 0, row.change != units::OnChange::kNone);
+    DestroyWindow(u->Handle());
+    hl->RunUntilIdle();
+  }
 }
 
 TEST(PageList, ReadsVersionsOneToThreeAndRefusesDamage) {

@@ -134,5 +134,25 @@ TEST_F(TabsTest, HiddenHeadersLeaveTheWholeClientAsPage) {
   EXPECT_EQ(u->LayoutMode(), HeaderEdge::Bottom);
 }
 
+TEST_F(TabsTest, HeadersTakingTheWholeHeightLeaveAnEmptyPage) {
+  // 22 pixels of header band on a 22-pixel control, then on a 10-pixel one:
+  // the page has no height, on every edge the band can take.
+  for (const int height : {22, 10}) {
+    PageControlUnit* u = Make(AppBlock(), 464, height);
+    ASSERT_NE(u, nullptr);
+    for (const std::int32_t position : {0, 1}) {
+      Put(u, pp::kHeaderPosition, position);
+      EXPECT_EQ(Get(u, pp::kPageHeight), 0) << height << " " << position;
+      EXPECT_EQ(Get(u, pp::kPageWidth), 462) << height << " " << position;
+    }
+    DestroyWindow(u->Handle());
+  }
+  // Side headers on a narrow control: no width.
+  PageControlUnit* u = Make(AppBlock(), 20, 296);
+  Put(u, pp::kHeaderPosition, 2);
+  EXPECT_EQ(Get(u, pp::kPageWidth), 0);
+  EXPECT_GE(Get(u, pp::kPageHeight), 0);
+}
+
 }  // namespace
 }  // namespace tabstest

@@ -112,22 +112,22 @@ Button* Button::Create(const void* kindData, std::int32_t length, DWORD style, H
 }
 
 std::int32_t Button::Put(std::int32_t own, const PropertyPair* value) {
+  return value ? WriteProperty(ButtonSchema(), props_, own, value, *this) : 0;
+}
+
+void Button::Apply(const PropertyRow<ButtonProperties>& row, bool) {
   using namespace button_property;
-  const PropertyRow<ButtonProperties>* row = ButtonSchema().Find(own);
-  if (!row || !value) return 0;
-  StoreValue(*row, props_, value);
-  switch (own) {
-    case kPicture: return 1;  // only a new control shows or removes a picture
+  switch (row.own) {
     case kButtonType: ModifyStyle(Handle(), BS_DEFPUSHBUTTON, props_.buttonType == 1 ? BS_DEFPUSHBUTTON : 0); break;
     case kHAlign: ModifyStyle(Handle(), BS_CENTER, ButtonHAlignBits(props_.hAlign)); break;
     case kVAlign: ModifyStyle(Handle(), BS_VCENTER, ButtonVAlignBits(props_.vAlign)); break;
-    case kCaption: SetWindowTextA(Handle(), props_.caption.c_str()); return 0;
-    case kFont: font_.Apply(props_.font, Handle()); return 0;
-    default: return 0;
+    case kCaption: SetWindowTextA(Handle(), props_.caption.c_str()); break;
+    case kFont: font_.Apply(props_.font, Handle()); break;
+    default: break;
   }
-  InvalidateRect(Handle(), nullptr, TRUE);
-  return 0;
 }
+
+void Button::Show(OnChange) { InvalidateRect(Handle(), nullptr, TRUE); }
 
 bool Button::Get(std::int32_t own, PropertyPair* out) {
   const PropertyRow<ButtonProperties>* row = ButtonSchema().Find(own);

@@ -112,36 +112,23 @@ void CheckUnit::ReplaceBrush() {
   brush_ = CreateSolidBrush(ResolveColour(props_.backColour));
 }
 
-void CheckUnit::SetStyleFlag(DWORD bit, std::int32_t value) {
-  ModifyStyle(Handle(), bit, BitIfTrue(bit, value));
-  InvalidateRect(Handle(), nullptr, TRUE);
-}
+void CheckUnit::SetStyleFlag(DWORD bit, std::int32_t value) { ModifyStyle(Handle(), bit, BitIfTrue(bit, value)); }
 
 std::int32_t CheckUnit::Put(std::int32_t own, const PropertyPair* value) {
+  return value ? WriteProperty(CheckSchema(props_.kind), props_, own, value, *this) : 0;
+}
+
+void CheckUnit::Apply(const PropertyRow<CheckProperties>& row, bool) {
   using namespace check_property;
-  const PropertyRow<CheckProperties>* row = CheckSchema(props_.kind).Find(own);
-  if (!row || !value) return 0;
-  StoreValue(*row, props_, value);
   CheckProperties& p = props_;
-  switch (own) {
-    case kPicture: return 1;  // only a new control shows or removes a picture
+  switch (row.own) {
     case kPushLike: SetStyleFlag(BS_PUSHLIKE, p.pushLike); break;
     case kFlat: SetStyleFlag(BS_FLAT, p.flat); break;
     case kCaption: SetWindowTextA(Handle(), p.caption.c_str()); break;
     case kLeftText: SetStyleFlag(BS_LEFTTEXT, p.leftText); break;
-    case kHAlign:
-      ModifyStyle(Handle(), BS_CENTER, ButtonHAlignBits(p.hAlign));
-      InvalidateRect(Handle(), nullptr, TRUE);
-      break;
-    case kVAlign:
-      ModifyStyle(Handle(), BS_VCENTER, ButtonVAlignBits(p.vAlign));
-      InvalidateRect(Handle(), nullptr, TRUE);
-      break;
-    case kTextColour: InvalidateRect(Handle(), nullptr, TRUE); break;
-    case kBackColour:
-      ReplaceBrush();
-      InvalidateRect(Handle(), nullptr, TRUE);
-      break;
+    case kHAlign: ModifyStyle(Handle(), BS_CENTER, ButtonHAlignBits(p.hAlign)); break;
+    case kVAlign: ModifyStyle(Handle(), BS_VCENTER, ButtonVAlignBits(p.vAlign)); break;
+    case kBackColour: ReplaceBrush(); break;
     case kFont: font_.Apply(p.font, Handle()); break;
     case kChecked:
       // Only this box changes: its radio siblings keep their state.
@@ -155,8 +142,9 @@ std::int32_t CheckUnit::Put(std::int32_t own, const PropertyPair* value) {
       break;
     default: break;
   }
-  return 0;
 }
+
+void CheckUnit::Show(OnChange) { InvalidateRect(Handle(), nullptr, TRUE); }
 
 bool CheckUnit::Get(std::int32_t own, PropertyPair* out) {
   const PropertyRow<CheckProperties>* row = CheckSchema(props_.kind).Find(own);

@@ -199,51 +199,50 @@ std::int32_t EditBox::Put(std::int32_t index, const PropertyPair* value) {
     default: break;
   }
 
-  const PropertyRow<EditBoxProperties>* row = EditBoxSchema().Find(index);
-  if (!row) return 0;
-  const bool changed = StoreValue(*row, props_, value);
-  // Properties a live control cannot take: a different value re-creates the box.
-  if (row->change == OnChange::kRecreate) return changed ? 1 : 0;
-  switch (index) {
+  return WriteProperty(EditBoxSchema(), props_, index, value, *this);
+}
+
+void EditBox::Apply(const PropertyRow<EditBoxProperties>& row, bool) {
+  switch (row.own) {
     case P::kContent:
-      if (!hwnd_) return 0;
+      if (!hwnd_) return;
       SetTextQuietly(props_.content);
       OnContentChanged();  // exactly one ContentChanged for the write
-      return 0;
+      return;
     case P::kBorder:
       ApplyBorder(hwnd_, props_.border);
       StyleSpinBorder();
-      return 0;
-    case P::kTextColor:
-      if (hwnd_) InvalidateRect(hwnd_, nullptr, TRUE);
-      return 0;
+      return;
     case P::kBackColor:
       ReplaceBrush();
       if (hwnd_) RedrawWindow(hwnd_, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_ERASE);
       if (HWND spin = SpinWindow()) InvalidateRect(spin, nullptr, TRUE);
-      return 0;
-    case P::kFont: ApplyFont(); return 0;
+      return;
+    case P::kFont: ApplyFont(); return;
     case P::kMaxLength:
       if (hwnd_) SendMessage(EM_LIMITTEXT, static_cast<WPARAM>(props_.maxLength), 0);
-      return 0;
+      return;
     case P::kInputMode: {
-      if (!hwnd_) return 0;
+      if (!hwnd_) return;
       const bool password = props_.inputMode == static_cast<std::int32_t>(InputMode::kPassword);
       SendMessage(EM_SETPASSWORDCHAR, password ? MaskChar() : 0, 0);
       SendMessage(EM_SETREADONLY, props_.inputMode == static_cast<std::int32_t>(InputMode::kReadOnly), 0);
-      InvalidateRect(hwnd_, nullptr, TRUE);
-      return 0;
+      return;
     }
     case P::kSpinMin:
-    case P::kSpinMax: SendSpinRange(); return 0;
+    case P::kSpinMax: SendSpinRange(); return;
     case P::kDataSource:
     case P::kDataColumn:
       dataSource_ = props_.dataSource;
       dataColumn_ = props_.dataColumn;
       if (hwnd_) SendMessage(kBindDataSourceMessage, 0, 0);
-      return 0;
-    default: return 0;
+      return;
+    default: return;
   }
+}
+
+void EditBox::Show(OnChange) {
+  if (hwnd_) InvalidateRect(hwnd_, nullptr, TRUE);
 }
 
 bool EditBox::Get(std::int32_t index, PropertyPair* out) {

@@ -9,8 +9,9 @@ const KindSchema<EditBoxProperties>& EditBoxSchema() {
   using E = EditBoxProperties;
   using namespace edit_box_property;
   namespace pt = property_type;
+  // Properties a live control cannot take: a different value re-creates the box.
   constexpr OnChange kNone = OnChange::kNone, kRepaint = OnChange::kRepaint, kRelayout = OnChange::kRelayout,
-                     kRecreate = OnChange::kRecreate;
+                     kRecreate = OnChange::kRecreateIfChanged;
   static const PropertyRow<E> rows[] = {
       {kBorder, "Border", pt::kChoice, &E::border, DefaultNumber(1), Choice(5), kRelayout},
       {kTextColor, "TextColor", pt::kColour, &E::textColor, DefaultNumber(0x000000), kKept, kRepaint},
@@ -30,8 +31,8 @@ const KindSchema<EditBoxProperties>& EditBoxSchema() {
       {kSelLength, "SelLength", pt::kInteger, &E::selLength, DefaultNumber(0), AtLeast(0), kNone},
       {kFont, "Font", pt::kFont, &E::font, {}, kKept, kRelayout},
       {kContent, "Content", pt::kText, &E::content, {}, kKept, kRepaint},
-      {kDataSource, "DataSource", property_type_extra::kDataSourceName, &E::dataSource, {}, kKept, kNone, 2},
-      {kDataColumn, "DataColumn", property_type_extra::kDataColumnName, &E::dataColumn, {}, kKept, kNone, 2},
+      {kDataSource, "DataSource", pt::kDataSourceName, &E::dataSource, {}, kKept, kNone, 2},
+      {kDataColumn, "DataColumn", pt::kDataColumnName, &E::dataColumn, {}, kKept, kNone, 2},
       // Not stored: the selected text of the live box.
       {kSelText, "SelText", pt::kText, {}, {}, kKept, kRepaint, kNotStored},
   };

@@ -6,8 +6,8 @@ namespace ondra::units {
 namespace {
 
 namespace pt = property_type;
-using property_type_extra::kDataColumnName;
-using property_type_extra::kDataSourceName;
+using pt::kDataColumnName;
+using pt::kDataSourceName;
 constexpr OnChange kNone = OnChange::kNone;
 constexpr OnChange kRepaint = OnChange::kRepaint;
 constexpr OnChange kRelayout = OnChange::kRelayout;

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "runtime/windows/window_properties.h"
+#include "runtime/schema/window_properties.h"
 #include "units/core/button.h"
 #include "units/core/check_box.h"
 #include "units/core/edit_box.h"
@@ -17,16 +17,17 @@ namespace {
 
 // The class flags of each kind.
 namespace flag = class_flag;
-constexpr std::uint32_t kWindowFlags = flag::kLinked | flag::kInertBit80 | flag::kRaisesEvents40 | flag::kInertBit10;
-constexpr std::uint32_t kEditBoxFlags = flag::kLinked | flag::kRaisesEvents40;
+constexpr std::uint32_t kWindowFlags =
+    flag::kLinked | flag::kContainerMark | flag::kRaisesEvents | flag::kWindowKindMark;
+constexpr std::uint32_t kEditBoxFlags = flag::kLinked | flag::kRaisesEvents;
 constexpr std::uint32_t kPicBoxFlags =
-    flag::kLinked | flag::kDragsWindow | flag::kNoFocus | flag::kInertBit80 | flag::kRaisesEvents40;
+    flag::kLinked | flag::kDragsWindow | flag::kNoFocus | flag::kContainerMark | flag::kRaisesEvents;
 constexpr std::uint32_t kLabelFlags =
-    flag::kLinked | flag::kDragsWindow | flag::kNoFocus | flag::kLabel | flag::kRaisesEvents40;
-constexpr std::uint32_t kButtonFlags = flag::kLinked | flag::kPushButton | flag::kRaisesEvents40;
-constexpr std::uint32_t kCheckBoxFlags = flag::kLinked | flag::kCheckBox | flag::kRaisesEvents40;
-constexpr std::uint32_t kRadioBoxFlags = flag::kLinked | flag::kRadioBox | flag::kRaisesEvents40;
-constexpr std::uint32_t kTimerFlags = flag::kLinked | flag::kWindowless | flag::kRaisesEvents40;
+    flag::kLinked | flag::kDragsWindow | flag::kNoFocus | flag::kLabel | flag::kRaisesEvents;
+constexpr std::uint32_t kButtonFlags = flag::kLinked | flag::kPushButton | flag::kRaisesEvents;
+constexpr std::uint32_t kCheckBoxFlags = flag::kLinked | flag::kCheckBox | flag::kRaisesEvents;
+constexpr std::uint32_t kRadioBoxFlags = flag::kLinked | flag::kRadioBox | flag::kRaisesEvents;
+constexpr std::uint32_t kTimerFlags = flag::kLinked | flag::kWindowless | flag::kRaisesEvents;
 
 struct Korvel {
   std::array<UnitClass, kKorvelKindCount> kinds{};
@@ -57,7 +58,7 @@ struct Korvel {
       c.unitInterface = fn;
     };
     // Names are GBK: 窗口 编辑框 图片框 标签 按钮 选择框 单选框 时钟. The window
-    // kind's interface is registered by the window manager.
+    // kind's interface is the window manager's; the program image links it.
     fill(korvel_kind::kWindow, "\xB4\xB0\xBF\xDA", "window", kWindowFlags, kWindowProperties, nullptr);
     fill(korvel_kind::kEditBox, "\xB1\xE0\xBC\xAD\xBF\xF2", "EditBox", kEditBoxFlags, kEditBoxProperties,
          &EditBoxUnitInterface);

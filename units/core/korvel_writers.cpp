@@ -4,7 +4,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "runtime/windows/template_writer.h"
+#include "runtime/schema/kind_writers.h"
 #include "units/core/edit_box_data.h"
 #include "units/core/kind_data.h"
 #include "units/core/korvel.h"

@@ -84,11 +84,12 @@ Label* Label::Create(const void* kindData, std::int32_t length, DWORD style, HWN
 }
 
 std::int32_t Label::Put(std::int32_t own, const PropertyPair* value) {
+  return value ? WriteProperty(LabelSchema(), props_, own, value, *this) : 0;
+}
+
+void Label::Apply(const PropertyRow<LabelProperties>& row, bool) {
   using namespace label_property;
-  const PropertyRow<LabelProperties>* row = LabelSchema().Find(own);
-  if (!row || !value) return 0;
-  StoreValue(*row, props_, value);
-  switch (own) {
+  switch (row.own) {
     case kCaption: SetWindowTextA(Handle(), props_.caption.c_str()); break;
     case kBorder: ApplyBorder(Handle(), props_.border); break;
     case kFont: font_.Apply(props_.font); break;
@@ -101,10 +102,10 @@ std::int32_t Label::Put(std::int32_t own, const PropertyPair* value) {
       break;
     default: break;
   }
-  // The label paints everything itself: every change shows on the next paint.
-  InvalidateRect(Handle(), nullptr, FALSE);
-  return 0;
 }
+
+// The label paints everything itself: every change shows on the next paint.
+void Label::Show(OnChange) { InvalidateRect(Handle(), nullptr, FALSE); }
 
 bool Label::Get(std::int32_t own, PropertyPair* out) {
   const PropertyRow<LabelProperties>* row = LabelSchema().Find(own);

@@ -172,20 +172,16 @@ LRESULT PicBox::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
 // ---------------------------------------------------------------- properties
 
 std::int32_t PicBox::Put(std::int32_t index, const PropertyPair* value) {
-  const PropertyRow<PicBoxProperties>* row = PicBoxSchema().Find(index);
-  if (!row) return 0;
-  const bool changed = StoreValue(*row, props_, value);
-  switch (index) {
+  return WriteProperty(PicBoxSchema(), props_, index, value, *this);
+}
+
+void PicBox::Apply(const PropertyRow<PicBoxProperties>& row, bool changed) {
+  switch (row.own) {
     case P::kBorder: ApplyBorder(hwnd_, props_.border); break;
-    case P::kBackColor:
-      ApplyBackColour();
-      if (hwnd_) InvalidateRect(hwnd_, nullptr, FALSE);
-      break;
-    case P::kPicture:
-      LoadPicture();
-      if (hwnd_) InvalidateRect(hwnd_, nullptr, FALSE);
-      break;
+    case P::kBackColor: ApplyBackColour(); break;
+    case P::kPicture: LoadPicture(); break;
     case P::kPictureMode:
+      // A new mode shows at once.
       if (changed && hwnd_) {
         InvalidateRect(hwnd_, nullptr, TRUE);
         UpdateWindow(hwnd_);
@@ -197,7 +193,6 @@ std::int32_t PicBox::Put(std::int32_t index, const PropertyPair* value) {
       if (gif) {
         animation_ = props_.animate != 0;
         LoadPicture();
-        if (hwnd_) InvalidateRect(hwnd_, nullptr, FALSE);
       }
       break;
     }
@@ -209,7 +204,10 @@ std::int32_t PicBox::Put(std::int32_t index, const PropertyPair* value) {
       break;
     default: break;
   }
-  return 0;
+}
+
+void PicBox::Show(OnChange) {
+  if (hwnd_) InvalidateRect(hwnd_, nullptr, FALSE);
 }
 
 bool PicBox::Get(std::int32_t index, PropertyPair* out) {

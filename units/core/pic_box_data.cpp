@@ -14,8 +14,8 @@ const KindSchema<PicBoxProperties>& PicBoxSchema() {
       {kPictureMode, "PictureMode", pt::kChoice, &B::pictureMode, DefaultNumber(0), Choice(2), kRepaint},
       {kAnimate, "Animate", pt::kLogical, &B::animate, DefaultNumber(1), kAsLogical, kRepaint},
       {kPicture, "Picture", pt::kPicture, &B::picture, {}, kKept, kRepaint},
-      {kDataSource, "DataSource", property_type_extra::kDataSourceName, &B::dataSource, {}, kKept, kNone, 2},
-      {kDataColumn, "DataColumn", property_type_extra::kDataColumnName, &B::dataColumn, {}, kKept, kNone, 2},
+      {kDataSource, "DataSource", pt::kDataSourceName, &B::dataSource, {}, kKept, kNone, 2},
+      {kDataColumn, "DataColumn", pt::kDataColumnName, &B::dataColumn, {}, kKept, kNone, 2},
   };
   static const KindSchema<B> schema{"PicBox", B::kVersion, kCount, rows};
   return schema;

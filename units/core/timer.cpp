@@ -50,21 +50,19 @@ Timer* Timer::Create(const void* kindData, std::int32_t length, DWORD style, HWN
 }
 
 std::int32_t Timer::Put(std::int32_t own, const PropertyPair* value) {
-  if (own == timer_property::kPeriod && value) SetPeriod(static_cast<std::int32_t>(value->first));
-  return 0;
+  return value ? WriteProperty(TimerSchema(), props_, own, value, *this) : 0;
+}
+
+void Timer::Apply(const PropertyRow<TimerProperties>&, bool changed) {
+  if (!changed) return;
+  if (running_) KillTimer(Handle(), kTimerUnitTimerId);
+  running_ = props_.period > 0 &&
+             SetTimer(Handle(), kTimerUnitTimerId, static_cast<UINT>(props_.period), nullptr) != 0;
 }
 
 bool Timer::Get(std::int32_t own, PropertyPair* out) {
   const PropertyRow<TimerProperties>* row = TimerSchema().Find(own);
   return row && LoadValue(*row, props_, out);
-}
-
-void Timer::SetPeriod(std::int32_t period) {
-  const std::int32_t n = period < 0 ? 0 : period;
-  if (n == props_.period) return;
-  props_.period = n;
-  if (running_) KillTimer(Handle(), kTimerUnitTimerId);
-  running_ = n > 0 && SetTimer(Handle(), kTimerUnitTimerId, static_cast<UINT>(n), nullptr) != 0;
 }
 
 LRESULT Timer::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {

@@ -68,18 +68,6 @@ bool KindReader::Text(std::string& out) {
   return true;
 }
 
-KindWriter& KindWriter::U32(std::uint32_t v) {
-  for (int i = 0; i < 4; ++i) out_.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
-  return *this;
-}
-
-KindWriter& KindWriter::Bytes(const void* data, std::size_t length) {
-  U32(static_cast<std::uint32_t>(length));
-  const auto* p = static_cast<const std::uint8_t*>(data);
-  if (length) out_.insert(out_.end(), p, p + length);
-  return *this;
-}
-
 void* KindDataBlock(const std::vector<std::uint8_t>& bytes, std::int32_t* outLength) {
   if (outLength) *outLength = 0;
   if (bytes.size() > 0x7FFFFFFF) return nullptr;
@@ -231,10 +219,11 @@ void VisitFontFace(const std::vector<std::uint8_t>& fontBytes, TextVisitorFn vis
 
 // ---------------------------------------------------------------- the unit object
 
-bool UnitBase::RaiseEvent(std::int32_t event, std::initializer_list<std::int32_t> args, std::int32_t* result) {
+bool RaiseUnitEvent(std::uint32_t windowKey, std::uint32_t unitKey, std::int32_t event,
+                    std::initializer_list<std::int32_t> args, std::int32_t* result) {
   EventRequest request;
-  request.windowId = windowKey_;
-  request.unitId = unitKey_;
+  request.windowId = windowKey;
+  request.unitId = unitKey;
   request.event = event;
   int n = 0;
   for (std::int32_t a : args) {
@@ -246,12 +235,6 @@ bool UnitBase::RaiseEvent(std::int32_t event, std::initializer_list<std::int32_t
   if (!delivered || request.resultFlag != 1) return false;
   if (result) *result = request.result;
   return true;
-}
-
-void UnitBase::PostNcDestroy() {
-  CallNotifySystem(notify::kUnitDestroyed, static_cast<std::intptr_t>(windowKey_),
-                   static_cast<std::intptr_t>(unitKey_));
-  delete this;
 }
 
 LRESULT UnitBase::HandleFocusMessage(UINT msg, WPARAM wParam, LPARAM lParam) {

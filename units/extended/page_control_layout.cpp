@@ -87,6 +87,10 @@ int CPageControl::AcrossExtent() const {
 
 void CPageControl::Layout() {
   if (!hwnd_) return;
+  if (layoutHeld_) {
+    layoutPending_ = true;
+    return;
+  }
   layoutPending_ = false;
   RECT client{};
   GetClientRect(hwnd_, &client);
@@ -238,6 +242,9 @@ RECT CPageControl::PageClientRect() const {
   r.top += 1;
   r.right -= 1;
   r.bottom -= 1;
+  // Headers that take the whole client leave an empty page, never a negative one.
+  r.right = std::max(r.right, r.left);
+  r.bottom = std::max(r.bottom, r.top);
   return r;
 }
 

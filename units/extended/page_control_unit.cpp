@@ -20,10 +20,6 @@ std::int32_t Number(const PropertyPair* value) {
 
 }  // namespace
 
-PageControlUnit* PageControlUnit::From(void* unit) {
-  return unit ? dynamic_cast<PageControlUnit*>(static_cast<platform::Wnd*>(unit)) : nullptr;
-}
-
 // ---------------------------------------------------------------- applying the block
 
 void PageControlUnit::ApplyHeaderPosition() {
@@ -69,6 +65,8 @@ void PageControlUnit::ApplyColours() {
 }
 
 void PageControlUnit::ApplyBlock() {
+  // The properties are applied one by one and laid out once at the end.
+  HoldLayout();
   SetNotifyTarget(hwnd_, kPageNotifyMessage);
   SetScrollImages(nullptr);  // the built-in strip
   ApplyHeaderPosition();
@@ -89,7 +87,7 @@ void PageControlUnit::ApplyBlock() {
   // before the stored CurrentPage is selected.
   SetShowHiddenPages(block_.showHiddenPages != 0);
   SetSelectDisabledPages(block_.selectDisabledPages != 0);
-  Layout();
+  ReleaseLayout();
   if (current_ >= 0) SelectPage(current_, Validity::Checked);
   if (!block_.pages.empty()) ReplacePages(block_.pages.data(), block_.pages.size());
   SelectPage(block_.currentPage, Validity::Checked);
@@ -98,7 +96,7 @@ void PageControlUnit::ApplyBlock() {
   if (current_ >= 0) block_.currentPage = current_;
   SetCustomGradient(block_.customGradient != 0);
   SetQuietCurrentHover(block_.quietCurrentHover != 0);
-  EnablePageTips(!designFlag);
+  EnablePageTips(!DesignFlag());
   RedrawAll();
 }
 
@@ -127,13 +125,15 @@ void PageControlUnit::Put(std::int32_t own, const PropertyPair* value) {
       return;
     default: break;
   }
-  if (!row->clamp.Accepts(v)) return;
-  units::StoreValue(*row, block_, value);
-  if (std::holds_alternative<std::uint32_t PageControlBlock::*>(row->field)) {
+  units::WriteProperty(PageControlSchema(), block_, own, value, *this);
+}
+
+void PageControlUnit::Apply(const units::PropertyRow<PageControlBlock>& row, bool) {
+  if (std::holds_alternative<std::uint32_t PageControlBlock::*>(row.field)) {
     ApplyColours();  // every number of this sort is a colour
     return;
   }
-  switch (own) {
+  switch (row.own) {
     case pp::kHeaderPosition: ApplyHeaderPosition(); break;
     case pp::kMultiRow: SetMultiRow(block_.multiRow != 0); break;
     case pp::kPages:
@@ -160,7 +160,7 @@ void PageControlUnit::Put(std::int32_t own, const PropertyPair* value) {
       SetHeaderHeight(block_.headerHeight);
       break;
     case pp::kHeaderTextAlign:
-      if (v == 0 || v == 1) SetTextAlign(v);
+      if (block_.headerTextAlign == 0 || block_.headerTextAlign == 1) SetTextAlign(block_.headerTextAlign);
       break;
     case pp::kHeaderIcons: SetHeaderIcons(ReadImageListBytes(block_.headerIcons)); break;
     case pp::kHeaderPictures: SetHeaderPictures(ReadImageListBytes(block_.headerPictures)); break;
@@ -174,6 +174,10 @@ void PageControlUnit::Put(std::int32_t own, const PropertyPair* value) {
     default: break;  // HeaderBackPicture is only kept; the page rectangle is read only
   }
 }
+
+// The setters lay the control out again as they need; every change is
+// painted on the next paint.
+void PageControlUnit::Show(units::OnChange) { RedrawAll(); }
 
 bool PageControlUnit::Get(std::int32_t own, PropertyPair* out) {
   const units::PropertyRow<PageControlBlock>* row = PageControlSchema().Find(own);
@@ -238,20 +242,6 @@ std::vector<std::uint8_t> PageControlUnit::Save() {
 
 // ---------------------------------------------------------------- events
 
-bool PageControlUnit::Raise(std::int32_t event, int argumentCount, std::int32_t argument, std::int32_t* result) {
-  EventRequest request;
-  request.windowId = windowKey;
-  request.unitId = unitKey;
-  request.event = event;
-  request.argumentCount = argumentCount;
-  request.arguments[0] = argumentCount ? argument : 0;
-  const bool delivered =
-      units::CallNotifySystem(units::notify::kRaiseEvent, reinterpret_cast<std::intptr_t>(&request), 0) != 0;
-  if (!delivered || request.resultFlag != 1) return false;
-  if (result) *result = request.result;
-  return true;
-}
-
 void PageControlUnit::RefreshUnits() {
   const Page* page = PageAt(current_);
   if (page && page->fields.detached) {
@@ -264,8 +254,8 @@ void PageControlUnit::RefreshUnits() {
     SendMessageA(designWindow, kDesignRefreshMessage, reinterpret_cast<WPARAM>(hwnd_), 0);
     return;
   }
-  units::CallNotifySystem(units::notify::kRefreshPagedUnits, static_cast<std::intptr_t>(windowKey),
-                          static_cast<std::intptr_t>(unitKey));
+  units::CallNotifySystem(units::notify::kRefreshPagedUnits, static_cast<std::intptr_t>(WindowKey()),
+                          static_cast<std::intptr_t>(UnitKey()));
 }
 
 LRESULT PageControlUnit::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
@@ -275,15 +265,15 @@ LRESULT PageControlUnit::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
       switch (wParam) {
         case page_notify::kChanged:
           RefreshUnits();
-          Raise(page_event::kPageChanged, 0, 0);
+          RaiseEvent(page_event::kPageChanged);
           return 0;
         case page_notify::kChanging: {
           std::int32_t result = 1;
-          return Raise(page_event::kPageChanging, 1, index, &result) && result == 0 ? 1 : 0;
+          return RaiseEvent(page_event::kPageChanging, {index}, &result) && result == 0 ? 1 : 0;
         }
-        case page_notify::kHeaderClicked: Raise(page_event::kHeaderClicked, 1, index); return 0;
-        case page_notify::kHeaderHovered: Raise(page_event::kHeaderHovered, 1, index); return 0;
-        case page_notify::kHeaderRightClicked: Raise(page_event::kHeaderRightClicked, 1, index); return 0;
+        case page_notify::kHeaderClicked: RaiseEvent(page_event::kHeaderClicked, {index}); return 0;
+        case page_notify::kHeaderHovered: RaiseEvent(page_event::kHeaderHovered, {index}); return 0;
+        case page_notify::kHeaderRightClicked: RaiseEvent(page_event::kHeaderRightClicked, {index}); return 0;
         default: return 0;
       }
     }
@@ -303,12 +293,6 @@ LRESULT PageControlUnit::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
   return CPageControl::WindowProc(msg, wParam, lParam);
 }
 
-void PageControlUnit::PostNcDestroy() {
-  units::CallNotifySystem(units::notify::kUnitDestroyed, static_cast<std::intptr_t>(windowKey),
-                          static_cast<std::intptr_t>(unitKey));
-  delete this;
-}
-
 // ---------------------------------------------------------------- entries
 
 void* CreatePageControlUnit(const void* kindData, std::int32_t length, DWORD style, HWND parent, UINT controlId,
@@ -316,9 +300,7 @@ void* CreatePageControlUnit(const void* kindData, std::int32_t length, DWORD sty
                             std::uint32_t unitKey, std::intptr_t designWindow, std::int32_t designFlag) {
   auto unit = std::make_unique<PageControlUnit>();
   if (kindData && length > 0 && !unit->Block().Read(kindData, static_cast<std::size_t>(length))) return nullptr;
-  unit->windowKey = windowKey;
-  unit->unitKey = unitKey;
-  unit->designFlag = designFlag;
+  unit->SetKeys(windowKey, unitKey, designFlag);
   unit->designWindow = designFlag ? reinterpret_cast<HWND>(designWindow) : nullptr;
   if (designFlag) unit->SetDesignMode(true);
   if (!unit->Create(style, RECT{left, top, left + width, top + height}, parent, controlId)) return nullptr;
@@ -360,7 +342,7 @@ void* PageControlUnitInterface(std::int32_t request) {
       CreateUnitFn fn = &CreatePageControlUnit;
       return reinterpret_cast<void*>(fn);
     }
-    case 2: return reinterpret_cast<void*>(&AppliesEntry);
+    case unit_request::kPropertyApplies: return reinterpret_cast<void*>(&AppliesEntry);
     case unit_request::kPutProperty: return reinterpret_cast<void*>(&PutPropertyEntry);
     case unit_request::kSaveKindData: return reinterpret_cast<void*>(&SaveKindDataEntry);
     case unit_request::kGetProperty: return reinterpret_cast<void*>(&GetPropertyEntry);

@@ -1,14 +1,14 @@
 #include "units/extended/page_list.h"
 
+#include "platform/byte_writer.h"
 #include "units/core/unit_base.h"
 
 namespace ondra::tessary {
 
 using units::KindReader;
-using units::KindWriter;
 
 std::vector<std::uint8_t> WritePageList(const std::vector<PageFields>& pages) {
-  KindWriter w;
+  platform::ByteWriter w;
   w.U32(kPageListVersion).U32(static_cast<std::uint32_t>(pages.size()));
   for (const PageFields& p : pages) {
     w.Text(p.caption);

@@ -1,9 +1,10 @@
 // The SDL2 backend.
 //
 // Every top-level window is a borderless SDL window at the window's place,
-// showing the window's surface (frame included, drawn by the layer), magnified
-// by the display scale. Core screen coordinates are real screen pixels divided
-// by the scale; SDL's window-relative pixels map back the same way.
+// showing the window's surface (frame included, drawn by the layer at the
+// display's scale, so its pixels are copied as they are). Core screen
+// coordinates are logical: screen pixels go through the device scale's
+// mapping, and SDL's window-relative pixels map back through its inverse.
 //
 // Everything here runs on the thread that opened the display, which is the
 // thread that owns the windows: SDL's video functions and its hit-test
@@ -42,34 +43,34 @@
 #include "sdl_input.h"
 #include "sdl_keys.h"
 #include "sdl_present.h"
+#include "sdl_reader_keys.h"
 #include "sdl_session.h"
 #include "x11_calls.h"
+#include "x11_scale.h"
 
 namespace platform::sdl {
 namespace {
 
-int ScaleFromEnvironment() {
-  for (const char* name : {"ONDRA_SCALE", "GDK_SCALE"}) {
-    const char* v = std::getenv(name);
-    if (!v || !*v) continue;
-    int s = std::atoi(v);
-    if (s >= 1) return std::min(s, 8);
-  }
-  return 1;
+// The desktop's scale: the environment first, then what the X server
+// publishes (on X11 only).
+DesktopScale ScaleOfDesktop(bool x11) {
+  DesktopScaleSources sources = ScaleSourcesFromEnvironment();
+  if (x11) ReadXScaleSources(&sources);
+  return ChooseDesktopScale(sources);
 }
 
 class SdlBackend : public Backend {
  public:
-  explicit SdlBackend(int scale) : scale_(scale) {
+  explicit SdlBackend(DeviceScale scale) : scale_(scale) {
     wakeEvent_ = SDL_RegisterEvents(1);
     wakeFd_ = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
     SDL_DisplayMode mode;
     SDL_Rect bounds{0, 0, 1024, 768};
     if (SDL_GetDisplayBounds(0, &bounds) != 0 && SDL_GetDesktopDisplayMode(0, &mode) == 0)
       bounds = SDL_Rect{0, 0, mode.w, mode.h};
-    screen_ = SIZE{bounds.w / scale_, bounds.h / scale_};
+    screen_ = SIZE{scale_.ToLogical(bounds.w), scale_.ToLogical(bounds.h)};
     input_.scale = scale_;
-    recorder_.Scale(scale_);
+    recorder_.Scale(scale_.Value());
   }
 
   ~SdlBackend() override {
@@ -155,7 +156,8 @@ class SdlBackend : public Backend {
     if (exStyle & WS_EX_TOPMOST) flags |= SDL_WINDOW_ALWAYS_ON_TOP;
     int w = std::max<int>(1, rect.right - rect.left), h = std::max<int>(1, rect.bottom - rect.top);
     POINT at = PlaceOnWorkArea(POINT{rect.left, rect.top}, SIZE{w, h});
-    SDL_Window* sdl = SDL_CreateWindow("", at.x * scale_, at.y * scale_, w * scale_, h * scale_, flags);
+    SDL_Window* sdl = SDL_CreateWindow("", scale_.ToDevice(at.x), scale_.ToDevice(at.y), scale_.ToDevice(w),
+                                       scale_.ToDevice(h), flags);
     if (!sdl) return;
     Win& win = windows_[hwnd];
     win.hwnd = hwnd;
@@ -170,7 +172,8 @@ class SdlBackend : public Backend {
     win.exStyle = exStyle;
     byId_[SDL_GetWindowID(sdl)] = hwnd;
     if (xFd_ < 0 && wakeFd_ >= 0) {
-      xFd_ = XConnectionFd(XTargetOf(sdl).display);
+      xDisplay_ = XTargetOf(sdl).display;
+      xFd_ = XConnectionFd(xDisplay_);
       if (xFd_ >= 0) ownWait_ = true;
     }
     SDL_SetWindowData(sdl, "backend", this);
@@ -219,10 +222,15 @@ class SdlBackend : public Backend {
     Uint32 id = SDL_GetWindowID(w->sdl);
     if (!EqualRect(&input_.windows[id], &rect)) recorder_.Window(id, rect);
     input_.windows[id] = rect;
-    SDL_SetWindowPosition(w->sdl, rect.left * scale_, rect.top * scale_);
+    // A window the window manager put at a device position between two
+    // logical ones stays where it is.
+    int x = 0, y = 0;
+    SDL_GetWindowPosition(w->sdl, &x, &y);
+    if (scale_.IsOne() || scale_.ToLogical(x) != rect.left || scale_.ToLogical(y) != rect.top)
+      SDL_SetWindowPosition(w->sdl, scale_.ToDevice(rect.left), scale_.ToDevice(rect.top));
     if (resized) {
-      SDL_SetWindowSize(w->sdl, std::max<int>(1, rect.right - rect.left) * scale_,
-                        std::max<int>(1, rect.bottom - rect.top) * scale_);
+      SDL_SetWindowSize(w->sdl, scale_.ToDevice(std::max<int>(1, rect.right - rect.left)),
+                        scale_.ToDevice(std::max<int>(1, rect.bottom - rect.top)));
       ApplyShape(*w);
     }
   }
@@ -257,6 +265,7 @@ class SdlBackend : public Backend {
     if (it == windows_.end()) return;
     Uint32 id = SDL_GetWindowID(it->second.sdl);
     byId_.erase(id);
+    a11y::SetDesktopFocus(hwnd, true);
     input_.windows.erase(id);
     recorder_.Gone(id);
     SDL_DestroyWindow(it->second.sdl);
@@ -274,7 +283,7 @@ class SdlBackend : public Backend {
 
   bool StartWindowMove(HWND hwnd, POINT pressAt) override {
     Win* w = Find(hwnd);
-    return w && XStartWindowManagerMove(XTargetOf(w->sdl), pressAt.x * scale_, pressAt.y * scale_);
+    return w && XStartWindowManagerMove(XTargetOf(w->sdl), scale_.ToDevice(pressAt.x), scale_.ToDevice(pressAt.y));
   }
 
   void Present(HWND hwnd, const Surface& surface, const RECT& dirty) override {
@@ -301,9 +310,10 @@ class SdlBackend : public Backend {
     imeWindow_ = WindowAtCaret(caret);
     caret_ = caret;
     if (Win* w = Find(imeWindow_)) {
-      SDL_Rect r{(caret.left - w->rect.left) * scale_, (caret.top - w->rect.top) * scale_,
-                 std::max<int>(1, caret.right - caret.left) * scale_,
-                 std::max<int>(1, caret.bottom - caret.top) * scale_};
+      RECT c = scale_.ToDevice(RECT{caret.left - w->rect.left, caret.top - w->rect.top,
+                                    std::max<LONG>(caret.right, caret.left + 1) - w->rect.left,
+                                    std::max<LONG>(caret.bottom, caret.top + 1) - w->rect.top});
+      SDL_Rect r{c.left, c.top, c.right - c.left, c.bottom - c.top};
       SDL_SetTextInputRect(&r);
     }
     if (!SDL_IsTextInputActive()) SDL_StartTextInput();
@@ -334,6 +344,7 @@ class SdlBackend : public Backend {
   }
 
   SIZE ScreenSize() override { return screen_; }
+  double DefaultScale() override { return scale_.Value(); }
 
  private:
   struct Win {
@@ -354,8 +365,12 @@ class SdlBackend : public Backend {
   POINT PlaceOnWorkArea(POINT at, SIZE size) const {
     SDL_Rect area;
     if (SDL_GetDisplayUsableBounds(0, &area) != 0) return at;
-    RECT work{FloorDiv(area.x, scale_), FloorDiv(area.y, scale_), (area.x + area.w) / scale_,
-              (area.y + area.h) / scale_};
+    RECT work = scale_.ToLogicalOutward(RECT{area.x, area.y, area.x + area.w, area.y + area.h});
+    // only logical pixels wholly on the work area
+    if (scale_.ToDevice(work.left) < area.x) ++work.left;
+    if (scale_.ToDevice(work.top) < area.y) ++work.top;
+    if (scale_.ToDevice(work.right) > area.x + area.w) --work.right;
+    if (scale_.ToDevice(work.bottom) > area.y + area.h) --work.bottom;
     at.x = std::max<LONG>(work.left, std::min<LONG>(at.x, work.right - size.cx));
     at.y = std::max<LONG>(work.top, std::min<LONG>(at.y, work.bottom - size.cy));
     return at;
@@ -389,6 +404,7 @@ class SdlBackend : public Backend {
     if (s) Blit(w, *s, RECT{0, 0, s->width, s->height});
   }
 
+  // r: device pixels of the window.
   void Blit(Win& w, const Surface& src, RECT r) {
     r.left = std::max<LONG>(r.left, 0);
     r.top = std::max<LONG>(r.top, 0);
@@ -398,21 +414,24 @@ class SdlBackend : public Backend {
     SDL_Surface* dst = SDL_GetWindowSurface(w.sdl);
     if (!dst) return;
     // The window may be smaller than asked for (a window manager's limits).
-    r.right = std::min<LONG>(r.right, std::min(src.width, dst->w / scale_));
-    r.bottom = std::min<LONG>(r.bottom, std::min(src.height, dst->h / scale_));
+    r.right = std::min<LONG>(r.right, std::min(src.width, dst->w));
+    r.bottom = std::min<LONG>(r.bottom, std::min(src.height, dst->h));
     if (r.right <= r.left || r.bottom <= r.top) return;
     if (SDL_MUSTLOCK(dst)) SDL_LockSurface(dst);
-    ScalePixels(dst, src, r, scale_);
+    CopyPixels(dst, src, r);
     if (w.hwnd == imeWindow_ && !input_.composition.empty())
       overlay_ =
           DrawComposition(dst, input_.composition, POINT{caret_.left - w.rect.left, caret_.top - w.rect.top}, scale_);
     if (SDL_MUSTLOCK(dst)) SDL_UnlockSurface(dst);
-    const int k = scale_;
-    SDL_Rect rect{r.left * k, r.top * k, (r.right - r.left) * k, (r.bottom - r.top) * k};
+    SDL_Rect rect{r.left, r.top, r.right - r.left, r.bottom - r.top};
     SDL_UpdateWindowSurfaceRects(w.sdl, &rect, 1);
   }
 
-  void ApplyShape(Win& w) { XSetShape(XTargetOf(w.sdl), w.shape, scale_); }
+  void ApplyShape(Win& w) {
+    std::vector<RECT> device = w.shape;
+    for (RECT& r : device) r = scale_.ToDevice(r);
+    XSetShape(XTargetOf(w.sdl), device, 1);
+  }
 
   // ---- input
   //
@@ -432,6 +451,14 @@ class SdlBackend : public Backend {
 
   void Handle(const SDL_Event& ev) {
     if (ev.type == wakeEvent_) return;
+    if (ScreenReaderTook(ev)) return;
+    if (ev.type == SDL_WINDOWEVENT &&
+        (ev.window.event == SDL_WINDOWEVENT_FOCUS_GAINED || ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST)) {
+      if (Win* w = FindById(ev.window.windowID)) {
+        a11y::SetDesktopFocus(w->hwnd, ev.window.event == SDL_WINDOWEVENT_FOCUS_GAINED);
+        a11y::Notify(w->hwnd, a11y::Event::StateChanged);
+      }
+    }
     SDL_Event e = ev;
     if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_MOVED) {
       // While a window manager adopts a new window SDL may report its origin
@@ -446,6 +473,20 @@ class SdlBackend : public Backend {
     recorder_.Event(e);
     Apply(TranslateEvent(e, input_));
     if (e.type == SDL_TEXTEDITING_EXT) SDL_free(e.editExt.text);
+  }
+
+  // Every key goes to the screen reader first; one it keeps (its own
+  // command) goes no further, nor does the character it would have typed.
+  bool ScreenReaderTook(const SDL_Event& ev) {
+    if (ev.type == SDL_TEXTINPUT && readerKeptText_) {
+      readerKeptText_ = false;
+      return true;
+    }
+    if (ev.type != SDL_KEYDOWN && ev.type != SDL_KEYUP) return false;
+    readerKeptText_ = false;
+    if (!ScreenReaderKeeps(ev.key, xDisplay_)) return false;
+    readerKeptText_ = ev.type == SDL_KEYDOWN && input_.textInput && ProducesText(ev.key.keysym);
+    return true;
   }
 
   void Apply(const std::vector<InputAction>& actions) {
@@ -498,8 +539,9 @@ class SdlBackend : public Backend {
     if (input_.composition.empty()) overlay_ = RECT{};
     if (const Surface* s = WindowSurface(w->hwnd)) {
       RECT r = old;
-      if (IsRectEmpty(&r)) r = RECT{caret_.left - w->rect.left, caret_.top - w->rect.top,
-                                    caret_.left - w->rect.left + 1, caret_.top - w->rect.top + 1};
+      if (IsRectEmpty(&r))
+        r = scale_.ToDevice(RECT{caret_.left - w->rect.left, caret_.top - w->rect.top, caret_.left - w->rect.left + 1,
+                                 caret_.top - w->rect.top + 1});
       Blit(*w, *s, r);
     }
   }
@@ -510,16 +552,18 @@ class SdlBackend : public Backend {
     }
   }
 
-  int scale_ = 1;
+  DeviceScale scale_;
   Uint32 wakeEvent_ = 0;
   int wakeFd_ = -1;
   int xFd_ = -1;                       // the X connection, once a window shows it
+  Display* xDisplay_ = nullptr;        // its display, for the screen reader's key codes
+  bool readerKeptText_ = false;        // the screen reader kept a key that types
   std::atomic<bool> ownWait_{false};  // Wait polls xFd_ itself (see Wait)
   std::atomic<bool> woken_{false};    // the counter may be non-zero
   SIZE screen_{1024, 768};
   std::map<HWND, Win> windows_;
   std::map<Uint32, HWND> byId_;
-  std::unique_ptr<Cursors> cursors_ = std::make_unique<Cursors>();
+  std::unique_ptr<Cursors> cursors_ = std::make_unique<Cursors>(scale_);
   HWND active_ = nullptr;
   // input method
   HWND imeWindow_ = nullptr;
@@ -575,8 +619,10 @@ bool UseSdlBackend(std::string* error) {
   // SDL starts with text input on; it stays off until an edit box has the focus.
   SDL_StopTextInput();
   SetClock(nullptr);
-  SetBackend(std::make_unique<sdl::SdlBackend>(sdl::ScaleFromEnvironment()));
-  a11y::SetScreenScale(sdl::ScaleFromEnvironment());
+  const DesktopScale scale = sdl::ScaleOfDesktop(std::strcmp(driver, "x11") == 0);
+  if (std::getenv("ONDRA_SCALE_REPORT")) std::fprintf(stderr, "scale %g (%s)\n", scale.scale.Value(), scale.source.c_str());
+  SetBackend(std::make_unique<sdl::SdlBackend>(scale.scale));
+  a11y::SetScreenScale(scale.scale.Value());
   InstallClassicFrames();
   // Screen readers reach the windows when the desktop's accessibility bus is there.
   a11y::StartBridge();

@@ -51,6 +51,22 @@ bool ReadIcon(HICON icon, IconPixels* px) {
   return true;
 }
 
+void ScaleIcon(IconPixels* px, const DeviceScale& scale) {
+  if (scale.IsOne() || px->width <= 0 || px->height <= 0) return;
+  const int w = scale.ToDevice(px->width), h = scale.ToDevice(px->height);
+  std::vector<std::uint32_t> out(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
+  for (int y = 0; y < h; ++y) {
+    const int sy = std::min(scale.ToLogical(y), px->height - 1);
+    for (int x = 0; x < w; ++x)
+      out[static_cast<std::size_t>(y) * w + x] =
+          px->argb[static_cast<std::size_t>(sy) * px->width + std::min(scale.ToLogical(x), px->width - 1)];
+  }
+  px->argb.swap(out);
+  px->width = w;
+  px->height = h;
+  px->hotspot = scale.ToDevice(px->hotspot);
+}
+
 SDL_Surface* SurfaceOf(IconPixels& px) {
   return SDL_CreateRGBSurfaceWithFormatFrom(px.argb.data(), px.width, px.height, 32, px.width * 4,
                                             SDL_PIXELFORMAT_ARGB8888);
@@ -80,6 +96,7 @@ void Cursors::Show(HCURSOR cursor, int standardId) {
     SDL_SetCursor(System(32512));
     return;
   }
+  ScaleIcon(&px, scale_);
   if (SDL_Surface* s = SurfaceOf(px)) {
     SDL_Cursor* c = SDL_CreateColorCursor(s, px.hotspot.x, px.hotspot.y);
     SDL_FreeSurface(s);

@@ -7,6 +7,7 @@
 #include <map>
 #include <vector>
 
+#include "platform/device_scale.h"
 #include "platform/wintypes.h"
 
 namespace platform::sdl {
@@ -20,6 +21,9 @@ struct IconPixels {
 };
 
 bool ReadIcon(HICON icon, IconPixels* px);
+// The image at device size: each device pixel takes the logical pixel the
+// mapping's inverse gives it, and the hotspot moves with the mapping.
+void ScaleIcon(IconPixels* px, const DeviceScale& scale);
 // A surface over px's pixels (px must outlive it); null on failure.
 SDL_Surface* SurfaceOf(IconPixels& px);
 
@@ -28,6 +32,7 @@ SDL_Surface* SurfaceOf(IconPixels& px);
 class Cursors {
  public:
   Cursors() = default;
+  explicit Cursors(DeviceScale scale) : scale_(scale) {}
   Cursors(const Cursors&) = delete;
   Cursors& operator=(const Cursors&) = delete;
   ~Cursors();
@@ -39,6 +44,7 @@ class Cursors {
   SDL_Cursor* System(int id);
   std::map<SDL_SystemCursor, SDL_Cursor*> system_;
   SDL_Cursor* custom_ = nullptr;
+  DeviceScale scale_;  // the layer's own cursors are shown at device size
   HCURSOR customHandle_ = nullptr;
 };
 

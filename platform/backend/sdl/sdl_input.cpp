@@ -55,7 +55,7 @@ void WindowEvent(const SDL_WindowEvent& e, InputState& state, std::vector<InputA
   switch (e.event) {
     case SDL_WINDOWEVENT_CLOSE: out->push_back(Make(K::Close, e.windowID)); break;
     case SDL_WINDOWEVENT_MOVED: {
-      POINT p{FloorDiv(e.data1, state.scale), FloorDiv(e.data2, state.scale)};
+      POINT p = state.scale.ToLogical(POINT{e.data1, e.data2});
       RECT& r = it->second;
       if (p.x == r.left && p.y == r.top) break;
       OffsetRect(&r, p.x - r.left, p.y - r.top);
@@ -89,10 +89,8 @@ SDL_HitTestResult HitTestResultOf(LRESULT hit) {
   }
 }
 
-int FloorDiv(int a, int b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
-
-POINT CorePoint(const RECT& window, int x, int y, int scale) {
-  return POINT{window.left + FloorDiv(x, scale), window.top + FloorDiv(y, scale)};
+POINT CorePoint(const RECT& window, int x, int y, const DeviceScale& scale) {
+  return POINT{window.left + scale.ToLogical(x), window.top + scale.ToLogical(y)};
 }
 
 std::vector<InputAction> TranslateEvent(const SDL_Event& ev, InputState& state) {

@@ -11,13 +11,14 @@
 #include <vector>
 
 #include "platform/backend.h"
+#include "platform/device_scale.h"
 
 namespace platform::sdl {
 
 // What the translator knows of the world; the backend keeps it up to date.
 struct InputState {
-  int scale = 1;                   // real pixels per core pixel
-  std::map<Uint32, RECT> windows;  // SDL window id -> the window's core screen rectangle
+  DeviceScale scale;               // device pixels per logical pixel
+  std::map<Uint32, RECT> windows;  // SDL window id -> the window's logical screen rectangle
   bool textInput = false;          // SDL's text input is on
   // kept by the translator
   std::string composition;  // the input method's text being composed (UTF-8)
@@ -64,9 +65,8 @@ std::vector<InputAction> FlushText(InputState& state);
 // (which may refuse SC_MOVE; a drag past the threshold starts the move).
 SDL_HitTestResult HitTestResultOf(LRESULT hit);
 
-// Core screen point of a point in an SDL window's real pixels.
-POINT CorePoint(const RECT& window, int x, int y, int scale);
-// Floor division (pixels left of or above the origin go to the cell before).
-int FloorDiv(int a, int b);
+// Logical screen point of a point in an SDL window's device pixels (the
+// mapping's exact inverse, on window coordinates).
+POINT CorePoint(const RECT& window, int x, int y, const DeviceScale& scale);
 
 }  // namespace platform::sdl

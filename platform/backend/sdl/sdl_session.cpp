@@ -51,8 +51,8 @@ SessionWriter::SessionWriter(const char* path) {
 SessionWriter::~SessionWriter() {
   if (file_) std::fclose(file_);
 }
-void SessionWriter::Scale(int scale) {
-  if (file_) std::fprintf(file_, "scale %d\n", scale);
+void SessionWriter::Scale(double scale) {
+  if (file_) std::fprintf(file_, "scale %g\n", scale);
 }
 void SessionWriter::Window(Uint32 id, const RECT& r) {
   if (file_) std::fprintf(file_, "window %u %ld %ld %ld %ld\n", id, static_cast<long>(r.left),
@@ -110,8 +110,10 @@ bool ParseSessionLine(const std::string& line, InputState& state, SessionLine* o
   long n[5] = {};
   SDL_Event& ev = out->event;
   if (word == "scale") {
-    if (!Numbers(in, n, 1) || n[0] < 1 || n[0] > 8) return fail("a scale of 1 to 8 expected");
-    state.scale = static_cast<int>(n[0]);
+    double scale = 0;
+    std::string rest;
+    if (!(in >> scale) || (in >> rest) || !(scale >= 1 && scale <= 4)) return fail("a scale of 1 to 4 expected");
+    state.scale = DeviceScale(scale);
   } else if (word == "window") {
     if (!Numbers(in, n, 5)) return fail("window ID LEFT TOP RIGHT BOTTOM expected");
     state.windows[static_cast<Uint32>(n[0])] =

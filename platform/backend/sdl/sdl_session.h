@@ -3,7 +3,7 @@
 // replayed without a display (the way the driver replays scripts). With
 // ONDRA_RECORD_SDL=FILE the SDL backend records to FILE.
 //
-//   scale N                             real pixels per core pixel
+//   scale S                             device pixels per logical pixel (1 to 4)
 //   window ID LEFT TOP RIGHT BOTTOM     an SDL window's core rectangle (again after a move)
 //   gone ID                             the window was destroyed
 //   textinput on|off
@@ -36,7 +36,7 @@ class SessionWriter {
   explicit SessionWriter(const char* path);
   ~SessionWriter();
   bool Open() const { return file_ != nullptr; }
-  void Scale(int scale);
+  void Scale(double scale);
   void Window(Uint32 id, const RECT& rect);
   void Gone(Uint32 id);
   void TextInput(bool on);

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 namespace platform::sdl {
 namespace {
@@ -31,6 +32,8 @@ struct XLib {
   using ChangeProperty = int (*)(Display*, Window, Atom, Atom, int, int, const unsigned char*, int);
   using SetTransientForHint = int (*)(Display*, Window, Window);
   using PutBackEvent = int (*)(Display*, XEvent*);
+  using KeysymToKeycode = KeyCode (*)(Display*, KeySym);
+  using KeysymToString = char* (*)(KeySym);
 
   CombineRects combineRects = nullptr;
   CombineMask combineMask = nullptr;
@@ -47,6 +50,8 @@ struct XLib {
   ChangeProperty changeProperty = nullptr;
   SetTransientForHint setTransientFor = nullptr;
   PutBackEvent putBackEvent = nullptr;
+  KeysymToKeycode keysymToKeycode = nullptr;
+  KeysymToString keysymToString = nullptr;
 
   XLib() {
     if (void* x11 = dlopen("libX11.so.6", RTLD_NOW | RTLD_LOCAL)) {
@@ -63,6 +68,8 @@ struct XLib {
       Get(x11, "XChangeProperty", &changeProperty);
       Get(x11, "XSetTransientForHint", &setTransientFor);
       Get(x11, "XPutBackEvent", &putBackEvent);
+      Get(x11, "XKeysymToKeycode", &keysymToKeycode);
+      Get(x11, "XKeysymToString", &keysymToString);
     }
     if (void* xext = dlopen("libXext.so.6", RTLD_NOW | RTLD_LOCAL)) {
       Get(xext, "XShapeCombineRectangles", &combineRects);
@@ -97,6 +104,16 @@ XTarget XTargetOf(SDL_Window* sdl) {
   SDL_VERSION(&info.version);
   if (!sdl || !SDL_GetWindowWMInfo(sdl, &info) || info.subsystem != SDL_SYSWM_X11) return {};
   return XTarget{info.info.x11.display, info.info.x11.window};
+}
+
+unsigned XKeycodeOf(Display* display, unsigned keysym) {
+  if (!display || !X().keysymToKeycode || !keysym) return 0;
+  return X().keysymToKeycode(display, keysym);
+}
+
+std::string XKeysymName(unsigned keysym) {
+  const char* name = X().keysymToString && keysym ? X().keysymToString(keysym) : nullptr;
+  return name ? name : "";
 }
 
 int XConnectionFd(Display* display) {

@@ -5,6 +5,7 @@
 #include <SDL.h>
 #include <SDL_syswm.h>
 
+#include <string>
 #include <vector>
 
 #include "platform/wintypes.h"
@@ -18,6 +19,11 @@ struct XTarget {
   Window window = 0;
 };
 XTarget XTargetOf(SDL_Window* sdl);
+
+// The key code of a keysym on the display's keyboard, 0 when it has none or
+// the server cannot be asked; the keysym's name ("Tab"), empty when unknown.
+unsigned XKeycodeOf(Display* display, unsigned keysym);
+std::string XKeysymName(unsigned keysym);
 
 // The file descriptor of the display's connection, -1 when unknown.
 int XConnectionFd(Display* display);

@@ -32,7 +32,7 @@ int DrawTextA(HDC dc, LPCSTR text, int length, LPRECT rect, UINT format) {
   const POINT origin = ctx.view.origin;
   if (!(format & DT_NOCLIP)) {
     RECT box{rect->left + origin.x, rect->top + origin.y, rect->right + origin.x, rect->bottom + origin.y};
-    ctx.target.clip = ClipTo(ctx.target.clip, box);
+    ctx.target.clip = ClipTo(ctx.target.clip, ctx.target.Device(box));
   }
   const std::uint32_t ink = platform::PixelFromColor(ctx.view.textColor);
   const std::uint32_t paper = platform::PixelFromColor(ctx.view.bkColor);
@@ -46,7 +46,7 @@ int DrawTextA(HDC dc, LPCSTR text, int length, LPRECT rect, UINT format) {
     x += origin.x;
     if (ctx.view.bkMode == OPAQUE && line.width > 0)
       FillClipped(ctx.target, RECT{x, y, x + line.width, y + layout.lineHeight}, paper);
-    DrawRun(ctx.target, font, line.chars, x, y + m.ascent, ink, lf.lfUnderline != 0, lf.lfStrikeOut != 0);
+    DrawRun(ctx.target, font, *ctx.glyphs, line.chars, x, y + m.ascent, ink, lf.lfUnderline != 0, lf.lfStrikeOut != 0);
     y += layout.lineHeight;
   }
   ctx.Commit();

@@ -35,6 +35,9 @@ struct FaceHandle {
 namespace {
 
 constexpr int kMinPixels = 1;
+// How much heavier the Song outlines are made per unit of device scale above 1
+// (in pixels), so that they keep the weight of the 1x bitmap strikes.
+constexpr double kSongEmbolden = 0.7;
 constexpr int kMaxPixels = 400;  // larger requests are drawn at this size
 constexpr int kDefaultPixels = 12;
 constexpr char32_t kReplacement = 0xFFFD;
@@ -426,6 +429,18 @@ std::vector<std::shared_ptr<FontInstance>>& Instances() {
 }
 }  // namespace
 
+std::size_t GlyphCacheBytes() {
+  std::size_t n = 0;
+  for (const auto& instance : Instances()) n += instance->GlyphBytes();
+  return n;
+}
+
+std::size_t FontInstance::GlyphBytes() const {
+  std::size_t n = 0;
+  for (const auto& [code, glyph] : glyphs_) n += sizeof(Glyph) + sizeof(code) + glyph.coverage.capacity();
+  return n;
+}
+
 void DropAllGlyphs() {
   for (const auto& instance : Instances()) instance->DropGlyphs();
 }
@@ -437,6 +452,20 @@ std::shared_ptr<FontInstance> GetInstance(const FontRequest& request) {
   auto instance = std::make_shared<FontInstance>(request);
   instances.push_back(instance);
   return instance;
+}
+
+FontRequest ScaledRequest(const FontRequest& request, double scale) {
+  FontRequest out = request;
+  out.pixels = ClampPixels(request.pixels * scale);
+  if (out.pixels == request.pixels) return out;
+  if (request.role == FaceRole::kSong) {
+    ApplySong(&out);
+    // The strikes draw 1-pixel stems at 12 to 16 pixels; the outlines that
+    // take over at the larger device sizes have thinner ones for their size,
+    // so they are made heavier to keep the 1x weight (tuned on screenshots).
+    if (request.bitmap && !out.bitmap) out.embolden = static_cast<int>(std::lround(kSongEmbolden * (scale - 1) * 64));
+  }
+  return out;
 }
 
 std::shared_ptr<FontInstance> InstanceFor(const LOGFONTA& logfont) {
@@ -636,6 +665,7 @@ bool FontInstance::RenderOutline(FaceHandle& handle, unsigned glyphIndex, Glyph*
   FT_GlyphSlot slot = face->glyph;
   if (slot->format != FT_GLYPH_FORMAT_OUTLINE) return false;
   FT_Pos advance = slot->advance.x;
+  if (request_.embolden > 0) FT_Outline_EmboldenXY(&slot->outline, request_.embolden, request_.embolden);
   if (request_.bold && !handle.hasBold) {
     FT_Pos strength = std::max<FT_Pos>(32, FT_MulFix(face->units_per_EM, face->size->metrics.y_scale) / 24);
     FT_Outline_EmboldenXY(&slot->outline, strength, strength / 2);

@@ -59,6 +59,8 @@ struct FontRequest {
   bool bold = false;        // weight >= 600 (synthesised where the face has no bold)
   bool italic = false;      // sheared where the face has no italic
   int escapement = 0;      // tenths of a degree, normalised to 0..3599
+  int embolden = 0;        // outlines made this much heavier (1/64 pixel): the Song outlines
+                           // standing in for the 1x strikes at a device scale
   FaceRole role = FaceRole::kNone;
   bool operator==(const FontRequest&) const = default;
 };
@@ -82,6 +84,7 @@ class FontInstance {
   int AdvancePixels(char32_t code);
   // Forgets every rendered glyph (the faces stay open).
   void DropGlyphs();
+  std::size_t GlyphBytes() const;
 
  private:
   const Glyph* Render(char32_t code, Glyph* out);
@@ -109,7 +112,13 @@ FontRequest ResolveRequest(const LOGFONTA& logfont);
 // Shared instance for a request (never null).
 std::shared_ptr<FontInstance> GetInstance(const FontRequest& request);
 std::shared_ptr<FontInstance> InstanceFor(const LOGFONTA& logfont);
+// The request for the same font at scale times its size: the Song rule picks
+// again (a bitmap strike where one of exactly that size exists, outlines
+// otherwise); other faces keep their file.
+FontRequest ScaledRequest(const FontRequest& request, double scale);
 // Empties the glyph cache of every instance (benchmarks measure a cold start).
 void DropAllGlyphs();
+// What the rendered glyphs of every instance hold, in bytes (benchmarks).
+std::size_t GlyphCacheBytes();
 
 }  // namespace platform::text_internal

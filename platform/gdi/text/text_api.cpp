@@ -33,6 +33,15 @@ FontInstance& FontObject::Instance() {
   return *instance;
 }
 
+FontInstance& FontObject::Instance(const DeviceScale& scale) {
+  if (scale.IsOne()) return Instance();
+  if (!scaled || scaledAt != scale) {
+    scaled = GetInstance(ScaledRequest(Instance().request(), scale.Value()));
+    scaledAt = scale;
+  }
+  return *scaled;
+}
+
 LOGFONTA StockLogFont() {
   LOGFONTA lf{};
   lf.lfHeight = -12;
@@ -78,7 +87,9 @@ bool TextContext::Open(HDC dc) {
   bool mono = gdi_internal::IsMonochromeDC(dc);
   lock = std::unique_lock<std::mutex>(TextLock());
   instance = &font->Instance();
+  glyphs = &font->Instance(view.scale);
   target.surface = view.surface;
+  target.scale = view.scale;
   target.clip = view.clip;
   target.mono = mono;
   this->dc = dc;
@@ -112,6 +123,11 @@ HFONT CreateStockFont(int which) {
 }
 
 }  // namespace platform::gdi_internal
+
+unsigned long long platform::GlyphCacheBytes() {
+  std::lock_guard<std::mutex> guard(platform::text_internal::TextLock());
+  return platform::text_internal::GlyphCacheBytes();
+}
 
 HFONT CreateFontIndirectA(const LOGFONTA* logfont) {
   if (!logfont) return nullptr;
@@ -173,7 +189,8 @@ BOOL ExtTextOutA(HDC dc, int x, int y, UINT options, const RECT* rect, LPCSTR te
 
   if (rect && (options & ETO_OPAQUE))
     FillClipped(ctx.target, ToSurface(*rect, origin), platform::PixelFromColor(ctx.view.bkColor));
-  if (rect && (options & ETO_CLIPPED)) ctx.target.clip = ClipTo(ctx.target.clip, ToSurface(*rect, origin));
+  if (rect && (options & ETO_CLIPPED))
+    ctx.target.clip = ClipTo(ctx.target.clip, ctx.target.Device(ToSurface(*rect, origin)));
   if (length == 0) {
     ctx.Commit();
     return TRUE;
@@ -214,7 +231,7 @@ BOOL ExtTextOutA(HDC dc, int x, int y, UINT options, const RECT* rect, LPCSTR te
     FillClipped(ctx.target, cell, platform::PixelFromColor(ctx.view.bkColor));
   }
   const LOGFONTA& lf = ctx.font->logfont;
-  DrawRun(ctx.target, font, run, static_cast<int>(penX), static_cast<int>(penY),
+  DrawRun(ctx.target, font, *ctx.glyphs, run, static_cast<int>(penX), static_cast<int>(penY),
           platform::PixelFromColor(ctx.view.textColor), lf.lfUnderline != 0, lf.lfStrikeOut != 0);
   ctx.Commit();
   return TRUE;

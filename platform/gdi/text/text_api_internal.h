@@ -18,11 +18,16 @@ class FontObject : public gdi_internal::GdiObject {
   int Describe(int size, void* out) const override;
   // Needs TextLock().
   FontInstance& Instance();
+  // The same font made for a surface of that scale: its glyphs are drawn at
+  // the device size, while measuring always uses Instance(). Needs TextLock().
+  FontInstance& Instance(const DeviceScale& scale);
 
   LOGFONTA logfont;
 
  private:
   std::shared_ptr<FontInstance> instance;
+  std::shared_ptr<FontInstance> scaled;  // at scaledAt, the last device scale drawn at
+  DeviceScale scaledAt;
 };
 
 // The stock fonts: the Song face at 12 pixels.
@@ -37,7 +42,8 @@ struct TextContext {
 
   gdi_internal::DCView view;
   FontObject* font = nullptr;
-  FontInstance* instance = nullptr;
+  FontInstance* instance = nullptr;  // measures and lays out (logical)
+  FontInstance* glyphs = nullptr;    // draws (at the surface's device size)
   UINT align = 0;
   Target target;
   std::unique_lock<std::mutex> lock;

@@ -6,12 +6,16 @@
 namespace platform::text_internal {
 namespace {
 
+// dst towards src by a / 255, each channel rounded to nearest. Red and blue
+// are worked out together in one word: (v + 128 + ((v + 128) >> 8)) >> 8 is
+// v / 255 rounded for every v up to 255 * 255, the same as (v + 127) / 255.
 inline std::uint32_t Blend(std::uint32_t dst, std::uint32_t src, unsigned a) {
-  unsigned inv = 255 - a;
-  unsigned r = (((src >> 16) & 0xFF) * a + ((dst >> 16) & 0xFF) * inv + 127) / 255;
-  unsigned g = (((src >> 8) & 0xFF) * a + ((dst >> 8) & 0xFF) * inv + 127) / 255;
-  unsigned b = ((src & 0xFF) * a + (dst & 0xFF) * inv + 127) / 255;
-  return (r << 16) | (g << 8) | b;
+  const unsigned inv = 255 - a;
+  std::uint32_t rb = (src & 0xFF00FF) * a + (dst & 0xFF00FF) * inv + 0x800080;
+  rb = ((rb + ((rb >> 8) & 0xFF00FF)) >> 8) & 0xFF00FF;
+  std::uint32_t g = ((src >> 8) & 0xFF) * a + ((dst >> 8) & 0xFF) * inv + 0x80;
+  g = ((g + (g >> 8)) >> 8) & 0xFF;
+  return rb | (g << 8);
 }
 
 bool Intersect(const RECT& a, const RECT& b, RECT* out) {
@@ -62,8 +66,9 @@ std::vector<RECT> ClipTo(const std::vector<RECT>& clip, const RECT& r) {
   return out;
 }
 
-void FillClipped(const Target& target, const RECT& r, std::uint32_t pixel) {
+void FillClipped(const Target& target, const RECT& logical, std::uint32_t pixel) {
   if (!target.surface) return;
+  const RECT r = target.Device(logical);
   RECT bounded;
   if (!Intersect(r, SurfaceBounds(*target.surface), &bounded)) return;
   for (const RECT& c : target.clip) {
@@ -90,18 +95,16 @@ void BlitGlyph(const Target& target, const Glyph& glyph, int penX, int penY, std
         for (LONG k = 0; k < n; ++k)
           if (cov[k] >= 128) dst[k] = pixel;
       } else {
-        for (LONG k = 0; k < n; ++k) {
-          unsigned a = cov[k];
-          if (a == 255) dst[k] = pixel;
-          else if (a) dst[k] = Blend(dst[k], pixel, a);
-        }
+        // Without a branch (coverage 0 and 255 blend to the destination and
+        // the ink exactly), so the compiler keeps the row in vector registers.
+        for (LONG k = 0; k < n; ++k) dst[k] = Blend(dst[k], pixel, cov[k]);
       }
     }
   }
 }
 
-void DrawRun(const Target& target, FontInstance& font, const std::vector<RunChar>& chars, int penX,
-             int penY, std::uint32_t pixel, bool underline, bool strikeOut) {
+void DrawRun(const Target& target, FontInstance& font, FontInstance& glyphs, const std::vector<RunChar>& chars,
+             int penX, int penY, std::uint32_t pixel, bool underline, bool strikeOut) {
   const FontMetrics& m = font.metrics();
   const int esc = font.request().escapement;
   const double angle = esc * M_PI / 1800.0;
@@ -119,7 +122,16 @@ void DrawRun(const Target& target, FontInstance& font, const std::vector<RunChar
   for (const RunChar& ch : chars) {
     int x, y;
     penAt(along, &x, &y);
-    BlitGlyph(target, font.GetGlyph(ch.code), x, y, pixel);
+    const Glyph& g = glyphs.GetGlyph(ch.code);
+    int dx = target.scale.ToDevice(x);
+    if (&glyphs != &font && esc == 0) {
+      // The device face may be narrower or wider than the logical advance
+      // (proportional Latin against a monospaced strike): the glyph sits in
+      // the middle of its logical cell, so the text keeps its 1x rhythm.
+      const int cell = target.scale.ToDevice(x + ch.advance) - dx;
+      dx += (cell - ((g.advanceX + 32) >> 6)) / 2;
+    }
+    BlitGlyph(target, g, dx, target.scale.ToDevice(y), pixel);
     if (ch.underline && !underline)
       DrawBand(target, font, x, y, ch.advance, m.underlinePosition, m.underlineThickness, pixel);
     along += ch.advance;

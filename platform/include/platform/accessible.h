@@ -126,6 +126,17 @@ std::vector<HWND> TopLevelWindows();
 // entry is shown; of one beside and one above, the closer. Null when there
 // is none.
 HWND LabelledBy(HWND entry);
+// What names a shown entry without a name of its own: the labels to its
+// left on its row (back to the nearest other control), in reading order,
+// else LabelledBy. Empty for a hidden entry.
+std::vector<HWND> EntryLabels(HWND entry);
+// A group of radio buttons (a panel holding some) is named by the first
+// label of its row, to its left; null when there is none.
+HWND RowLabel(HWND hwnd);
+bool IsRadioGroup(HWND panel);
+// The radio buttons among a radio button's siblings (itself too), shown
+// when it is shown, in reading order.
+std::vector<HWND> RadioGroup(HWND radio);
 // Carries out action `action` of part `item` (0: the window itself).
 bool DoAction(HWND hwnd, int item, int action);
 
@@ -162,14 +173,35 @@ using Listener = std::function<void(HWND, Event)>;
 int AddListener(Listener listener);
 void RemoveListener(int id);
 
+// The backend says whether a top-level window holds the desktop's keyboard
+// focus (another program's window may have it): a window is active for
+// screen readers only while it does. Windows hold it until told otherwise.
+void SetDesktopFocus(HWND top, bool focused);
+
+// ---- keys
+
+// A key as the desktop names it, for screen readers: they take every key
+// before the window sees it, and may keep it (their own commands).
+struct KeyStroke {
+  bool down = true;
+  unsigned keysym = 0;     // the X11 keysym ("Tab", "KP_Up", 'a')
+  unsigned keycode = 0;    // the hardware key code (X11 numbering)
+  unsigned modifiers = 0;  // the X11 modifier mask (Shift 1, Lock 2, Control 4, Mod1 8, ...)
+  std::string text;        // UTF-8: the character it types, else the keysym's name
+  unsigned time = 0;       // milliseconds
+};
+// Hands the key to the screen reader first. True when the reader kept it:
+// the window must not see it. False at once without a screen reader.
+bool KeyToScreenReader(const KeyStroke& key);
+
 // ---- the bridge
 
 // Loads the AT-SPI bridge when the desktop's accessibility bus is there (or
 // a session bus that can start it); otherwise does nothing, at no cost.
 // NO_AT_BRIDGE=1 keeps it off. Call on the window thread.
 void StartBridge();
-// The factor by which the backend magnifies every window on the screen: the
-// bridge gives readers (and magnifiers) real screen pixels.
-void SetScreenScale(int scale);
+// The device scale of the backend's windows: the bridge gives readers (and
+// magnifiers) device pixels, through the one logical-to-device mapping.
+void SetScreenScale(double scale);
 
 }  // namespace platform::a11y

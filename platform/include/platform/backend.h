@@ -5,6 +5,17 @@
 // into calls of the input functions below. Two backends exist: headless (in
 // memory, virtual clock) and sdl. One is chosen at start with SetBackend or
 // UseHeadlessBackend; with none chosen the first use installs a headless one.
+//
+// Device scale. Every coordinate that crosses this boundary is logical (screen
+// rectangles, points, the caret), except what Present hands over: each
+// top-level window has a scale (1 to 4 in eighths, platform/device_scale.h),
+// and its surface holds device pixels, DeviceScale::ToDevice of the window's
+// logical size. A new window takes DefaultScale(); the backend changes a
+// window's scale at any time with SetWindowScale (a window moved to another
+// output, a compositor's preferred scale), after which the surface is made
+// again at the new device size and the whole window repainted and presented.
+// Input stays logical: a backend maps a device position in a window back with
+// DeviceScale::ToLogical and adds the window's logical top-left.
 #pragma once
 
 #include <memory>
@@ -50,8 +61,12 @@ class Backend {
   // backend hands the move to a window manager, which moves the window by the
   // pointer's way from pressAt; false leaves the layer to move the window.
   virtual bool StartWindowMove(HWND hwnd, POINT pressAt) { return false; }
-  // The window's surface changed inside dirty (window coordinates).
+  // The window's surface changed inside dirty. The surface is in device
+  // pixels (surface.scale is the window's scale) and so is dirty, measured
+  // from the window's top-left.
   virtual void Present(HWND hwnd, const Surface& surface, const RECT& dirty) {}
+  // The scale of a window when it is made (before any SetWindowScale).
+  virtual double DefaultScale() { return 1.0; }
 
   // ---- cursor, text input, clipboard, screen
   // standardId is the IDC_ number of a standard cursor, 0 for a cursor made
@@ -91,5 +106,11 @@ void InjectText(const char* utf8);
 // A top-level window was moved or closed from outside (window manager).
 void NotifyWindowMoved(HWND hwnd, POINT topLeft);
 void NotifyCloseRequest(HWND hwnd);
+// Sets a top-level window's device scale (snapped to eighths, held to 1 .. 4);
+// its surface is made again at the new device size and fully repainted. No
+// effect when the scale is unchanged or hwnd is not a top-level window.
+void SetWindowScale(HWND topLevel, double scale);
+// A top-level window's device scale (1 for anything else).
+double WindowScale(HWND topLevel);
 
 }  // namespace platform

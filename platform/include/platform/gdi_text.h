@@ -36,3 +36,9 @@ BOOL GetTextMetricsA(HDC dc, TEXTMETRICA* metrics);
 // ---- alignment of TextOutA/ExtTextOutA
 UINT SetTextAlign(HDC dc, UINT align);  // returns the previous alignment, GDI_ERROR on failure
 UINT GetTextAlign(HDC dc);
+
+namespace platform {
+// What the rendered glyphs of every font hold, in bytes (for measurements:
+// the glyphs are made once per size, and a device scale adds a size).
+unsigned long long GlyphCacheBytes();
+}  // namespace platform

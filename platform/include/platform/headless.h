@@ -31,6 +31,10 @@ struct HeadlessOptions {
   // Act as if a window manager took caption drags over once they start (the
   // drag is recorded, the window does not move); otherwise the layer moves it.
   bool windowManagerMoves = false;
+  // Device pixels per logical pixel of every window (1 to 4, in eighths):
+  // input and everything a program sees stay logical, screenshots are in
+  // device pixels.
+  double scale = 1.0;
 };
 
 class HeadlessBackend;
@@ -96,6 +100,7 @@ class HeadlessBackend : public Backend {
   std::string PrimarySelectionText() override;
   void SetPrimarySelectionText(const std::string& gbk) override;
   SIZE ScreenSize() override;
+  double DefaultScale() override { return options_.scale; }
 
  private:
   struct State;

@@ -1,9 +1,11 @@
 // The SDL2 backend: every top-level window is a borderless SDL window showing
 // the layer's drawing of its whole rectangle (frame included).
 //
-// Environment: ONDRA_SCALE (else GDK_SCALE) is an integer factor by which
-// every window is shown magnified, pixel for pixel, with input mapped back;
-// a magnified window is placed on the work area like any other.
+// Every window is drawn at the desktop's scale (platform/device_scale.h):
+// ONDRA_SCALE, else GDK_SCALE, else Xft.dpi / 96 or the XSETTINGS window
+// scaling factor; input is mapped back. A window larger than the screen is
+// placed on the work area like any other. ONDRA_SCALE_REPORT=1 says on stderr
+// which scale was chosen and why.
 // ONDRA_RECORD_SDL=FILE records the session's SDL events to FILE for replay
 // without a display (backend/sdl/sdl_session.h).
 #pragma once

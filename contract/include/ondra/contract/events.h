@@ -27,6 +27,15 @@ using HandlerFn = HandlerResult (*)(const std::uintptr_t* stack, std::int32_t co
 // dispatcher calls the subroutine stored there. Null means none is bound.
 using EventHandler = const HandlerFn*;
 
+// The common events, the same for every unit (a kind's own events count from
+// 0 upward). The window raises the mouse and key events for all its units;
+// the focus events are raised by each unit that takes the focus.
+namespace common_event {
+constexpr std::int32_t kLeftDown = -1, kLeftUp = -2, kLeftDoubleClick = -3, kRightDown = -4, kRightUp = -5,
+                       kMouseMove = -6, kFocusGained = -7, kFocusLost = -8, kKeyDown = -9, kKeyUp = -10,
+                       kCharacter = -11, kWheel = -12;
+}  // namespace common_event
+
 #pragma pack(push, 4)
 // notify_system::kRaiseEvent.
 struct EventRequest {

@@ -7,7 +7,7 @@
 
 namespace ondra {
 
-struct UnitClass;  // a unit kind's 56-byte description, read by the window manager
+struct UnitClass;  // a unit kind's description, read by the window manager
 struct LibraryRecord;
 struct ArgRecord;
 

@@ -27,8 +27,13 @@ constexpr std::uint32_t kMenuItemTypeId = 0x00010003;
 // ---- property descriptors
 
 namespace property_type {
+// Each code names how a value crosses between the application and a unit
+// (ReadProperty and WriteProperty convert by it); several codes share a form.
+constexpr std::uint16_t kPlainInteger = 1000;  // read and written as kInteger
 constexpr std::uint16_t kInteger = 1001;
+constexpr std::uint16_t kLongValue = 1002;  // 64 bits: (low, high)
 constexpr std::uint16_t kLogical = 1003;
+constexpr std::uint16_t kLongValueToo = 1004;  // as kLongValue
 constexpr std::uint16_t kText = 1005;
 constexpr std::uint16_t kChoice = 1006;
 constexpr std::uint16_t kPicture = 1009;
@@ -40,6 +45,23 @@ constexpr std::uint16_t kColour = 1014;
 constexpr std::uint16_t kOptionalColour = 1015;
 constexpr std::uint16_t kFileName = 1016;
 constexpr std::uint16_t kBackgroundColour = 1017;
+constexpr std::uint16_t kDataSourceName = 1018;
+constexpr std::uint16_t kDataColumnName = 1020;
+constexpr std::uint16_t kImageList = 1023;   // an image-list stream
+constexpr std::uint16_t kCustomData = 1024;  // bytes only the kind reads (the tab control's pages)
+
+// Values that are byte data: (address, length) on the unit's side.
+constexpr bool IsByteData(std::uint16_t type) {
+  return type == kPicture || type == kIcon || type == kSound || type == kImageList || type == kCustomData;
+}
+// Values that are one 32-bit word.
+constexpr bool IsWord(std::uint16_t type) {
+  return type == kPlainInteger || type == kInteger || type == kChoice || type == kColour ||
+         type == kOptionalColour || type == kBackgroundColour;
+}
+// Values of 64 bits.
+constexpr bool IsLongValue(std::uint16_t type) { return type == kLongValue || type == kLongValueToo; }
+// Every other type is a text.
 }  // namespace property_type
 
 struct PropertyDescriptor {
@@ -54,18 +76,21 @@ struct PropertyDescriptor {
 // ---- class flags
 
 namespace class_flag {
-constexpr std::uint32_t kRaisesEvents4 = 0x00000004;
-// Carried by the window kind; the runtime gives it no behaviour.
-constexpr std::uint32_t kInertBit10 = 0x00000010;
+// The unit raises events with typed arguments (notify_system::kRaiseTypedEvent).
+constexpr std::uint32_t kRaisesTypedEvents = 0x00000004;
+// Marks the window kind; the runtime gives it no behaviour.
+constexpr std::uint32_t kWindowKindMark = 0x00000010;
 constexpr std::uint32_t kPreFilter = 0x00000020;
-constexpr std::uint32_t kRaisesEvents40 = 0x00000040;
-// Carried by the window, picture box and tab control kinds; the runtime gives
-// it no behaviour.
-constexpr std::uint32_t kInertBit80 = 0x00000080;
+// The unit raises events with integer arguments (notify_system::kRaiseEvent).
+constexpr std::uint32_t kRaisesEvents = 0x00000040;
+// Marks the kinds that hold other units (the window, the picture box and the
+// tab control); the runtime gives it no behaviour.
+constexpr std::uint32_t kContainerMark = 0x00000080;
 constexpr std::uint32_t kPaged = 0x00000100;
-// Either bit: the unit's window holds windows of its own, and a message for
-// one of them counts as the unit's.
-constexpr std::uint32_t kHoldsWindows200 = 0x00000200;
+// Either of the two: the unit's window holds windows of its own, and a
+// message for one of them counts as the unit's.
+constexpr std::uint32_t kHoldsInnerWindows = 0x00000200;
+constexpr std::uint32_t kHoldsInnerWindowsToo = 0x00200000;
 constexpr std::uint32_t kRadioBox = 0x00000400;
 constexpr std::uint32_t kPushButton = 0x00000800;
 constexpr std::uint32_t kCheckBox = 0x00001000;
@@ -75,7 +100,6 @@ constexpr std::uint32_t kLabelLike = 0x00004000;
 constexpr std::uint32_t kWindowless = 0x00008000;
 constexpr std::uint32_t kNoFocus = 0x00010000;
 constexpr std::uint32_t kStopOnDestroy = 0x00080000;
-constexpr std::uint32_t kHoldsWindows200000 = 0x00200000;
 constexpr std::uint32_t kDragsWindow = 0x04000000;
 constexpr std::uint32_t kLinked = 0x80000000;
 }  // namespace class_flag
@@ -85,6 +109,7 @@ constexpr std::uint32_t kLinked = 0x80000000;
 // Requests of a UnitInterface.
 namespace unit_request {
 constexpr std::int32_t kCreateUnit = 1;
+constexpr std::int32_t kPropertyApplies = 2;  // whether an own property applies in the unit's present state
 constexpr std::int32_t kPutProperty = 4;
 constexpr std::int32_t kSaveKindData = 5;
 constexpr std::int32_t kGetProperty = 6;
@@ -133,8 +158,9 @@ using IsDefaultButtonFn = std::int32_t (*)(void* unit);
 // Request 11 (classes with the pre-filter flag): true when the message is taken.
 using PreFilterFn = std::int32_t (*)(void* unit, MSG* msg);
 
-// The 56-byte description of a kind in a library's unit-kind table, as a
-// native record with the fields in their order.
+// The description of a kind in a library's unit-kind table: a native record
+// with the fields of the 32-bit layout in their order (56 bytes there, 80 with
+// 64-bit pointers).
 struct UnitClass {
   const char* name = nullptr;
   const char* englishName = nullptr;
@@ -151,7 +177,8 @@ struct UnitClass {
   Fn Entry(std::int32_t request) const {
     return unitInterface ? reinterpret_cast<Fn>(unitInterface(request)) : nullptr;
   }
-  bool RaisesEvents() const { return (flags & (class_flag::kRaisesEvents4 | class_flag::kRaisesEvents40)) != 0; }
+  bool RaisesEvents() const { return (flags & (class_flag::kRaisesTypedEvents | class_flag::kRaisesEvents)) != 0; }
 };
+static_assert(sizeof(void*) != 8 || sizeof(UnitClass) == 80, "a native record with 64-bit pointers");
 
 }  // namespace ondra

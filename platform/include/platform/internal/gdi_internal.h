@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/device_scale.h"
 #include "platform/gdi.h"
 #include "platform/wintypes.h"
 
@@ -13,10 +14,15 @@ namespace platform {
 
 // A 32-bit drawing surface. Pixels are 0x00RRGGBB (blue in the lowest byte, as a
 // 32-bit DIB stores them); rows run top-down with no padding.
+//
+// A top-level window's surface is in device pixels: scale says how many
+// device pixels one logical pixel covers (DeviceScale's rule, on window
+// coordinates). Every other surface (bitmaps, DIBs, patterns) has scale 1.
 struct Surface {
   int width = 0;
   int height = 0;
   std::vector<std::uint32_t> pixels;
+  DeviceScale scale;
 
   void Resize(int w, int h, std::uint32_t fill = 0) {
     width = w > 0 ? w : 0;
@@ -58,8 +64,9 @@ void DeleteSurfaceDC(HDC dc);
 // intersected with the DC's own clip region.
 struct DCView {
   Surface* surface = nullptr;
-  POINT origin;  // surface position of logical (0, 0)
-  std::vector<RECT> clip;
+  POINT origin;  // logical surface position of logical (0, 0)
+  DeviceScale scale;  // the surface's: origin + x lies at scale.ToDevice(origin + x)
+  std::vector<RECT> clip;  // device pixels
   HFONT font = nullptr;
   COLORREF textColor = 0;
   COLORREF bkColor = 0xFFFFFF;
@@ -72,6 +79,12 @@ void CommitDCView(HDC dc);
 // True when the DC draws on a monochrome bitmap (its pixels must stay black
 // or white; anything else is read by brightness).
 bool IsMonochromeDC(HDC dc);
+
+// A colour bitmap of width x height logical pixels held at scale: selected
+// into a memory DC it is drawn on at device resolution (with logical
+// coordinates), and blits to a window surface of the same scale copy its
+// pixels as they are. For back buffers the layer itself owns.
+HBITMAP CreateScaledBitmap(int width, int height, const DeviceScale& scale);
 
 // Region contents as disjoint rectangles (window shapes, update regions).
 std::vector<RECT> RegionRects(HRGN region);

@@ -1,7 +1,8 @@
 // The template writer: builds the window template's bytes from a description
 // of forms and units. Each unit's KindData comes from its kind's own property
-// block writer, registered by the library that defines the kind, so that the
-// bytes always match what the kind's CreateUnit reads.
+// block writer (runtime/schema/kind_writers.h), registered by the library
+// that defines the kind, so that the bytes always match what the kind's
+// CreateUnit reads.
 #pragma once
 
 #include <cstdint>
@@ -12,22 +13,9 @@
 #include <variant>
 #include <vector>
 
+#include "runtime/schema/kind_writers.h"
+
 namespace ondra {
-
-// A property value for a kind's block writer: a number (integers, logicals,
-// choices, colours), a text, or bytes (pictures, fonts, icons, sounds).
-using KindValue = std::variant<std::int64_t, std::string, std::vector<std::uint8_t>>;
-// Own property number (0 = the kind's first own property) to value; every
-// property not given keeps the kind's default.
-using KindProperties = std::map<std::int32_t, KindValue>;
-
-// Writes a kind's KindData block in its current version. Throws
-// std::invalid_argument for a property the kind does not have or a value of
-// the wrong sort.
-using KindDataWriterFn = std::vector<std::uint8_t> (*)(const KindProperties& properties);
-
-void RegisterKindDataWriter(std::uint32_t unitTypeId, KindDataWriterFn writer);
-KindDataWriterFn FindKindDataWriter(std::uint32_t unitTypeId);  // the window kind is always known
 
 struct UnitDescription {
   std::uint32_t unitId = 0;
@@ -68,9 +56,5 @@ struct FormDescription {
 };
 
 std::vector<std::uint8_t> WriteWindowTemplate(const std::vector<FormDescription>& forms);
-
-// The window kind's writer: own numbers as the window unit's (0 caption, 1
-// border, ... 23 class name).
-std::vector<std::uint8_t> WriteWindowKindProperties(const KindProperties& properties);
 
 }  // namespace ondra

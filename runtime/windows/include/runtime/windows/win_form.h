@@ -11,10 +11,11 @@
 #include <utility>
 #include <vector>
 
+#include "ondra/contract/events.h"
 #include "ondra/contract/unit_interface.h"
 #include "pictures/picture.h"
 #include "platform/framework.h"
-#include "runtime/windows/window_properties.h"
+#include "runtime/schema/window_properties.h"
 
 namespace ondra {
 
@@ -28,12 +29,6 @@ constexpr std::int32_t kCreated = 0, kCloseQuery = 1, kDestroyed = 2, kMoved = 3
                        kHidden = 11, kCloseRequest = 12;
 }  // namespace window_event
 
-// The common events that every unit raises (negative event numbers).
-namespace common_event {
-constexpr std::int32_t kLeftDown = -1, kLeftUp = -2, kLeftDoubleClick = -3, kRightDown = -4, kRightUp = -5,
-                       kMouseMove = -6, kGotFocus = -7, kLostFocus = -8, kKeyDown = -9, kKeyUp = -10,
-                       kCharacter = -11, kWheel = -12;
-}  // namespace common_event
 
 // One accelerator: the key with its modifier bits and the command it sends.
 struct Accelerator {

@@ -42,6 +42,10 @@ class Button : public UnitBase {
 
   const ButtonProperties& Properties() const { return props_; }
   std::int32_t Put(std::int32_t own, const PropertyPair* value);
+  // The steps of the write path (schema::WriteProperty): a property's own
+  // side effect, and how the unit shows a change.
+  void Apply(const PropertyRow<ButtonProperties>& row, bool changed);
+  void Show(OnChange change);
   bool Get(std::int32_t own, PropertyPair* out);
   // The unit's KindData as it stands.
   std::vector<std::uint8_t> Save() const;

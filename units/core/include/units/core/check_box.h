@@ -25,6 +25,10 @@ class CheckUnit : public UnitBase {
   CheckKind Kind() const { return props_.kind; }
   const CheckProperties& Properties() const { return props_; }
   std::int32_t Put(std::int32_t own, const PropertyPair* value);
+  // The steps of the write path (schema::WriteProperty): a property's own
+  // side effect, and how the unit shows a change.
+  void Apply(const PropertyRow<CheckProperties>& row, bool changed);
+  void Show(OnChange change);
   bool Get(std::int32_t own, PropertyPair* out);
 
   LRESULT WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) override;

@@ -36,6 +36,10 @@ class EditBox final : public UnitBase {
 
   // Returns 1 when the box must be re-created to show the change.
   std::int32_t Put(std::int32_t index, const PropertyPair* value);
+  // The steps of the write path (schema::WriteProperty): a property's own
+  // side effect, and how the unit shows a change.
+  void Apply(const PropertyRow<EditBoxProperties>& row, bool changed);
+  void Show(OnChange change);
   bool Get(std::int32_t index, PropertyPair* out);
   // The KindData of the box as it is now.
   std::vector<std::uint8_t> Save();

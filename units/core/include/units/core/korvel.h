@@ -26,8 +26,9 @@ constexpr std::uint32_t kTimer = 32;
 
 // The library record. Its kind table holds the records of the used kinds with
 // their names, flags and property descriptors; the interfaces of the kinds
-// built in this library are filled in, the window kind's is registered by the
-// window manager (SetKorvelUnitInterface with korvel_kind::kWindow).
+// built in this library are filled in; the window kind's lives in the window
+// manager, and the program image links it (SetKorvelUnitInterface with
+// korvel_kind::kWindow).
 LibraryRecord& KorvelLibrary();
 
 // The record of kind n (1-based), or null outside 1..51.
@@ -41,9 +42,8 @@ bool SetKorvelUnitInterface(std::uint32_t kindNumber, UnitInterfaceFn unitInterf
 void SetKorvelCommands(const CommandFn* commands, std::uint32_t count);
 
 // Registers the KindData writers of the Label, Button, CheckBox, RadioBox and
-// Timer with the template writer (runtime/windows/template_writer.h): own
-// property number to value, the same bytes SaveKindData writes. Linking it
-// needs the window manager's library.
+// Timer (runtime/schema/kind_writers.h), which the template writer uses: own
+// property number to value, the same bytes SaveKindData writes.
 void RegisterKorvelKindWriters();
 
 // notify_library::kStart stores the runtime's NotifySystem for every later

@@ -21,6 +21,10 @@ class Label : public UnitBase {
 
   const LabelProperties& Properties() const { return props_; }
   std::int32_t Put(std::int32_t own, const PropertyPair* value);
+  // The steps of the write path (schema::WriteProperty): a property's own
+  // side effect, and how the unit shows a change.
+  void Apply(const PropertyRow<LabelProperties>& row, bool changed);
+  void Show(OnChange change);
   bool Get(std::int32_t own, PropertyPair* out);
   // The unit's KindData as it stands.
   std::vector<std::uint8_t> Save() const;

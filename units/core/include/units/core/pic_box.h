@@ -32,6 +32,10 @@ class PicBox final : public UnitBase {
                         std::int32_t designFlag);
 
   std::int32_t Put(std::int32_t index, const PropertyPair* value);
+  // The steps of the write path (schema::WriteProperty): a property's own
+  // side effect, and how the unit shows a change.
+  void Apply(const PropertyRow<PicBoxProperties>& row, bool changed);
+  void Show(OnChange change);
   bool Get(std::int32_t index, PropertyPair* out);
   std::vector<std::uint8_t> Save() const { return props_.Write(); }
 

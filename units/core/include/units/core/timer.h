@@ -33,6 +33,10 @@ class Timer : public UnitBase {
   const TimerProperties& Properties() const { return props_; }
   bool Running() const { return running_; }
   std::int32_t Put(std::int32_t own, const PropertyPair* value);
+  // The write path's step for Period (schema::WriteProperty): a new period
+  // restarts the clock. The timer shows nothing.
+  void Apply(const PropertyRow<TimerProperties>& row, bool changed);
+  void Show(OnChange) {}
   bool Get(std::int32_t own, PropertyPair* out);
   // The unit's KindData as it stands.
   std::vector<std::uint8_t> Save() const;
@@ -41,7 +45,6 @@ class Timer : public UnitBase {
 
  private:
   Timer() = default;
-  void SetPeriod(std::int32_t period);
 
   TimerProperties props_;
   bool running_ = false;

@@ -65,19 +65,6 @@ class KindReader {
   platform::ByteReader bytes_;
 };
 
-class KindWriter {
- public:
-  KindWriter& U32(std::uint32_t v);
-  KindWriter& I32(std::int32_t v) { return U32(static_cast<std::uint32_t>(v)); }
-  KindWriter& Bytes(const std::vector<std::uint8_t>& bytes) { return Bytes(bytes.data(), bytes.size()); }
-  KindWriter& Bytes(const void* data, std::size_t length);
-  KindWriter& Text(const std::string& text) { return Bytes(text.data(), text.size()); }
-  std::vector<std::uint8_t>& Data() { return out_; }
-
- private:
-  std::vector<std::uint8_t> out_;
-};
-
 // Copies a KindData image into a block of the runtime heap, as
 // unit_request::kSaveKindData hands it out (the receiver frees it with
 // notify_system::kFree). Null when the
@@ -90,11 +77,6 @@ void* KindDataBlock(const std::vector<std::uint8_t>& bytes, std::int32_t* outLen
 // or a text colour; in optional colours it means "not used".
 constexpr std::uint32_t kDefaultColour = 0xFF000000;
 COLORREF ResolveColour(std::uint32_t colour);
-
-// Choices below 0 become 0, above the largest become the largest.
-constexpr std::int32_t ClampChoice(std::int32_t value, std::int32_t largest) {
-  return value < 0 ? 0 : (value > largest ? largest : value);
-}
 
 // A font property of exactly 60 bytes is a LOGFONTA; the font is made from a
 // copy with the character set, precisions, quality and pitch forced. Null for
@@ -152,10 +134,19 @@ void VisitFontFace(const std::vector<std::uint8_t>& fontBytes, TextVisitorFn vis
 
 // ---------------------------------------------------------------- the unit object
 
-// The window object of a unit. A unit lives from CreateUnit until its window
-// is gone; then it tells the runtime (notify_system::kUnitDestroyed) and
-// deletes itself.
-class UnitBase : public platform::Wnd {
+// Raises an event of the unit named by the two keys with up to five integer
+// arguments (notify_system::kRaiseEvent). True when a handler ran and
+// returned a value, which is then stored in *result.
+bool RaiseUnitEvent(std::uint32_t windowKey, std::uint32_t unitKey, std::int32_t event,
+                    std::initializer_list<std::int32_t> args, std::int32_t* result);
+
+// The unit base of both libraries: the window object of a unit, on whatever
+// window class the kind builds (platform::Wnd for the core kinds, the tab
+// control's CPageControl). A unit lives from CreateUnit until its window is
+// gone; then it tells the runtime (notify_system::kUnitDestroyed) and deletes
+// itself.
+template <class Window>
+class Unit : public Window {
  public:
   // Recovers the unit from the object pointer the runtime passes to entries.
   template <class T>
@@ -167,6 +158,7 @@ class UnitBase : public platform::Wnd {
 
   std::uint32_t WindowKey() const { return windowKey_; }
   std::uint32_t UnitKey() const { return unitKey_; }
+  std::int32_t DesignFlag() const { return designFlag_; }
   void SetKeys(std::uint32_t windowKey, std::uint32_t unitKey, std::int32_t designFlag) {
     windowKey_ = windowKey;
     unitKey_ = unitKey;
@@ -175,10 +167,28 @@ class UnitBase : public platform::Wnd {
 
   // Raises an event with up to five integer arguments. True when a handler
   // ran and returned a value, which is then stored in *result.
-  bool RaiseEvent(std::int32_t event, std::initializer_list<std::int32_t> args = {}, std::int32_t* result = nullptr);
+  bool RaiseEvent(std::int32_t event, std::initializer_list<std::int32_t> args = {}, std::int32_t* result = nullptr) {
+    return RaiseUnitEvent(windowKey_, unitKey_, event, args, result);
+  }
 
-  void PostNcDestroy() override;
+  void PostNcDestroy() override {
+    CallNotifySystem(notify::kUnitDestroyed, static_cast<std::intptr_t>(windowKey_),
+                     static_cast<std::intptr_t>(unitKey_));
+    delete this;
+  }
 
+ protected:
+  Unit() = default;
+
+ private:
+  std::uint32_t windowKey_ = 0;
+  std::uint32_t unitKey_ = 0;
+  std::int32_t designFlag_ = 0;
+};
+
+// The base of the core kinds: a unit on a plain framework window, with the
+// focus events and data binding that several of them share.
+class UnitBase : public Unit<platform::Wnd> {
  protected:
   UnitBase() = default;
 
@@ -199,9 +209,6 @@ class UnitBase : public platform::Wnd {
   std::string dataColumn_;
 
  private:
-  std::uint32_t windowKey_ = 0;
-  std::uint32_t unitKey_ = 0;
-  std::int32_t designFlag_ = 0;
   void* boundSource_ = nullptr;
 };
 
@@ -226,11 +233,5 @@ struct UnitEntries {
     return u && u->Get(own, out) ? 1 : 0;
   }
 };
-
-// The common events that units raise themselves.
-namespace common_event {
-constexpr std::int32_t kFocusGained = -7;
-constexpr std::int32_t kFocusLost = -8;
-}  // namespace common_event
 
 }  // namespace ondra::units

@@ -187,6 +187,13 @@ class CPageControl : public platform::Wnd {
 
   // Lays the headers out again (pages, size, fonts, mode or rows changed).
   void Layout();
+  // While the layout is held (the whole property block being applied), Layout
+  // only notes that it is due; the release lays the control out once.
+  void HoldLayout() { layoutHeld_ = true; }
+  void ReleaseLayout() {
+    layoutHeld_ = false;
+    Layout();
+  }
 
   LRESULT WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
 
@@ -263,6 +270,7 @@ class CPageControl : public platform::Wnd {
   bool quietHover_ = false;
   bool pageTips_ = false;
   bool layoutPending_ = true;
+  bool layoutHeld_ = false;
   HFONT font_ = nullptr;  // owned; null: DEFAULT_GUI_FONT
   HIMAGELIST icons_ = nullptr, pictures_ = nullptr, scrollImages_ = nullptr, builtinStrip_ = nullptr;
   std::unique_ptr<ScrollButton> scrollLeft_, scrollRight_;

@@ -7,6 +7,7 @@
 #include "ondra/contract/notify_codes.h"
 #include "ondra/contract/unit_interface.h"
 #include "units/extended/page_control.h"
+#include "units/core/unit_base.h"
 #include "units/extended/page_control_block.h"
 
 namespace ondra::tessary {
@@ -21,16 +22,21 @@ constexpr std::int32_t kHeaderRightClicked = 4;
 }  // namespace page_event
 
 
-class PageControlUnit : public CPageControl {
+// A unit on the core library's unit base (keys, events, the destruction
+// notice), built on CPageControl.
+class PageControlUnit : public units::Unit<CPageControl> {
  public:
-  static PageControlUnit* From(void* unit);
-  void* AsObject() { return static_cast<platform::Wnd*>(this); }
+  static PageControlUnit* From(void* unit) { return Unit::From<PageControlUnit>(unit); }
 
   PageControlBlock& Block() { return block_; }
   // Applies the whole property block (creation, step by step).
   void ApplyBlock();
   // Own property entries; false when the index is not served.
   void Put(std::int32_t own, const PropertyPair* value);
+  // The steps of the write path (schema::WriteProperty): a property's own
+  // side effect, and how the control shows a change.
+  void Apply(const units::PropertyRow<PageControlBlock>& row, bool changed);
+  void Show(units::OnChange change);
   bool Get(std::int32_t own, PropertyPair* out);
   bool Applies(std::int32_t own) const;
   std::vector<std::uint8_t> Save();
@@ -41,14 +47,10 @@ class PageControlUnit : public CPageControl {
   void RefreshUnits();
 
   LRESULT WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
-  void PostNcDestroy() override;
 
-  std::uint32_t windowKey = 0, unitKey = 0;
-  std::int32_t designFlag = 0;
   HWND designWindow = nullptr;
 
  private:
-  bool Raise(std::int32_t event, int argumentCount, std::int32_t argument, std::int32_t* result = nullptr);
   void ApplyHeaderPosition();
   void ApplyFont();
   void ApplyColours();

@@ -2,10 +2,9 @@
 // properties once, as rows of a table, and the table drives everything that
 // used to name each property by hand: reading and writing the KindData, the
 // Put and Get entries, the kind's property descriptors and the template
-// writer. Both sides of the unit interface use it; it is all in this header,
-// reading through the platform's checked byte reader and writing with the
-// writer given by the caller (the unit libraries bind their KindWriter in
-// units/core/property_schema.h).
+// writer, and what a property write does to the live unit (WriteProperty).
+// Both sides of the unit interface use it; it is all in this header, reading
+// through the platform's checked byte reader and writing with its byte writer.
 //
 // A row gives the own property number (property number - 8), the English
 // name, the descriptor type, the field of the kind's property record, the
@@ -14,7 +13,7 @@
 // properties that the block does not hold (kNotStored) come last, and
 // reserved words of the block are rows with no field (own number kReserved).
 //
-// Malformed input policy of ReadKindDataBlock: an empty block gives the
+// Malformed input policy of ReadKindData: an empty block gives the
 // defaults; a version above the table's, or a block shorter than its
 // version's fields, fails the read and leaves the record as it was; a length
 // prefix larger than the bytes left fails the same way (platform::ByteReader
@@ -36,10 +35,11 @@
 #include <variant>
 #include <vector>
 
-#include "platform/byte_reader.h"
-#include "platform/wintypes.h"
-#include "runtime/windows/template_writer.h"
 #include "ondra/contract/unit_interface.h"
+#include "platform/byte_reader.h"
+#include "platform/byte_writer.h"
+#include "platform/wintypes.h"
+#include "runtime/schema/kind_writers.h"
 
 namespace ondra::schema {
 
@@ -65,7 +65,8 @@ enum class OnChange : std::uint8_t {
   kNone,      // nothing to show (data binding names, ranges read later)
   kRepaint,   // the unit paints again
   kRelayout,  // the frame, font or parts inside the unit change, then it paints again
-  kRecreate,  // the window cannot take it live: Put answers 1 and the runtime re-creates the unit
+  kRecreate,  // the window cannot take it live: every write answers 1 and the runtime re-creates the unit
+  kRecreateIfChanged,  // as kRecreate, for a write that changed the stored value
 };
 
 // How a number is brought into range, on reading a block and on a write.
@@ -99,31 +100,35 @@ struct DefaultValue {
 constexpr DefaultValue DefaultNumber(std::int64_t n) { return {n, nullptr}; }
 constexpr DefaultValue DefaultText(const char* t) { return {0, t}; }
 
+// A record with a bare LOGFONTA field says so (static constexpr bool
+// kHoldsFontRecord = true); only such records can name one in a row.
+template <class P>
+concept HoldsFontRecord = requires { P::kHoldsFontRecord; };
+
 // The stored form of a field follows its type: 32-bit words for int32 and
 // uint32, a length-prefixed byte run for texts and byte sets, one 16-bit word
 // (the character in the low byte) for a char, a bare 60-byte record for a
 // LOGFONTA. A stored row without a field is a reserved word, written 0 and
 // skipped on reading; a row that is not stored and has no field is served by
 // the kind itself (the edit box's SelText, the tab control's page rectangle).
+// A LOGFONTA field is one of the choices only in a record that holds a font
+// record, so a row naming one elsewhere does not compile.
 template <class P>
-using FieldRef = std::variant<std::monostate, std::int32_t P::*, std::uint32_t P::*, std::string P::*,
-                              std::vector<std::uint8_t> P::*, char P::*, LOGFONTA P::*>;
-
-// A record with a bare LOGFONTA field says so (static constexpr bool
-// kHoldsFontRecord = true); the code for that sort of field is made only for
-// such records.
+struct FieldChoices {
+  using type = std::variant<std::monostate, std::int32_t P::*, std::uint32_t P::*, std::string P::*,
+                            std::vector<std::uint8_t> P::*, char P::*>;
+};
+template <HoldsFontRecord P>
+struct FieldChoices<P> {
+  using type = std::variant<std::monostate, std::int32_t P::*, std::uint32_t P::*, std::string P::*,
+                            std::vector<std::uint8_t> P::*, char P::*, LOGFONTA P::*>;
+};
 template <class P>
-concept HoldsFontRecord = requires { P::kHoldsFontRecord; };
+using FieldRef = typename FieldChoices<P>::type;
 
 constexpr std::uint32_t kNotStored = 0xFFFFFFFF;  // since: the block does not hold the property
 constexpr std::int32_t kReserved = -1;            // own: a reserved word of the block
 constexpr std::int32_t kNoProperty = -2;          // own: a stored field that is no property
-
-// Descriptor types the tables use beyond the common ones.
-namespace property_type_extra {
-constexpr std::uint16_t kDataSourceName = 1018;
-constexpr std::uint16_t kDataColumnName = 1020;
-}  // namespace property_type_extra
 
 template <class P>
 struct PropertyRow {
@@ -179,15 +184,10 @@ void ApplyDefaults(const KindSchema<P>& schema, P& p) {
 
 // ---------------------------------------------------------------- the KindData
 
-// Reads a block over the values p holds (the caller resets it to the
-// defaults first). False, with p untouched, for a damaged block.
+namespace detail {
+// Reads the fields of a block of the given version into q.
 template <class P>
-bool ReadKindDataBlock(const KindSchema<P>& schema, const void* data, std::size_t length, P& p) {
-  if (!data || length == 0) return true;
-  platform::ByteReader r(data, length);
-  const std::uint32_t version = r.U32();
-  if (!r.Ok() || version > schema.version) return false;
-  P q = p;
+bool ReadFields(const KindSchema<P>& schema, platform::ByteReader& r, std::uint32_t version, P& q) {
   for (const PropertyRow<P>& row : schema.rows) {
     if (row.since > version) continue;
     std::visit(
@@ -209,7 +209,7 @@ bool ReadKindDataBlock(const KindSchema<P>& schema, const void* data, std::size_
           } else if constexpr (std::is_same_v<M, char P::*>) {
             // The one 16-bit field: a character in its low byte.
             q.*member = static_cast<char>(r.U16() & 0xFF);
-          } else if constexpr (std::is_same_v<M, LOGFONTA P::*> && HoldsFontRecord<P>) {
+          } else if constexpr (std::is_same_v<M, LOGFONTA P::*>) {
             std::uint32_t words[sizeof(LOGFONTA) / 4];
             for (std::uint32_t& w : words) w = r.U32();
             LOGFONTA font;
@@ -219,7 +219,20 @@ bool ReadKindDataBlock(const KindSchema<P>& schema, const void* data, std::size_
         },
         row.field);
   }
-  if (!r.Ok()) return false;
+  return r.Ok();
+}
+}  // namespace detail
+
+// Reads a block over the values p holds (the caller resets it to the
+// defaults first). False, with p untouched, for a damaged block.
+template <class P>
+bool ReadKindData(const KindSchema<P>& schema, const void* data, std::size_t length, P& p) {
+  if (!data || length == 0) return true;
+  platform::ByteReader r(data, length);
+  const std::uint32_t version = r.U32();
+  if (!r.Ok() || version > schema.version) return false;
+  P q = p;
+  if (!detail::ReadFields(schema, r, version, q)) return false;
   if (schema.clampOnRead) {
     for (const PropertyRow<P>& row : schema.rows)
       if (const auto* member = std::get_if<std::int32_t P::*>(&row.field)) q.**member = row.clamp.Apply(q.**member);
@@ -228,11 +241,10 @@ bool ReadKindDataBlock(const KindSchema<P>& schema, const void* data, std::size_
   return true;
 }
 
-// The block in the table's version, every stored field in order. Writer
-// answers U32, I32, Bytes, Text and Data (the bytes so far).
-template <class Writer, class P>
-std::vector<std::uint8_t> WriteKindDataWith(const KindSchema<P>& schema, const P& p) {
-  Writer w;
+// The block in the table's version, every stored field in order.
+template <class P>
+std::vector<std::uint8_t> WriteKindData(const KindSchema<P>& schema, const P& p) {
+  platform::ByteWriter w;
   w.U32(schema.version);
   for (const PropertyRow<P>& row : schema.rows) {
     if (row.since > schema.version) continue;
@@ -250,9 +262,8 @@ std::vector<std::uint8_t> WriteKindDataWith(const KindSchema<P>& schema, const P
           } else if constexpr (std::is_same_v<M, std::vector<std::uint8_t> P::*>) {
             w.Bytes(p.*member);
           } else if constexpr (std::is_same_v<M, char P::*>) {
-            w.Data().push_back(static_cast<std::uint8_t>(p.*member));
-            w.Data().push_back(0);
-          } else if constexpr (std::is_same_v<M, LOGFONTA P::*> && HoldsFontRecord<P>) {
+            w.U16(static_cast<std::uint8_t>(p.*member));
+          } else if constexpr (std::is_same_v<M, LOGFONTA P::*>) {
             const LOGFONTA font = p.*member;
             std::uint32_t words[sizeof(LOGFONTA) / 4];
             std::memcpy(words, &font, sizeof words);
@@ -263,31 +274,6 @@ std::vector<std::uint8_t> WriteKindDataWith(const KindSchema<P>& schema, const P
   }
   return std::move(w.Data());
 }
-
-// A writer for WriteKindDataWith: little-endian words and length-prefixed
-// byte runs appended to a vector.
-class BlockWriter {
- public:
-  BlockWriter& U32(std::uint32_t v) {
-    for (int i = 0; i < 4; ++i) out_.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
-    return *this;
-  }
-  BlockWriter& I32(std::int32_t v) { return U32(static_cast<std::uint32_t>(v)); }
-  BlockWriter& Bytes(const std::vector<std::uint8_t>& bytes) {
-    U32(static_cast<std::uint32_t>(bytes.size()));
-    out_.insert(out_.end(), bytes.begin(), bytes.end());
-    return *this;
-  }
-  BlockWriter& Text(const std::string& text) {
-    U32(static_cast<std::uint32_t>(text.size()));
-    out_.insert(out_.end(), text.begin(), text.end());
-    return *this;
-  }
-  std::vector<std::uint8_t>& Data() { return out_; }
-
- private:
-  std::vector<std::uint8_t> out_;
-};
 
 // ---------------------------------------------------------------- Put and Get
 
@@ -355,6 +341,39 @@ bool LoadValue(const PropertyRow<P>& row, const P& p, PropertyPair* out) {
         }
       },
       row.field);
+}
+
+// ---------------------------------------------------------------- a property write
+
+// The one write path of every kind (its PutProperty). The row of the own
+// number decides what a write does:
+//  - without a row nothing happens (0); a number that the row's clamp rule
+//    does not accept is ignored (0);
+//  - the value is stored with the row's clamp rule (StoreValue);
+//  - kRecreate answers 1 (the runtime re-creates the unit), kRecreateIfChanged
+//    answers 1 when the stored value changed;
+//  - otherwise the kind carries out the property's own side effect,
+//    kind.Apply(row, changed) (a style, a message to its control, a new GDI
+//    object), and for kRepaint and kRelayout kind.Show(change) shows the
+//    change; 0.
+// Properties that are no plain field of the record (a character, a font
+// record, a selection of the live control) stay the kind's, before this path.
+template <class P, class Kind>
+std::int32_t WriteProperty(const KindSchema<P>& schema, P& p, std::int32_t own, const PropertyPair* value,
+                           Kind& kind) {
+  const PropertyRow<P>* row = schema.Find(own);
+  if (!row) return 0;
+  const auto number = static_cast<std::int32_t>(value ? value->first : 0);
+  if (std::holds_alternative<std::int32_t P::*>(row->field) && !row->clamp.Accepts(number)) return 0;
+  const bool changed = StoreValue(*row, p, value);
+  switch (row->change) {
+    case OnChange::kRecreate: return 1;
+    case OnChange::kRecreateIfChanged: return changed ? 1 : 0;
+    default: break;
+  }
+  kind.Apply(*row, changed);
+  if (row->change == OnChange::kRepaint || row->change == OnChange::kRelayout) kind.Show(row->change);
+  return 0;
 }
 
 // ---------------------------------------------------------------- descriptors

@@ -22,7 +22,7 @@
 #include <string>
 #include <vector>
 
-#include "runtime/windows/property_schema.h"
+#include "runtime/schema/property_schema.h"
 
 namespace ondra {
 

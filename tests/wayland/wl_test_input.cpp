@@ -1,0 +1,190 @@
+// Input for the Wayland tests, as a person gives it: a pointer through the
+// compositor's virtual pointer, and an input method that commits text.
+//
+//   wl-test-input pointer STEP...     STEP: move X Y | press B | release B |
+//                                     click B | wheel N | sleep MS
+//                                     (B: left, right or middle; X Y in the
+//                                     output's pixels, WL_TEST_EXTENT="W H"
+//                                     the output's size, 1024 768 by default)
+//   wl-test-input ime TEXT [PREEDIT]  once a text field is focused, shows
+//                                     PREEDIT (if given) and commits TEXT
+//
+// Every wait is bounded (five seconds); status 1 with a line on stderr when
+// the compositor lacks the protocol or nothing asked for text in that time.
+#include <poll.h>
+#include <time.h>
+#include <unistd.h>
+#include <wayland-client.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "input-method-client-protocol.h"
+#include "virtual-pointer-client-protocol.h"
+
+namespace {
+
+wl_seat* g_seat = nullptr;
+zwlr_virtual_pointer_manager_v1* g_pointers = nullptr;
+zwp_input_method_manager_v2* g_methods = nullptr;
+
+void Global(void*, wl_registry* r, uint32_t name, const char* iface, uint32_t version) {
+  if (!std::strcmp(iface, wl_seat_interface.name) && !g_seat)
+    g_seat = static_cast<wl_seat*>(wl_registry_bind(r, name, &wl_seat_interface, 1));
+  else if (!std::strcmp(iface, zwlr_virtual_pointer_manager_v1_interface.name))
+    g_pointers = static_cast<zwlr_virtual_pointer_manager_v1*>(
+        wl_registry_bind(r, name, &zwlr_virtual_pointer_manager_v1_interface, 1));
+  else if (!std::strcmp(iface, zwp_input_method_manager_v2_interface.name))
+    g_methods =
+        static_cast<zwp_input_method_manager_v2*>(wl_registry_bind(r, name, &zwp_input_method_manager_v2_interface, 1));
+}
+void GlobalRemove(void*, wl_registry*, uint32_t) {}
+
+uint32_t Millis() {
+  timespec t{};
+  clock_gettime(CLOCK_MONOTONIC, &t);
+  return static_cast<uint32_t>(t.tv_sec * 1000 + t.tv_nsec / 1000000);
+}
+
+void Sleep(int ms) { usleep(static_cast<useconds_t>(ms) * 1000); }
+
+uint32_t ButtonCode(const char* name) {
+  if (!std::strcmp(name, "right")) return 0x111;
+  if (!std::strcmp(name, "middle")) return 0x112;
+  return 0x110;  // BTN_LEFT
+}
+
+int Pointer(wl_display* d, int argc, char** argv) {
+  if (!g_pointers) {
+    std::fprintf(stderr, "wl-test-input: the compositor offers no virtual pointer\n");
+    return 1;
+  }
+  unsigned width = 1024, height = 768;
+  if (const char* e = std::getenv("WL_TEST_EXTENT")) std::sscanf(e, "%u %u", &width, &height);
+  zwlr_virtual_pointer_v1* p = zwlr_virtual_pointer_manager_v1_create_virtual_pointer(g_pointers, g_seat);
+  wl_display_roundtrip(d);
+  for (int i = 0; i < argc; ++i) {
+    std::string step = argv[i];
+    const char* a = i + 1 < argc ? argv[i + 1] : "";
+    if (step == "move" && i + 2 < argc) {
+      zwlr_virtual_pointer_v1_motion_absolute(p, Millis(), static_cast<uint32_t>(std::atoi(argv[i + 1])),
+                                              static_cast<uint32_t>(std::atoi(argv[i + 2])), width, height);
+      zwlr_virtual_pointer_v1_frame(p);
+      i += 2;
+    } else if (step == "press" || step == "release" || step == "click") {
+      uint32_t code = ButtonCode(a);
+      if (step != "release") {
+        zwlr_virtual_pointer_v1_button(p, Millis(), code, WL_POINTER_BUTTON_STATE_PRESSED);
+        zwlr_virtual_pointer_v1_frame(p);
+      }
+      if (step == "click") {
+        wl_display_roundtrip(d);
+        Sleep(50);  // held as a person holds it
+      }
+      if (step != "press") {
+        zwlr_virtual_pointer_v1_button(p, Millis(), code, WL_POINTER_BUTTON_STATE_RELEASED);
+        zwlr_virtual_pointer_v1_frame(p);
+      }
+      ++i;
+    } else if (step == "wheel") {
+      int n = std::atoi(a);
+      zwlr_virtual_pointer_v1_axis_source(p, WL_POINTER_AXIS_SOURCE_WHEEL);
+      zwlr_virtual_pointer_v1_axis_discrete(p, Millis(), WL_POINTER_AXIS_VERTICAL_SCROLL, wl_fixed_from_int(n * 15), n);
+      zwlr_virtual_pointer_v1_frame(p);
+      ++i;
+    } else if (step == "sleep") {
+      wl_display_roundtrip(d);
+      Sleep(std::atoi(a));
+      ++i;
+    } else {
+      std::fprintf(stderr, "wl-test-input: unknown pointer step '%s'\n", step.c_str());
+      return 2;
+    }
+    wl_display_roundtrip(d);
+  }
+  zwlr_virtual_pointer_v1_destroy(p);
+  wl_display_roundtrip(d);
+  return 0;
+}
+
+struct Method {
+  bool active = false;     // after the last done
+  bool pending = false;    // activate seen, done not yet
+  bool unavailable = false;
+  uint32_t serial = 0;     // done events seen
+};
+
+int InputMethod(wl_display* d, const char* text, const char* preedit) {
+  if (!g_methods || !g_seat) {
+    std::fprintf(stderr, "wl-test-input: the compositor offers no input method\n");
+    return 1;
+  }
+  Method m;
+  zwp_input_method_v2* im = zwp_input_method_manager_v2_get_input_method(g_methods, g_seat);
+  static const zwp_input_method_v2_listener kListener = {
+      [](void* data, zwp_input_method_v2*) { static_cast<Method*>(data)->pending = true; },
+      [](void* data, zwp_input_method_v2*) { static_cast<Method*>(data)->pending = false; },
+      [](void*, zwp_input_method_v2*, const char*, uint32_t, uint32_t) {},
+      [](void*, zwp_input_method_v2*, uint32_t) {},
+      [](void*, zwp_input_method_v2*, uint32_t, uint32_t) {},
+      [](void* data, zwp_input_method_v2*) {
+        auto* m = static_cast<Method*>(data);
+        ++m->serial;
+        m->active = m->pending;
+      },
+      [](void* data, zwp_input_method_v2*) { static_cast<Method*>(data)->unavailable = true; }};
+  zwp_input_method_v2_add_listener(im, &kListener, &m);
+  uint32_t until = Millis() + 5000;
+  while (!m.active && !m.unavailable && static_cast<int32_t>(until - Millis()) > 0) {
+    wl_display_flush(d);
+    pollfd p{wl_display_get_fd(d), POLLIN, 0};
+    if (poll(&p, 1, static_cast<int>(until - Millis())) > 0 && wl_display_dispatch(d) < 0) break;
+    wl_display_dispatch_pending(d);
+  }
+  if (!m.active) {
+    std::fprintf(stderr, "wl-test-input: %s\n",
+                 m.unavailable ? "another input method is running" : "no text field asked for input within 5 s");
+    return 1;
+  }
+  if (preedit) {
+    zwp_input_method_v2_set_preedit_string(im, preedit, 0, static_cast<int32_t>(std::strlen(preedit)));
+    zwp_input_method_v2_commit(im, m.serial);
+    wl_display_roundtrip(d);
+    Sleep(300);
+  }
+  zwp_input_method_v2_commit_string(im, text);
+  zwp_input_method_v2_commit(im, m.serial);
+  wl_display_roundtrip(d);
+  zwp_input_method_v2_destroy(im);
+  wl_display_roundtrip(d);
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2 || (std::strcmp(argv[1], "pointer") != 0 && std::strcmp(argv[1], "ime") != 0) ||
+      (!std::strcmp(argv[1], "ime") && argc < 3)) {
+    std::fprintf(stderr, "usage: wl-test-input pointer STEP... | wl-test-input ime TEXT [PREEDIT]\n");
+    return 2;
+  }
+  wl_display* d = wl_display_connect(nullptr);
+  if (!d) {
+    std::fprintf(stderr, "wl-test-input: cannot connect to the Wayland display\n");
+    return 1;
+  }
+  wl_registry* r = wl_display_get_registry(d);
+  static const wl_registry_listener kRegistry = {&Global, &GlobalRemove};
+  wl_registry_add_listener(r, &kRegistry, nullptr);
+  wl_display_roundtrip(d);
+  int status = !std::strcmp(argv[1], "pointer") ? Pointer(d, argc - 2, argv + 2)
+                                                : InputMethod(d, argv[2], argc > 3 ? argv[3] : nullptr);
+  if (g_pointers) zwlr_virtual_pointer_manager_v1_destroy(g_pointers);
+  if (g_methods) zwp_input_method_manager_v2_destroy(g_methods);
+  if (g_seat) wl_seat_destroy(g_seat);
+  wl_registry_destroy(r);
+  wl_display_disconnect(d);
+  return status;
+}
