@@ -58,10 +58,15 @@ display_named() { grep -q '[0-9]' "$work/display" 2>/dev/null || ! kill -0 "$xvf
 poll display_named
 grep -q '[0-9]' "$work/display" || { echo "Xvfb did not start"; exit 1; }
 export DISPLAY=:$(tr -dc '0-9' <"$work/display")
+# openbox answers wmctrl while it still starts up, and a window mapped then
+# may never be managed nor mapped (SDL then waits for good in SDL_ShowWindow
+# for the window to show): it runs its startup command only once it is ready.
+wm_ready() { [ -e "$work/wm_ready" ] || ! kill -0 "$wm" 2>/dev/null; }
 if [ -z "$no_wm" ]; then
-  openbox >/dev/null 2>&1 &
+  openbox --startup "touch $work/wm_ready" >/dev/null 2>&1 &
   wm=$!
-  poll wmctrl -m >/dev/null 2>&1 || { echo "openbox did not start"; exit 1; }
+  poll wm_ready
+  [ -e "$work/wm_ready" ] || { echo "openbox did not start"; exit 1; }
 fi
 
 # The program's window: its visible top-level window larger than one pixel.
