@@ -152,9 +152,23 @@ tab_to() {
 mark
 "$veldrin" 2>"$work/stderr" &
 app=$!
-window=$(timeout 30 xdotool search --sync --onlyvisible --pid "$app" 2>/dev/null | head -n 1)
-[ -n "$window" ] || { echo "no window"; exit 1; }
-xdotool windowactivate --sync "$window" >/dev/null 2>&1
+# The program's window is its visible one larger than one pixel (its hidden
+# tip window carries the same pid); a search that fails because another window
+# went away meanwhile is simply asked again, and activation is polled rather
+# than waited on with --sync.
+window=""
+found_window() {
+  for w in $(xdotool search --onlyvisible --pid "$app" 2>/dev/null); do
+    g=$(xdotool getwindowgeometry "$w" 2>/dev/null | sed -n 's/.*Geometry: \([0-9]*\)x\([0-9]*\).*/\1 \2/p')
+    set -- $g
+    if [ "${1:-0}" -gt 1 ] && [ "${2:-0}" -gt 1 ]; then window=$w; return 0; fi
+  done
+  return 1
+}
+poll 300 found_window || { echo "no window"; exit 1; }
+active() { [ "$(xdotool getactivewindow 2>/dev/null)" = "$window" ]; }
+poll 50 active || xdotool windowactivate "$window" >/dev/null 2>&1
+poll 100 active || { echo "the window was never activated"; exit 1; }
 
 if [ -n "$ORCA_EXPLORE" ]; then
   sleep 3

@@ -91,11 +91,7 @@ class SdlBackend : public Backend {
   // bumps, polled together; SDL never waits and so never sends a wake-up.
   // Before the first window (no display known yet) and on Wayland, SDL waits.
   void Wait(DWORD deadline) override {
-    int timeout = -1;
-    if (deadline != INFINITE) {
-      DWORD now = Now();
-      timeout = static_cast<LONG>(deadline - now) <= 0 ? 0 : static_cast<int>(deadline - now);
-    }
+    int timeout = PollTimeout(deadline, Now());
     if (xFd_ < 0) {
       SDL_Event ev;
       int got = timeout < 0 ? SDL_WaitEvent(&ev) : timeout > 0 ? SDL_WaitEventTimeout(&ev, timeout) : SDL_PollEvent(&ev);

@@ -1,22 +1,6 @@
 #include "sdl_keys.h"
 
 namespace platform::sdl {
-namespace {
-
-// The punctuation keys of a US layout.
-constexpr UINT kOem1 = 0xBA;       // ;:
-constexpr UINT kOemPlus = 0xBB;    // =+
-constexpr UINT kOemComma = 0xBC;   // ,<
-constexpr UINT kOemMinus = 0xBD;   // -_
-constexpr UINT kOemPeriod = 0xBE;  // .>
-constexpr UINT kOem2 = 0xBF;       // /?
-constexpr UINT kOem3 = 0xC0;       // `~
-constexpr UINT kOem4 = 0xDB;       // [{
-constexpr UINT kOem5 = 0xDC;       // \|
-constexpr UINT kOem6 = 0xDD;       // ]}
-constexpr UINT kOem7 = 0xDE;       // '"
-
-}  // namespace
 
 UINT VirtualKeyOf(const SDL_Keysym& key) {
   SDL_Keycode s = key.sym;
@@ -61,17 +45,17 @@ UINT VirtualKeyOf(const SDL_Keysym& key) {
     case SDLK_KP_MINUS: return VK_SUBTRACT;
     case SDLK_KP_PERIOD: return VK_DECIMAL;
     case SDLK_KP_DIVIDE: return VK_DIVIDE;
-    case SDLK_SEMICOLON: return kOem1;
-    case SDLK_EQUALS: return kOemPlus;
-    case SDLK_COMMA: return kOemComma;
-    case SDLK_MINUS: return kOemMinus;
-    case SDLK_PERIOD: return kOemPeriod;
-    case SDLK_SLASH: return kOem2;
-    case SDLK_BACKQUOTE: return kOem3;
-    case SDLK_LEFTBRACKET: return kOem4;
-    case SDLK_BACKSLASH: return kOem5;
-    case SDLK_RIGHTBRACKET: return kOem6;
-    case SDLK_QUOTE: return kOem7;
+    case SDLK_SEMICOLON: return VK_OEM_1;
+    case SDLK_EQUALS: return VK_OEM_PLUS;
+    case SDLK_COMMA: return VK_OEM_COMMA;
+    case SDLK_MINUS: return VK_OEM_MINUS;
+    case SDLK_PERIOD: return VK_OEM_PERIOD;
+    case SDLK_SLASH: return VK_OEM_2;
+    case SDLK_BACKQUOTE: return VK_OEM_3;
+    case SDLK_LEFTBRACKET: return VK_OEM_4;
+    case SDLK_BACKSLASH: return VK_OEM_5;
+    case SDLK_RIGHTBRACKET: return VK_OEM_6;
+    case SDLK_QUOTE: return VK_OEM_7;
     default: break;
   }
   // Keys whose symbol is not Latin (another layout): fall back on the position.

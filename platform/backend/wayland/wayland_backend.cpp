@@ -248,11 +248,7 @@ class WaylandBackend : public Backend {
   // queued are dispatched first (prepare-read fails until the queue is
   // empty), so nothing that has arrived waits behind the poll.
   void Wait(DWORD deadline) override {
-    int timeout = -1;
-    if (deadline != INFINITE) {
-      DWORD now = Now();
-      timeout = static_cast<LONG>(deadline - now) <= 0 ? 0 : static_cast<int>(deadline - now);
-    }
+    int timeout = PollTimeout(deadline, Now());
     Pump(timeout);
   }
 

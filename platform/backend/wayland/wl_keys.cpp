@@ -5,19 +5,6 @@
 namespace platform::wayland {
 namespace {
 
-// The punctuation keys of a US layout.
-constexpr UINT kOem1 = 0xBA;       // ;:
-constexpr UINT kOemPlus = 0xBB;    // =+
-constexpr UINT kOemComma = 0xBC;   // ,<
-constexpr UINT kOemMinus = 0xBD;   // -_
-constexpr UINT kOemPeriod = 0xBE;  // .>
-constexpr UINT kOem2 = 0xBF;       // /?
-constexpr UINT kOem3 = 0xC0;       // `~
-constexpr UINT kOem4 = 0xDB;       // [{
-constexpr UINT kOem5 = 0xDC;       // \|
-constexpr UINT kOem6 = 0xDD;       // ]}
-constexpr UINT kOem7 = 0xDE;       // '"
-
 // evdev key codes of the letter and digit rows (linux/input-event-codes.h).
 constexpr std::uint32_t kLetterCodes[26] = {30, 48, 46, 32, 18, 33, 34, 35, 23, 36, 37, 38, 50,
                                             49, 24, 25, 16, 19, 31, 20, 22, 47, 17, 45, 21, 44};
@@ -80,27 +67,27 @@ UINT VirtualKeyOf(std::uint32_t s, std::uint32_t code) {
     case XKB_KEY_KP_Decimal: return VK_DECIMAL;
     case XKB_KEY_KP_Divide: return VK_DIVIDE;
     case XKB_KEY_semicolon:
-    case XKB_KEY_colon: return kOem1;
+    case XKB_KEY_colon: return VK_OEM_1;
     case XKB_KEY_equal:
-    case XKB_KEY_plus: return kOemPlus;
+    case XKB_KEY_plus: return VK_OEM_PLUS;
     case XKB_KEY_comma:
-    case XKB_KEY_less: return kOemComma;
+    case XKB_KEY_less: return VK_OEM_COMMA;
     case XKB_KEY_minus:
-    case XKB_KEY_underscore: return kOemMinus;
+    case XKB_KEY_underscore: return VK_OEM_MINUS;
     case XKB_KEY_period:
-    case XKB_KEY_greater: return kOemPeriod;
+    case XKB_KEY_greater: return VK_OEM_PERIOD;
     case XKB_KEY_slash:
-    case XKB_KEY_question: return kOem2;
+    case XKB_KEY_question: return VK_OEM_2;
     case XKB_KEY_grave:
-    case XKB_KEY_asciitilde: return kOem3;
+    case XKB_KEY_asciitilde: return VK_OEM_3;
     case XKB_KEY_bracketleft:
-    case XKB_KEY_braceleft: return kOem4;
+    case XKB_KEY_braceleft: return VK_OEM_4;
     case XKB_KEY_backslash:
-    case XKB_KEY_bar: return kOem5;
+    case XKB_KEY_bar: return VK_OEM_5;
     case XKB_KEY_bracketright:
-    case XKB_KEY_braceright: return kOem6;
+    case XKB_KEY_braceright: return VK_OEM_6;
     case XKB_KEY_apostrophe:
-    case XKB_KEY_quotedbl: return kOem7;
+    case XKB_KEY_quotedbl: return VK_OEM_7;
     case XKB_KEY_exclam: return '1';
     case XKB_KEY_at: return '2';
     case XKB_KEY_numbersign: return '3';

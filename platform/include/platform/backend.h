@@ -2,9 +2,10 @@
 //
 // The core keeps every window, message and timer itself; a backend only shows
 // top-level windows, keeps time, waits, and turns the outside world's input
-// into calls of the input functions below. Two backends exist: headless (in
-// memory, virtual clock) and sdl. One is chosen at start with SetBackend or
-// UseHeadlessBackend; with none chosen the first use installs a headless one.
+// into calls of the input functions below. Three backends exist: headless (in
+// memory, virtual clock), wayland (a native Wayland client) and sdl (X11).
+// One is chosen at start with SetBackend, UseHeadlessBackend or
+// UseDisplayBackend; with none chosen the first use installs a headless one.
 //
 // Device scale. Every coordinate that crosses this boundary is logical (screen
 // rectangles, points, the caret), except what Present hands over: each
@@ -82,6 +83,13 @@ class Backend {
   virtual void SetPrimarySelectionText(const std::string& gbk) {}
   virtual SIZE ScreenSize() = 0;
 };
+
+// What a backend's Wait gives poll() for a deadline: -1 (wait for good) for
+// INFINITE, 0 once the deadline has passed, else the milliseconds left.
+inline int PollTimeout(DWORD deadline, DWORD now) {
+  if (deadline == INFINITE) return -1;
+  return static_cast<LONG>(deadline - now) <= 0 ? 0 : static_cast<int>(deadline - now);
+}
 
 // Installs the backend (the core takes ownership). Call before creating windows.
 void SetBackend(std::unique_ptr<Backend> backend);
