@@ -1273,6 +1273,8 @@ class WaylandBackend : public Backend {
       Win* top = w;
       while (top->popup && self->Find(top->parent)) top = self->Find(top->parent);
       HWND target = top->hwnd;
+      a11y::SetDesktopFocus(target, true);
+      a11y::Notify(target, a11y::Event::StateChanged);
       if (!IsWindowEnabled(target)) {
         // A disabled window (under a message box) hands the focus on.
         if (Win* a = self->Find(self->active_); a && a->hwnd != target) self->WindowActivated(a->hwnd);
@@ -1291,6 +1293,13 @@ class WaylandBackend : public Backend {
     if (!self->held_.empty()) self->delivered_ = true;
     self->held_.clear();
     if (Win* w = WinOf(s); w && w->hwnd == self->keyboardWin_) self->keyboardWin_ = nullptr;
+    // Another program's window has the keyboard now: for screen readers ours
+    // is no longer active (a popup's leave is its toplevel's business).
+    if (Win* w = WinOf(s); w && !w->popup)
+      Guarded([&] {
+        a11y::SetDesktopFocus(w->hwnd, false);
+        a11y::Notify(w->hwnd, a11y::Event::StateChanged);
+      });
   }
 
   static void KeyboardKey(void* data, wl_keyboard*, uint32_t serial, uint32_t, uint32_t key, uint32_t state) {
@@ -1338,10 +1347,29 @@ class WaylandBackend : public Backend {
     Guarded([&] { Key(repeatKey_, true, true); });
   }
 
+  // Screen readers take every key before the window sees it, named as the
+  // desktop names it: the keysym, the X key code (evdev + 8) and the modifier
+  // mask, whose bits in the compositor's keymap are X's (Shift 1, Lock 2,
+  // Control 4, Mod1 8, ...). True when the reader kept the key.
+  bool ScreenReaderKeeps(uint32_t code, xkb_keysym_t sym, bool down) {
+    a11y::KeyStroke k;
+    k.down = down;
+    k.keysym = sym;
+    k.keycode = code + 8;
+    k.modifiers = xkb_state_serialize_mods(keyState_, XKB_STATE_MODS_EFFECTIVE);
+    k.time = Now();
+    char buf[64] = {};
+    xkb_state_key_get_utf8(keyState_, code + 8, buf, sizeof buf);
+    if (static_cast<unsigned char>(buf[0]) < 0x20 || buf[0] == 0x7F) xkb_keysym_get_name(sym, buf, sizeof buf);
+    k.text = buf;
+    return a11y::KeyToScreenReader(k);
+  }
+
   // A key went down or up (evdev code): its virtual key, and its text when it
   // types some (through the compose table when it has one).
   void Key(uint32_t code, bool down, bool repeat) {
     xkb_keysym_t sym = xkb_state_key_get_one_sym(keyState_, code + 8);
+    if (ScreenReaderKeeps(code, sym, down)) return;
     UINT vk = VirtualKeyOf(sym, code);
     if (vk && !repeat) {
       if (down) held_.push_back(vk);
