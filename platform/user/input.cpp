@@ -244,6 +244,11 @@ void InjectPointerMove(POINT screen) {
         if (!past || !(s.keys[VK_LBUTTON] & 0x80)) return;
         s.dragArmed = false;
         if (CurrentBackend().StartWindowMove(h, s.dragStart)) {
+          // The window manager moves the window and the pointer with it, out
+          // of our sight: where a backend cannot say where the window went,
+          // the next press on the caption lands on the same point of ours,
+          // and must not pair with this one into a double click.
+          s.lastClickWindow = nullptr;
           s.dragWindow = nullptr;
           Send(h, WM_EXITSIZEMOVE);
           return;

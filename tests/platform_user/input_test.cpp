@@ -240,3 +240,28 @@ TEST_F(UserTest, CaptionDragStartsPastTheThresholdAndOnlyIfTheWindowAllowsIt) {
   }
 }
 }  // namespace
+
+// A window manager may move the window and the pointer together, so that the
+// next press on the caption comes at the same point: a second drag started at
+// once is a drag again, not the second click of a double click.
+TEST_F(UserTest, CaptionDragHandedToTheWindowManagerEndsTheClickSequence) {
+  platform::HeadlessOptions options;
+  options.windowManagerMoves = true;
+  platform::HeadlessBackend& backend = platform::UseHeadlessBackend(options);
+  HWND w = Make("framed", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 100, 100, 200, 120);
+  backend.RunUntilIdle();
+  for (int drag = 0; drag < 2; ++drag) {
+    backend.MoveMouse(160, 110);
+    backend.Press(160, 110);
+    backend.RunUntilIdle();
+    backend.MoveMouse(170, 110);
+    backend.RunUntilIdle();
+    backend.Release(170, 110);
+    backend.RunUntilIdle();
+  }
+  EXPECT_EQ(backend.WindowManagerMoves().size(), 2u);
+  RECT r;
+  GetWindowRect(w, &r);
+  EXPECT_EQ(r.right - r.left, 200);  // nothing took a double click for maximize
+  DestroyWindow(w);
+}

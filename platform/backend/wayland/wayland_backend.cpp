@@ -388,6 +388,7 @@ class WaylandBackend : public Backend {
     Win* w = Find(hwnd);
     if (!w || !w->toplevel || !seat_ || !buttonSerial_) return false;
     xdg_toplevel_move(w->toplevel, seat_, buttonSerial_);
+    moveGrab_ = true;
     return true;
   }
 
@@ -1123,6 +1124,12 @@ class WaylandBackend : public Backend {
     if (!w) return;
     self->pointerAt_ = CorePoint(*w, x, y);
     Guarded([&] { InjectPointerMove(self->pointerAt_); });
+    if (self->moveGrab_) {
+      // Back from the compositor's move, whose grab took the left button's
+      // release: the layer still holds the button down.
+      self->moveGrab_ = false;
+      Guarded([&] { InjectButton(MouseButton::Left, false, self->pointerAt_); });
+    }
     self->delivered_ = true;
   }
 
@@ -1147,6 +1154,7 @@ class WaylandBackend : public Backend {
     constexpr uint32_t kLeft = 0x110, kRight = 0x111, kMiddle = 0x112;  // BTN_LEFT...
     if (button != kLeft && button != kRight && button != kMiddle) return;
     bool down = state == WL_POINTER_BUTTON_STATE_PRESSED;
+    self->moveGrab_ = false;  // no grab took the button (the compositor refused the move)
     self->lastSerial_ = serial;
     if (down) self->buttonSerial_ = serial;
     if (!self->Find(self->pointerWin_)) return;
@@ -1533,6 +1541,7 @@ class WaylandBackend : public Backend {
   POINT pointerAt_{};
   uint32_t enterSerial_ = 0;
   uint32_t buttonSerial_ = 0;
+  bool moveGrab_ = false;  // a move handed to the compositor, until the pointer comes back
   uint32_t lastSerial_ = 0;
   double axisValue_ = 0;
   int axisSteps_ = 0;
