@@ -18,6 +18,9 @@ else
   as_user=""
 fi
 unset ONDRA_SCALE GDK_SCALE DISPLAY WAYLAND_DISPLAY ONDRA_BACKEND
+# The screenshot reader (ppm.py) beside the test scripts.
+export PYTHONPATH="$(cd "$(dirname "$0")" && pwd)${PYTHONPATH:+:$PYTHONPATH}"
+export PYTHONDONTWRITEBYTECODE=1
 [ -n "$LSAN_OPTIONS" ] && export LSAN_OPTIONS="$LSAN_OPTIONS:print_suppressions=0"
 work=$(mktemp -d)
 runtime=$(mktemp -d)
@@ -130,32 +133,18 @@ shot() {
 # pixel FILE X Y: the "r g b" of a pixel of a PPM screenshot.
 pixel() {
   python3 -c '
-import sys
-data = open(sys.argv[1], "rb").read()
-toks, i = [], 0
-while len(toks) < 4:
-    while data[i:i + 1].isspace(): i += 1
-    j = i
-    while not data[j:j + 1].isspace(): j += 1
-    toks.append(data[i:j]); i = j
-w = int(toks[1]); x = int(sys.argv[2]); y = int(sys.argv[3])
-k = i + 1 + (y * w + x) * 3
-print(data[k], data[k + 1], data[k + 2])' "$@"
+import sys, ppm
+w, h, px = ppm.read(sys.argv[1]); x = int(sys.argv[2]); y = int(sys.argv[3])
+k = (y * w + x) * 3
+print(px[k], px[k + 1], px[k + 2])' "$@"
 }
 
 # ink FILE X0 Y0 X1 Y1: how many dark pixels (text) a region of a PPM
 # screenshot holds, and a digest of the region, as "COUNT DIGEST".
 ink() {
   python3 -c '
-import hashlib, sys
-data = open(sys.argv[1], "rb").read()
-toks, i = [], 0
-while len(toks) < 4:
-    while data[i:i + 1].isspace(): i += 1
-    j = i
-    while not data[j:j + 1].isspace(): j += 1
-    toks.append(data[i:j]); i = j
-w = int(toks[1]); px = data[i + 1:]
+import hashlib, sys, ppm
+w, _, px = ppm.read(sys.argv[1])
 x0, y0, x1, y1 = (int(v) for v in sys.argv[2:6])
 n, h = 0, hashlib.sha1()
 for y in range(y0, y1):

@@ -22,15 +22,8 @@ sleep 0.5
 grim -t ppm -g "$wx,$wy 700x450" "$work/window.ppm"
 [ -n "$WL_TEST_SHOTS" ] && grim -g "$wx,$wy 700x450" "$WL_TEST_SHOTS/scale2.png"
 python3 - "$work/window.ppm" <<'PY' || fail=1
-import sys
-data = open(sys.argv[1], "rb").read()
-toks, i = [], 0
-while len(toks) < 4:
-    while data[i:i + 1].isspace(): i += 1
-    j = i
-    while not data[j:j + 1].isspace(): j += 1
-    toks.append(data[i:j]); i = j
-w, h = int(toks[1]), int(toks[2]); px = data[i + 1:]
+import sys, ppm
+w, h, px = ppm.read(sys.argv[1])
 if (w, h) != (1400, 900):
     print("the screenshot of the window is %d x %d, not 1400 x 900" % (w, h)); sys.exit(1)
 def at(x, y):
