@@ -61,16 +61,7 @@ void RootClassInit(gpointer klass, gpointer) {
 }
 
 GType RootType() {
-  static GType type = 0;
-  if (!type) {
-    GTypeQuery q;
-    g_type_query(ATK_TYPE_OBJECT, &q);
-    GTypeInfo info{};
-    info.class_size = static_cast<guint16>(q.class_size);
-    info.class_init = RootClassInit;
-    info.instance_size = static_cast<guint16>(q.instance_size);
-    type = g_type_register_static(ATK_TYPE_OBJECT, "OndraAccessibleApplication", &info, GTypeFlags(0));
-  }
+  static GType type = RegisterType("OndraAccessibleApplication", ATK_TYPE_OBJECT, {RootClassInit});
   return type;
 }
 

@@ -321,19 +321,9 @@ enum Kind { kPlain, kActing, kText, kEntry, kValue, kTabs, kWindow, kKinds };
 
 GType Register(const char* name, GType parent, std::initializer_list<std::pair<GType, GInterfaceInitFunc>> ifaces,
                bool base) {
-  GTypeQuery q;
-  g_type_query(parent, &q);
-  GTypeInfo info{};
-  info.class_size = static_cast<guint16>(q.class_size);
-  info.class_init = base ? ClassInit : nullptr;
-  info.instance_size = static_cast<guint16>(base ? sizeof(OndraAccessible) : q.instance_size);
-  info.instance_init = base ? InstanceInit : nullptr;
-  GType type = g_type_register_static(parent, name, &info, GTypeFlags(0));
-  for (auto& [iface, init] : ifaces) {
-    GInterfaceInfo ii{init, nullptr, nullptr};
-    g_type_add_interface_static(type, iface, &ii);
-  }
-  return type;
+  TypeParts parts;
+  if (base) parts = {ClassInit, sizeof(OndraAccessible), InstanceInit};
+  return RegisterType(name, parent, parts, ifaces);
 }
 
 GType TypeOf(Kind kind) {
@@ -445,5 +435,23 @@ void CurrentSelection(HWND hwnd, const std::string& gbk, int* start, int* end) {
   *start = CharOffset(gbk, b);
   *end = CharOffset(gbk, e);
 }
+
+GType RegisterType(const char* name, GType parent, const TypeParts& parts,
+                   std::initializer_list<std::pair<GType, GInterfaceInitFunc>> interfaces) {
+  GTypeQuery q;
+  g_type_query(parent, &q);
+  GTypeInfo info{};
+  info.class_size = static_cast<guint16>(q.class_size);
+  info.class_init = parts.classInit;
+  info.instance_size = static_cast<guint16>(parts.instanceSize ? parts.instanceSize : q.instance_size);
+  info.instance_init = parts.instanceInit;
+  GType type = g_type_register_static(parent, name, &info, GTypeFlags(0));
+  for (auto& [iface, init] : interfaces) {
+    GInterfaceInfo ii{init, nullptr, nullptr};
+    g_type_add_interface_static(type, iface, &ii);
+  }
+  return type;
+}
+
 
 }  // namespace platform::a11y

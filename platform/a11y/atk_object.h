@@ -8,7 +8,9 @@
 
 #include <atk/atk.h>
 
+#include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <map>
 #include <string>
 #include <utility>
@@ -30,6 +32,17 @@ struct Remembered {
   std::string actionNames[4];
   std::string keyBinding;
 };
+
+// Registers a GObject type under parent with these class and instance
+// initialisers (none: the parent's), instance size (0: the parent's) and
+// interfaces. Every accessible type of the bridge is made this way.
+struct TypeParts {
+  GClassInitFunc classInit = nullptr;
+  std::size_t instanceSize = 0;
+  GInstanceInitFunc instanceInit = nullptr;
+};
+GType RegisterType(const char* name, GType parent, const TypeParts& parts,
+                   std::initializer_list<std::pair<GType, GInterfaceInitFunc>> interfaces = {});
 
 struct OndraAccessible {
   AtkObject parent;

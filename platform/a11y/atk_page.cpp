@@ -108,19 +108,9 @@ void PageClassInit(gpointer klass, gpointer) {
 void PageComponentInit(gpointer iface, gpointer) { static_cast<AtkComponentIface*>(iface)->get_extents = GetExtents; }
 
 GType PageType() {
-  static GType type = 0;
-  if (!type) {
-    GTypeQuery q;
-    g_type_query(ATK_TYPE_OBJECT, &q);
-    GTypeInfo info{};
-    info.class_size = static_cast<guint16>(q.class_size);
-    info.class_init = PageClassInit;
-    info.instance_size = static_cast<guint16>(sizeof(OndraAccessible));
-    info.instance_init = PageInstanceInit;
-    type = g_type_register_static(ATK_TYPE_OBJECT, "OndraAccessiblePage", &info, GTypeFlags(0));
-    GInterfaceInfo component{PageComponentInit, nullptr, nullptr};
-    g_type_add_interface_static(type, ATK_TYPE_COMPONENT, &component);
-  }
+  static GType type = RegisterType("OndraAccessiblePage", ATK_TYPE_OBJECT,
+                                   {PageClassInit, sizeof(OndraAccessible), PageInstanceInit},
+                                   {{ATK_TYPE_COMPONENT, PageComponentInit}});
   return type;
 }
 
