@@ -136,6 +136,20 @@ TEST_F(Input, KeysGoToTheFocusWindowAndAltMakesSystemKeys) {
   hl->KeyUp(VK_MENU);
 }
 
+TEST_F(Input, TheWheelGoesToTheFocusAndUpToTheFirstWindowThatTakesIt) {
+  SetFocus(right);
+  g_logged = {WM_MOUSEWHEEL};
+  hl->Wheel(50, 50, -240);  // over left: the focus takes it all the same
+  hl->RunUntilIdle();
+  EXPECT_EQ(g_log, (Log{"right:MOUSEWHEEL", "top:MOUSEWHEEL"}));
+  // A window that scrolls keeps it.
+  g_log.clear();
+  g_handlers[right] = [](HWND, UINT m, WPARAM, LPARAM, LRESULT* r) { return m == WM_MOUSEWHEEL && (*r = 0, true); };
+  hl->Wheel(50, 50, 120);
+  hl->RunUntilIdle();
+  EXPECT_EQ(g_log, (Log{"right:MOUSEWHEEL"}));
+}
+
 TEST_F(Input, ClickingAnInactiveWindowActivatesIt) {
   HWND other = Make("other", WS_POPUP | WS_VISIBLE, 400, 100, 100, 100);
   EXPECT_EQ(GetActiveWindow(), other);
