@@ -101,6 +101,18 @@ TEST_F(Input, DoubleClickNeedsTheClassStyleTimeAndDistance) {
   EXPECT_EQ(dbls, 1);
 }
 
+TEST_F(Input, ThePointerLeavingTheProgramEndsLeaveTrackingAndTheClickSequence) {
+  hl->Click(110, 110);
+  TRACKMOUSEEVENT t{sizeof t, TME_LEAVE, left, 0};
+  ASSERT_TRUE(TrackMouseEvent(&t));
+  platform::InjectPointerLeft();
+  hl->AdvanceTime(100);
+  hl->Click(110, 110);  // back at once, same spot: not a double click
+  hl->RunUntilIdle();
+  EXPECT_EQ(g_mouse, (Log{"left:MOUSEMOVE 10,10", "left:LBUTTONDOWN 10,10 L", "left:LBUTTONUP 10,10", "left:MOUSELEAVE",
+                          "left:MOUSEMOVE 10,10", "left:LBUTTONDOWN 10,10 L", "left:LBUTTONUP 10,10"}));
+}
+
 TEST_F(Input, FocusChangesSendKillBeforeSetAndRefuseHiddenOrDisabled) {
   g_logged = {WM_SETFOCUS, WM_KILLFOCUS};
   SetFocus(left);

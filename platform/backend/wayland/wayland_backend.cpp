@@ -1156,7 +1156,13 @@ class WaylandBackend : public Backend {
 
   static void PointerLeave(void* data, wl_pointer*, uint32_t, wl_surface* s) {
     auto* self = static_cast<WaylandBackend*>(data);
-    if (Win* w = WinOf(s); w && w->hwnd == self->pointerWin_) self->pointerWin_ = nullptr;
+    Win* w = WinOf(s);
+    if (!w || w->hwnd != self->pointerWin_) return;
+    self->pointerWin_ = nullptr;
+    // The pointer may come back to a window the compositor moved meanwhile,
+    // at the same point of ours: that is no double click.
+    Guarded([] { InjectPointerLeft(); });
+    self->delivered_ = true;
   }
 
   static void PointerMotion(void* data, wl_pointer*, uint32_t, wl_fixed_t x, wl_fixed_t y) {
