@@ -592,6 +592,9 @@ class WaylandBackend : public Backend {
       why = "the Wayland compositor ended the connection for a protocol error (" +
             std::string(iface ? iface->name : "?") + "#" + std::to_string(id) + ", code " + std::to_string(code) +
             (g_lastLog.empty() ? "" : ": " + g_lastLog) + ")";
+    } else if (g_lastLog.find(": error ") != std::string::npos) {
+      // A core error of the display (an unknown object or method, no memory).
+      why = "the Wayland compositor ended the connection for an error (" + g_lastLog + ")";
     } else {
       why = std::string("lost the connection to the Wayland compositor (") + std::strerror(err ? err : EPIPE) + ")";
     }
