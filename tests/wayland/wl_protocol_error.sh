@@ -13,6 +13,7 @@ proxy=$3
 runs=${4:-4}
 . "$(dirname "$0")/sway_session.sh"
 
+: >"$work/proxy.out"
 "$proxy" wayland-proxy >"$work/proxy.out" 2>&1 &
 proxied=$!
 i=0
@@ -34,6 +35,7 @@ while [ $k -lt "$runs" ]; do
     "$input" pointer move $(($1 + 100)) $(($2 + 100)) sleep 20 move $(($1 + 300)) $(($2 + 200)) >/dev/null 2>&1 &
     pointer=$!
   fi
+  kill -0 "$proxied" 2>/dev/null || { echo "the proxy ended: $(head -c 600 "$work/proxy.out")"; exit 1; }
   if [ $((k % 2)) -eq 0 ]; then
     kill -USR1 "$proxied"
     said="for an error (wl_display@1: error 1: the test proxy ends this connection)"

@@ -176,6 +176,7 @@ int main(int argc, char** argv) {
       for (auto& l : links) l->failing = static_cast<std::uint32_t>(g_fail);
       g_fail = 0;
     }
+    std::size_t polled = links.size();  // a link accepted now waits for the next poll
     if (fds[0].revents & POLLIN) {
       auto l = std::make_unique<Link>();
       l->client = accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
@@ -184,7 +185,7 @@ int main(int argc, char** argv) {
           connect(l->compositor, reinterpret_cast<sockaddr*>(&compositorAt), sizeof compositorAt) == 0)
         links.push_back(std::move(l));
     }
-    for (std::size_t i = 0; i < links.size(); ++i) {
+    for (std::size_t i = 0; i < polled; ++i) {
       Link& l = *links[i];
       const pollfd& c = fds[1 + 2 * i];
       const pollfd& s = fds[2 + 2 * i];
@@ -207,6 +208,7 @@ int main(int argc, char** argv) {
       }
       if (gone) {
         links.erase(links.begin() + static_cast<std::ptrdiff_t>(i));
+        --polled;
         fds.erase(fds.begin() + static_cast<std::ptrdiff_t>(1 + 2 * i), fds.begin() + static_cast<std::ptrdiff_t>(3 + 2 * i));
         --i;
       }
