@@ -345,15 +345,15 @@ int RunBox(HWND owner, const char* text, const char* caption, UINT type) {
   if (def >= b.buttons.size()) def = 0;
   SetDefaultLook(b.hwnd, b.buttons[def]);
 
-  // Task modality: the thread's other top-level windows are disabled.
-  DisabledWindows disabled{b.thread, b.hwnd, {}};
-  EnumWindows(&DisableOne, reinterpret_cast<LPARAM>(&disabled));
-  for (HWND h : disabled.windows) EnableWindow(h, FALSE);
-
   if (type & MB_ICONMASK) MessageBeep(type & MB_ICONMASK);
   ShowWindow(b.hwnd, SW_SHOWNORMAL);
   SetForegroundWindow(b.hwnd);
   SetActiveWindow(b.hwnd);
+  // Task modality: the thread's other top-level windows are disabled, once
+  // the box is active (the owner has seen its focus go, and noted where).
+  DisabledWindows disabled{b.thread, b.hwnd, {}};
+  EnumWindows(&DisableOne, reinterpret_cast<LPARAM>(&disabled));
+  for (HWND h : disabled.windows) EnableWindow(h, FALSE);
   SetFocus(b.buttons[def]);
   a11y::Notify(b.hwnd, a11y::Event::Alert);
 

@@ -55,9 +55,11 @@ HWND SetActiveInternal(HWND hwnd, WPARAM how) {
   if (old && !Find(old)) old = q->active = nullptr;
   if (hwnd == old) return old;
   if (old) {
-    if (q->focus && IsDescendant(old, q->focus)) KillFocusTo(*q, nullptr);
+    // The window going inactive still has its focus when it hears so, and
+    // may note where the focus was, to put it back when it comes back.
     Send(old, WM_NCACTIVATE, FALSE, reinterpret_cast<LPARAM>(hwnd));
     Send(old, WM_ACTIVATE, WA_INACTIVE, reinterpret_cast<LPARAM>(hwnd));
+    if (q->focus && Find(old) && IsDescendant(old, q->focus)) KillFocusTo(*q, nullptr);
   }
   q->active = hwnd && Find(hwnd) ? hwnd : nullptr;
   if (q->active) {

@@ -172,6 +172,21 @@ TEST_F(Input, ClickingAnInactiveWindowActivatesIt) {
   EXPECT_EQ(GetTopWindow(nullptr), top);  // and brings it to the top
 }
 
+TEST_F(Input, AWindowGoingInactiveStillHasItsFocusWhenItHearsSo) {
+  SetActiveWindow(top);
+  SetFocus(right);
+  HWND focusThen = nullptr;
+  g_handlers[top] = [&](HWND, UINT m, WPARAM wp, LPARAM, LRESULT*) {
+    if (m == WM_ACTIVATE && LOWORD(wp) == WA_INACTIVE) focusThen = GetFocus();
+    return false;
+  };
+  HWND other = Make("other", WS_POPUP | WS_VISIBLE, 400, 100, 100, 100);
+  EXPECT_EQ(GetActiveWindow(), other);
+  EXPECT_EQ(focusThen, right);
+  EXPECT_EQ(GetFocus(), other);
+  g_handlers.erase(top);  // its handler sees this test's locals
+}
+
 TEST_F(Input, MouseLeaveWhenThePointerGoesElsewhereAndHoverWhenItRests) {
   hl->MoveMouse(110, 110);
   hl->RunUntilIdle();
