@@ -1,7 +1,7 @@
 // The tab control at device scales, measured on the window's device pixels:
-// at 2 it is drawn at the device size (not its 1x picture doubled), and at
-// fractional and whole scales its lines are whole device pixels of their own
-// colour with no gap to the window around it.
+// at 2 its headers and scroll arrows are drawn at the device size (not their
+// 1x picture doubled), and at fractional and whole scales its lines are whole
+// device pixels of their own colour with no gap to the window around it.
 #include <set>
 #include <string>
 
@@ -66,6 +66,37 @@ TEST_F(TabsAtScale, AtTwoTheHeadersAreMadeAtTheDeviceSizeNotDoubled) {
   EXPECT_EQ(two.Row(y)[side + 1] & 0xFFFFFF, frame);
   EXPECT_NE(two.Row(y)[side + 2] & 0xFFFFFF, frame);
   EXPECT_NE(two.Row(y)[side - 1] & 0xFFFFFF, frame);
+}
+
+// The built-in scroll arrows at 2 are shapes at the device size: two colours
+// only (no blend), and not 1x pixel art with every pixel doubled (where every
+// aligned 2 x 2 block is of one colour).
+TEST_F(TabsAtScale, AtTwoTheScrollArrowsAreShapesNotDoubledPixels) {
+  Restart(2.0);
+  PageControlUnit* u = Make(AppBlock(PageList(12)));
+  ASSERT_NE(u, nullptr);
+  Put(u, pp::kMultiRow, 0);
+  hl->RunUntilIdle();
+  ASSERT_TRUE(u->ScrollButtonsShown());
+  const platform::Surface& s = Surface();
+  const std::uint32_t arrow = platform::PixelFromColor(0x404040);
+  for (bool right : {false, true}) {
+    SCOPED_TRACE(right ? "right" : "left");
+    const RECT d = DeviceRect(u->ScrollButtonWindow(right));
+    const std::uint32_t back = s.Row(d.top)[d.left] & 0xFFFFFF;
+    int ink = 0, mixedBlocks = 0;
+    for (int y = d.top; y < d.bottom; ++y)
+      for (int x = d.left; x < d.right; ++x) {
+        const std::uint32_t p = s.Row(y)[x] & 0xFFFFFF;
+        ASSERT_TRUE(p == back || p == arrow) << "blended at " << x << "," << y;
+        ink += p == arrow;
+        if ((x - d.left) % 2 == 0 && (y - d.top) % 2 == 0)
+          mixedBlocks += p != (s.Row(y)[x + 1] & 0xFFFFFF) || p != (s.Row(y + 1)[x] & 0xFFFFFF) ||
+                         p != (s.Row(y + 1)[x + 1] & 0xFFFFFF);
+      }
+    EXPECT_GT(ink, 40);  // 16 pixels at 1
+    EXPECT_GT(mixedBlocks, 0);
+  }
 }
 
 class TabsEdgesAtScale : public TabsAtScale, public ::testing::WithParamInterface<double> {

@@ -156,6 +156,12 @@ inline BITMAPINFO TopDownDib32(int width, int height) {
   return info;
 }
 
+// The arrows of scroll buttons in one colour, centred in rect (logical), drawn
+// as DrawFrameControl draws them: as a shape at the device size, so they stay
+// crisp at any device scale. Four pixels deep and seven wide at 1.
+enum class ArrowGlyph { Up, Down, Left, Right };
+BOOL DrawArrowGlyph(HDC dc, const RECT& rect, ArrowGlyph arrow, COLORREF color);
+
 // COLORREF (0x00BBGGRR) to and from the pixels of a 32-bit DIB (0x00RRGGBB).
 inline std::uint32_t PixelFromColor(COLORREF c) {
   return ((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF);

@@ -284,6 +284,8 @@ class CPageControl : public platform::Wnd {
  public:
   HFONT Font() const;
   HIMAGELIST ScrollImages() const { return scrollImages_ ? scrollImages_ : builtinStrip_; }
+  // No list of the program's own: the buttons draw the built-in look.
+  bool BuiltinScrollImages() const { return !scrollImages_; }
 };
 
 // The built-in scroll-button strip: eight 13 x 13 images (left arrow normal,
