@@ -6,13 +6,6 @@
 #include "gdi_private.h"
 
 namespace platform {
-namespace {
-
-// The mapping repeats every 8 logical pixels (8 * eighths / 8 device pixels),
-// so a buffer only needs its origin modulo 8 to fall on the same grid.
-int Phase(int v) { return ((v % 8) + 8) % 8; }
-
-}  // namespace
 
 DeviceGrid DeviceGrid::Of(HDC hdc, int x, int y) {
   gdi_internal::DC* dc = gdi_internal::FindDC(hdc);
@@ -22,9 +15,9 @@ DeviceGrid DeviceGrid::Of(HDC hdc, int x, int y) {
 
 BackBuffer::BackBuffer(const DeviceGrid& grid, int width, int height)
     : grid_(grid), width_(std::max(width, 1)), height_(std::max(height, 1)) {
-  // On a whole scale every origin lies on the same grid; otherwise the bitmap
-  // starts at the grid's phase, a few logical pixels before the buffer.
-  const POINT phase = grid.scale.IsWhole() ? POINT{0, 0} : POINT{Phase(grid.origin.x), Phase(grid.origin.y)};
+  // The bitmap starts a few logical pixels before the buffer, at the start of
+  // the mapping's period, so the buffer falls on the grid's device pixels.
+  const POINT phase = grid.Phase();
   bitmap_ = gdi_internal::CreateScaledBitmap(phase.x + width_, phase.y + height_, grid.scale);
   gdi_internal::BitmapObject* b = gdi_internal::FindBitmap(bitmap_);
   if (!b) return;

@@ -70,11 +70,11 @@ void Gradient(const BackBuffer& c, const RECT& r, COLORREF first, COLORREF secon
 }
 
 // Which grid a drawing was made on: the scale and where its origin falls in
-// the mapping's period of 8 logical pixels. A header kept from one grid is
-// not copied onto another.
+// the mapping's period. A header kept from one grid is not copied onto
+// another.
 int GridKey(const DeviceGrid& g) {
-  auto phase = [](int v) { return ((v % 8) + 8) % 8; };
-  return g.scale.Eighths() * 64 + phase(g.origin.x) * 8 + phase(g.origin.y);
+  const POINT phase = g.Phase();
+  return g.scale.Eighths() * 64 + phase.x * 8 + phase.y;
 }
 
 }  // namespace

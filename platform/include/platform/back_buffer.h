@@ -31,6 +31,13 @@ struct DeviceGrid {
   int X(int x) const { return scale.ToDevice(origin.x + x) - scale.ToDevice(origin.x); }
   int Y(int y) const { return scale.ToDevice(origin.y + y) - scale.ToDevice(origin.y); }
   RECT ToDevice(const RECT& r) const { return RECT{X(r.left), Y(r.top), X(r.right), Y(r.bottom)}; }
+  // Where the origin falls in the mapping's period: the mapping repeats every
+  // 8 logical pixels, so two grids of one scale and one phase put every
+  // logical pixel on the same device pixels (0, 0 at a whole scale).
+  POINT Phase() const {
+    if (scale.IsWhole()) return POINT{0, 0};
+    return POINT{((origin.x % 8) + 8) % 8, ((origin.y % 8) + 8) % 8};
+  }
   // The grid of the part that starts at logical (x, y) of this one.
   DeviceGrid At(int x, int y) const { return DeviceGrid{scale, POINT{origin.x + x, origin.y + y}}; }
   // The same grid with x and y exchanged, for a drawing that is turned a

@@ -170,7 +170,7 @@ std::size_t ClosestIconImage(const SIZE* sizes, std::size_t count, SIZE wanted);
 
 // The arrows of scroll buttons in one colour, centred in rect (logical), drawn
 // as DrawFrameControl draws them: as a shape at the device size, so they stay
-// crisp at any device scale. Four pixels deep and seven wide at 1.
+// crisp at any device scale. Four pixels deep and seven across at 1.
 enum class ArrowGlyph { Up, Down, Left, Right };
 BOOL DrawArrowGlyph(HDC dc, const RECT& rect, ArrowGlyph arrow, COLORREF color);
 
