@@ -62,7 +62,7 @@ BENCHMARK(BM_DrawTextLabelCold);
 void BM_CachedGlyphBlit(benchmark::State& state) {
   platform::Surface surface;
   surface.Resize(40, 20, 0xFFFFFF);
-  ti::Target target{&surface, {RECT{0, 0, 40, 20}}};
+  ti::Target target{&surface, {RECT{0, 0, 40, 20}}, false, platform::DeviceScale()};
   std::lock_guard<std::mutex> guard(ti::TextLock());
   LOGFONTA lf{};
   lf.lfHeight = -12;

@@ -1,5 +1,5 @@
 // ICO and CUR files: the directory, the choice of entry, and the icon made
-// from the chosen image.
+// from the chosen image (carrying the file's other sizes).
 #include <algorithm>
 #include <cstring>
 
@@ -17,26 +17,22 @@ const std::uint8_t kPngSignature[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x
 
 }  // namespace
 
-std::optional<IconEntryChoice> ChooseIconEntry(const std::uint8_t* data, std::size_t length) {
+std::size_t IconEntryCount(const std::uint8_t* data, std::size_t length) {
   ByteReader r(data, length);
   const int reserved = r.U16();
   const int type = r.U16();
   const std::size_t count = r.U16();
-  if (!r.Ok() || reserved != 0 || (type != 1 && type != 2) || count == 0) return std::nullopt;
-  if (!r.Has(count * kEntrySize)) return std::nullopt;
+  if (!r.Ok() || reserved != 0 || (type != 1 && type != 2) || count == 0) return 0;
+  if (!r.Has(count * kEntrySize)) return 0;
+  return count;
+}
 
-  std::size_t chosen = count - 1;
-  for (std::size_t i = 0; i < count; ++i) {
-    const std::uint8_t* e = data + kDirectoryHeader + i * kEntrySize;
-    if (e[0] == 32 && e[2] > 15) {
-      chosen = i;
-      break;
-    }
-  }
-  const std::uint8_t* e = data + kDirectoryHeader + chosen * kEntrySize;
+std::optional<IconEntryChoice> ReadIconEntry(const std::uint8_t* data, std::size_t length, std::size_t index) {
+  if (index >= IconEntryCount(data, length)) return std::nullopt;
+  const std::uint8_t* e = data + kDirectoryHeader + index * kEntrySize;
   IconEntryChoice c;
-  c.type = type;
-  c.index = static_cast<int>(chosen);
+  c.type = LoadU16(data + 2);
+  c.index = static_cast<int>(index);
   c.entryWidth = e[0];
   c.entryHeight = e[1];
   c.colorCount = e[2];
@@ -67,10 +63,24 @@ std::optional<IconEntryChoice> ChooseIconEntry(const std::uint8_t* data, std::si
   return c;
 }
 
+std::optional<IconEntryChoice> ChooseIconEntry(const std::uint8_t* data, std::size_t length) {
+  const std::size_t count = IconEntryCount(data, length);
+  if (count == 0) return std::nullopt;
+  std::size_t chosen = count - 1;
+  for (std::size_t i = 0; i < count; ++i) {
+    const std::uint8_t* e = data + kDirectoryHeader + i * kEntrySize;
+    if (e[0] == 32 && e[2] > 15) {
+      chosen = i;
+      break;
+    }
+  }
+  return ReadIconEntry(data, length, chosen);
+}
+
 PicturePtr DecodeIcon(const std::uint8_t* data, std::size_t length) {
   std::optional<IconEntryChoice> entry = ChooseIconEntry(data, length);
   if (!entry) return nullptr;
-  HICON icon = CreateIconHandle(data + entry->offset, entry->imageSize, *entry);
+  HICON icon = CreateIconHandleWithSizes(data, length, *entry, entry->width, entry->height);
   if (!icon) return nullptr;
   auto picture = std::make_unique<DecodedPicture>();
   picture->kind = entry->type == 1 ? kIco : kCur;

@@ -1,6 +1,7 @@
 // Icon handles for decoded ICO and CUR pictures, made by the platform.
 #include "src/icon_handles.h"
 
+#include "pictures/drawing.h"
 #include "platform/gdi.h"
 
 namespace pictures {
@@ -18,6 +19,35 @@ HICON CreateIconHandle(const std::uint8_t* image, std::size_t imageSize, const I
   HICON icon = CreateIconFromResourceEx(bits, size, TRUE, kIconResourceVersion, entry.width, entry.height, 0);
   if (!icon && entry.bitCount != 16) icon = CreateIconFromResource(bits, size, TRUE, kIconResourceVersion);
   return icon;
+}
+
+HICON CreateIconHandleWithSizes(const std::uint8_t* data, std::size_t length, const IconEntryChoice& chosen, int width,
+                                int height) {
+  IconEntryChoice sized = chosen;
+  sized.width = width;
+  sized.height = height;
+  HICON icon = CreateIconHandle(data + chosen.offset, chosen.imageSize, sized);
+  if (!icon) return nullptr;
+  // The largest device scale is 4: a bigger image would never be the closest.
+  // The chosen image counts too when the icon is made at another size.
+  const bool resized = width != chosen.width || height != chosen.height;
+  for (std::size_t i = 0, n = IconEntryCount(data, length); i < n; ++i) {
+    if (static_cast<int>(i) == chosen.index && !resized) continue;
+    const std::optional<IconEntryChoice> entry = ReadIconEntry(data, length, i);
+    if (!entry || entry->width > 4 * width || entry->height > 4 * height) continue;
+    if (HICON other = CreateIconHandle(data + entry->offset, entry->imageSize, *entry)) {
+      platform::AddIconImage(icon, other);
+      DestroyIcon(other);
+    }
+  }
+  return icon;
+}
+
+HICON IconFromFileBytes(const std::uint8_t* data, std::size_t length, int width, int height) {
+  const std::optional<IconEntryChoice> entry = ChooseIconEntry(data, length);
+  if (!entry) return nullptr;
+  if (width <= 0 || height <= 0) width = entry->width, height = entry->height;
+  return CreateIconHandleWithSizes(data, length, *entry, width, height);
 }
 
 void DestroyIconHandle(HICON icon) { DestroyIcon(icon); }

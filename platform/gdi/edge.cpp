@@ -338,3 +338,13 @@ BOOL DrawFrameControl(HDC hdc, LPRECT rect, UINT type, UINT state) {
     default: return FALSE;
   }
 }
+
+BOOL platform::DrawArrowGlyph(HDC hdc, const RECT& rect, ArrowGlyph arrow, COLORREF color) {
+  DC* dc = FindDC(hdc);
+  if (!dc) return FALSE;
+  Canvas c(dc);
+  if (!c.Ok()) return TRUE;
+  const GlyphShape* shapes[] = {&kUp, &kDown, &kLeft, &kRight};
+  Glyph(c, ToLogicalSurface(*dc, rect), *shapes[static_cast<int>(arrow)], color, 0);
+  return TRUE;
+}

@@ -1,8 +1,12 @@
 // Icons and cursors: a handle table of their own, creation from bitmaps and
-// from the icon-resource format, and drawing through mask and image.
+// from the icon-resource format, and drawing through mask and image. An icon
+// may also carry other sizes of its picture (the other images of its file):
+// drawn on a device surface it uses the one closest to the device size, while
+// everything a program reads back is its own image.
 #include <png.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -13,14 +17,29 @@
 namespace platform::gdi_internal {
 namespace {
 
-struct IconObject {
-  bool isIcon = true;
-  POINT hotspot;
+// One size of an icon's picture.
+struct IconImage {
   Surface color;                     // the image (XOR) pixels
   Surface mask;                      // black keeps nothing, white keeps the destination
   std::vector<std::uint8_t> alpha;   // per-pixel coverage for 32-bit icons with alpha; else empty
-  bool monoIcon = false;             // created from a mask alone
 };
+
+struct IconObject : IconImage {
+  bool isIcon = true;
+  POINT hotspot;
+  bool monoIcon = false;             // created from a mask alone
+  std::vector<IconImage> others;     // other sizes, for device scales
+};
+
+// The image to draw on a surface at scale into a device rectangle of size
+// wanted: the icon's own, or at a device scale the size closest to wanted.
+const IconImage& ImageFor(const IconObject& icon, const DeviceScale& scale, SIZE wanted) {
+  if (scale.IsOne() || icon.others.empty()) return icon;
+  std::vector<SIZE> sizes{SIZE{icon.color.width, icon.color.height}};
+  for (const IconImage& other : icon.others) sizes.push_back(SIZE{other.color.width, other.color.height});
+  const std::size_t k = ClosestIconImage(sizes.data(), sizes.size(), wanted);
+  return k == 0 ? icon : icon.others[k - 1];
+}
 
 HandleTable<IconObject>& Icons() {
   static auto* table = new HandleTable<IconObject>(0x6D3);
@@ -223,20 +242,22 @@ BOOL DrawIconEx(HDC hdc, int x, int y, HICON hicon, int cx, int cy, UINT step, H
   RECT target = ToSurface(*dc, RECT{x, y, x + cx, y + cy});
   cx = target.right - target.left;
   cy = target.bottom - target.top;
-  const int iw = icon->color.width, ih = icon->color.height;
+  if (cx <= 0 || cy <= 0) return TRUE;
+  const IconImage& image = ImageFor(*icon, dc->Scale(), SIZE{cx, cy});
+  const int iw = image.color.width, ih = image.color.height;
   for (const RECT& clip : c.Clip()) {
     RECT a;
     if (!IntersectRect(&a, &target, &clip)) continue;
     for (int yy = a.top; yy < a.bottom; ++yy) {
       int iy = static_cast<int>(static_cast<long long>(yy - target.top) * ih / cy);
       std::uint32_t* row = c.S().Row(yy);
-      const std::uint32_t* colorRow = icon->color.Row(iy);
-      const std::uint32_t* maskRow = icon->mask.Row(iy);
+      const std::uint32_t* colorRow = image.color.Row(iy);
+      const std::uint32_t* maskRow = image.mask.Row(iy);
       for (int xx = a.left; xx < a.right; ++xx) {
         int ix = static_cast<int>(static_cast<long long>(xx - target.left) * iw / cx);
         std::uint32_t d = row[xx] & 0xFFFFFF, v;
-        if (!icon->alpha.empty() && useImage) {
-          unsigned al = icon->alpha[static_cast<std::size_t>(iy) * iw + ix];
+        if (!image.alpha.empty() && useImage) {
+          unsigned al = image.alpha[static_cast<std::size_t>(iy) * iw + ix];
           v = Blend(colorRow[ix] & 0xFFFFFF, useMask ? d : 0, al);
         } else if (useMask && useImage) {
           v = (d & maskRow[ix]) ^ (colorRow[ix] & 0xFFFFFF);
@@ -253,6 +274,36 @@ BOOL DrawIconEx(HDC hdc, int x, int y, HICON hicon, int cx, int cy, UINT step, H
 }
 
 BOOL DestroyIcon(HICON icon) { return Icons().Remove(icon) ? TRUE : FALSE; }
+
+BOOL platform::AddIconImage(HICON hicon, HICON from) {
+  IconObject* icon = Icons().Find(hicon);
+  const IconObject* other = Icons().Find(from);
+  if (!icon || !other || icon == other || icon->monoIcon || other->monoIcon) return FALSE;
+  const int w = other->color.width, h = other->color.height;
+  if (w == icon->color.width && h == icon->color.height) return FALSE;
+  for (const IconImage& held : icon->others)
+    if (held.color.width == w && held.color.height == h) return FALSE;
+  icon->others.push_back(static_cast<const IconImage&>(*other));
+  return TRUE;
+}
+
+std::size_t platform::ClosestIconImage(const SIZE* sizes, std::size_t count, SIZE wanted) {
+  // The smallest difference in width and height together; between two as
+  // close, the larger, which loses detail rather than inventing it.
+  std::size_t best = 0;
+  long long bestDistance = -1;
+  for (std::size_t i = 0; i < count; ++i) {
+    const long long d = std::llabs(static_cast<long long>(sizes[i].cx) - wanted.cx) +
+                        std::llabs(static_cast<long long>(sizes[i].cy) - wanted.cy);
+    const bool larger = static_cast<long long>(sizes[i].cx) * sizes[i].cy >
+                        static_cast<long long>(sizes[best].cx) * sizes[best].cy;
+    if (bestDistance < 0 || d < bestDistance || (d == bestDistance && larger)) {
+      best = i;
+      bestDistance = d;
+    }
+  }
+  return best;
+}
 BOOL DestroyCursor(HCURSOR cursor) { return DestroyIcon(cursor); }
 
 BOOL GetIconInfo(HICON hicon, ICONINFO* info) {

@@ -61,12 +61,12 @@ RECT WorkArea(HWND hwnd) {
   return area;
 }
 
-// Icon-file bytes to an icon of the given size; null when they are not an icon.
+// Icon-file bytes to an icon of the given size (with the file's other sizes
+// for device scales); null when they are not an icon.
 HICON IconFromBytes(const std::vector<std::uint8_t>& bytes, int width, int height) {
   auto entry = pictures::ChooseIconEntry(bytes.data(), bytes.size());
   if (!entry || entry->type != 1) return nullptr;
-  auto* image = const_cast<std::uint8_t*>(bytes.data()) + entry->offset;
-  return CreateIconFromResourceEx(image, entry->imageSize, TRUE, 0x30000, width, height, 0);
+  return pictures::IconFromFileBytes(bytes.data(), bytes.size(), width, height);
 }
 
 // The window layer's part of the Destroy command.

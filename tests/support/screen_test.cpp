@@ -1,5 +1,6 @@
 #include "support/screen_test.h"
 
+#include "platform/backend.h"
 #include "platform/frame.h"
 #include "platform/gbk.h"
 #include "platform/gdi.h"
@@ -7,8 +8,10 @@
 
 namespace testsupport {
 
-platform::HeadlessBackend& StartHeadlessScreen() {
-  platform::HeadlessBackend& hl = platform::UseHeadlessBackend();
+platform::HeadlessBackend& StartHeadlessScreen(double scale) {
+  platform::HeadlessOptions options;
+  options.scale = scale;
+  platform::HeadlessBackend& hl = platform::UseHeadlessBackend(options);
   platform::InstallClassicFrames();
   return hl;
 }
@@ -93,7 +96,9 @@ COLORREF ScreenTest::At(HWND hwnd, int x, int y) {
   RECT tr;
   GetWindowRect(top, &tr);
   const platform::Surface* s = hl->WindowSurfaceOf(top);
-  int sx = p.x - tr.left, sy = p.y - tr.top;
+  // The device pixel at the top-left of the logical one.
+  const platform::DeviceScale scale(platform::WindowScale(top));
+  int sx = scale.ToDevice(p.x - tr.left), sy = scale.ToDevice(p.y - tr.top);
   if (!s || sx < 0 || sy < 0 || sx >= s->width || sy >= s->height) return CLR_INVALID;
   return platform::ColorFromPixel(s->Row(sy)[sx]);
 }

@@ -12,8 +12,9 @@
 
 namespace testsupport {
 
-// Starts a fresh headless backend with the classic frames installed.
-platform::HeadlessBackend& StartHeadlessScreen();
+// Starts a fresh headless backend with the classic frames installed, its
+// windows drawn at the given device scale.
+platform::HeadlessBackend& StartHeadlessScreen(double scale = 1.0);
 
 // Registers a window class for a test's top-level window unless a class of
 // that name exists: button-face background and the arrow cursor.
@@ -40,8 +41,9 @@ class ScreenTest : public ::testing::Test {
   static std::string Text(HWND hwnd) { return WindowText(hwnd); }
   static std::string Gbk(const char* utf8);
 
-  // The colour of a client pixel of a window, read from the surface of `top`;
-  // CLR_INVALID outside it.
+  // The colour of a client pixel of a window, read from the surface of `top`
+  // (at a device scale, the device pixel at its top-left); CLR_INVALID outside
+  // it.
   COLORREF At(HWND hwnd, int x, int y);
 
   platform::HeadlessBackend* hl = nullptr;

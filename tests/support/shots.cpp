@@ -74,7 +74,8 @@ COLORREF ShotAt(const Picture& shot, HWND topLevel, HWND hwnd, int x, int y) {
   ClientToScreen(hwnd, &p);
   RECT r{};
   GetWindowRect(topLevel, &r);
-  return shot.At(p.x - r.left, p.y - r.top);
+  const platform::DeviceScale scale(platform::WindowScale(topLevel));
+  return shot.At(scale.ToDevice(p.x - r.left), scale.ToDevice(p.y - r.top));
 }
 
 void ExpectMatchesGolden(const Picture& shot, const std::string& goldenPath) {

@@ -28,7 +28,8 @@ std::string OutputPath(const std::string& name);
 // top-left corner.
 Picture Shoot(platform::HeadlessBackend& hl, HWND topLevel, const std::string& name);
 
-// The colour at a client point of `hwnd` in a picture of its top-level window.
+// The colour at a client point of `hwnd` in a picture of its top-level window
+// (at a device scale, the device pixel at the point's top-left).
 COLORREF ShotAt(const Picture& shot, HWND topLevel, HWND hwnd, int x, int y);
 
 // Compares a picture with the golden picture at goldenPath within the

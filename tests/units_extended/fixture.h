@@ -125,8 +125,11 @@ inline std::vector<std::uint8_t> AppBlock(const std::vector<std::uint8_t>& pages
 
 class TabsTest : public testsupport::ScreenTest {
  protected:
+  // The device scale the screen draws at.
+  virtual double Scale() const { return 1.0; }
+
   void SetUp() override {
-    hl = &testsupport::StartHeadlessScreen();
+    hl = &testsupport::StartHeadlessScreen(Scale());
     testsupport::RegisterTopClass("TabsTestParent", DefWindowProcA, 0);
     Rt() = Runtime{};
     Rt().handler = &AnswerPageChanging;

@@ -3,6 +3,7 @@
 // screenshots with headers on each edge in each style, checked as pictures.
 #include <array>
 #include <cmath>
+#include <sstream>
 #include <string>
 
 #include "fixture.h"
@@ -62,12 +63,14 @@ TEST_F(TabsTest, FrameOpensUnderTheCurrentHeader) {
 }
 
 // Six tab controls in one window: plain with gradient, the three looks,
-// slanted, and one single row with its scroll buttons; headers on one edge.
-// Each picture is read back and checked: every control's headers lie on that
-// edge, the selected header does not look like the others, and the plain
-// controls show their page colour.
-class TabsShotTest : public TabsTest {
+// slanted, and one single row with its scroll buttons; headers on one edge;
+// at the device scales 1, 1.5 and 2. Each picture is read back and checked:
+// every control's headers lie on that edge, the selected header does not look
+// like the others, and the plain controls show their page colour.
+class TabsShotTest : public TabsTest, public ::testing::WithParamInterface<double> {
  protected:
+  double Scale() const override { return GetParam(); }
+
   // The mean colour of a client rectangle of a unit, as a picture shows it.
   static std::array<double, 3> Mean(const Picture& shot, HWND topLevel, HWND w, const RECT& r) {
     std::array<double, 3> sum{};
@@ -89,7 +92,8 @@ class TabsShotTest : public TabsTest {
     return std::abs(a[0] - b[0]) + std::abs(a[1] - b[1]) + std::abs(a[2] - b[2]);
   }
 
-  void ShotForEdge(int edge, const std::string& name) {
+  void ShotForEdge(int edge, std::string name) {
+    if (Scale() != 1.0) name.insert(name.rfind('.'), (std::ostringstream() << '@' << Scale()).str());
     SCOPED_TRACE(name);
     MoveWindow(top, 0, 0, 3 * 250 + 20, 2 * 170 + 20, TRUE);
     Bytes list;
@@ -169,12 +173,14 @@ class TabsShotTest : public TabsTest {
   }
 };
 
-TEST_F(TabsShotTest, HeadersOnEachEdgeInEachStyle) {
+TEST_P(TabsShotTest, HeadersOnEachEdgeInEachStyle) {
   ShotForEdge(0, "tabs-top.png");
   ShotForEdge(1, "tabs-bottom.png");
   ShotForEdge(2, "tabs-left.png");
   ShotForEdge(3, "tabs-right.png");
 }
+
+INSTANTIATE_TEST_SUITE_P(Scales, TabsShotTest, ::testing::Values(1.0, 1.5, 2.0));
 
 }  // namespace
 }  // namespace tabstest

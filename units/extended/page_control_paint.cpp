@@ -1,11 +1,15 @@
-// Painting: double-buffered through a 32-bit memory bitmap of the client
-// size. Each header is drawn in the top orientation (its length along x, its
-// outer edge on row 0) and then turned onto its edge pixel by pixel; only the
-// pixels that belong to the header's shape are copied in, so slanted headers
-// leave their neighbours alone.
+// Painting: double-buffered through a back buffer of the client size, held at
+// the window's device resolution on its device grid. Each header is drawn in
+// the top orientation (its length along x, its outer edge on row 0) and then
+// turned onto its edge device pixel by device pixel; only the pixels that
+// belong to the header's shape are copied in, so slanted headers leave their
+// neighbours alone. Lines and fills are given in logical pixels and land on
+// whole device pixels; gradients and slanted edges are worked out per device
+// pixel; text is made at the device size.
 #include <algorithm>
 #include <cstring>
 
+#include "platform/back_buffer.h"
 #include "platform/gdi.h"
 #include "platform/user.h"
 #include "units/core/unit_base.h"
@@ -36,69 +40,54 @@ COLORREF TowardsWhite(COLORREF c, double share) {
   return ch(0) | ch(8) | ch(16);
 }
 
-// A 32-bit top-down DIB section selected into its own memory DC; its pixels
-// are reachable directly.
-struct Canvas {
-  HDC dc = nullptr;
-  HBITMAP bitmap = nullptr;
-  HGDIOBJ old = nullptr;
-  std::uint32_t* bits = nullptr;
-  int width = 0, height = 0;
-
-  Canvas(int w, int h) : width(std::max(w, 1)), height(std::max(h, 1)) {
-    BITMAPINFO info = platform::TopDownDib32(width, height);
-    void* p = nullptr;
-    dc = CreateCompatibleDC(nullptr);
-    bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &p, nullptr, 0);
-    bits = static_cast<std::uint32_t*>(p);
-    if (bitmap) old = SelectObject(dc, bitmap);
-  }
-  ~Canvas() {
-    if (dc) {
-      if (old) SelectObject(dc, old);
-      DeleteDC(dc);
-    }
-    if (bitmap) DeleteObject(bitmap);
-  }
-  Canvas(const Canvas&) = delete;
-  Canvas& operator=(const Canvas&) = delete;
-  bool Ok() const { return dc && bits; }
-  std::uint32_t& At(int x, int y) { return bits[static_cast<std::size_t>(y) * width + x]; }
-};
+using platform::BackBuffer;
+using platform::DeviceGrid;
 
 void Fill(HDC dc, const RECT& r, COLORREF colour) {
+  if (r.right <= r.left || r.bottom <= r.top) return;
   HBRUSH b = CreateSolidBrush(colour);
   FillRect(dc, &r, b);
   DeleteObject(b);
 }
 
-// 64 bands from first at the top to second at the bottom.
-void Gradient(HDC dc, const RECT& r, COLORREF first, COLORREF second) {
-  const int h = r.bottom - r.top;
-  for (int i = 0; i < 64; ++i) {
-    const int y0 = r.top + h * i / 64, y1 = r.top + h * (i + 1) / 64;
+// 64 bands from first at the top to second at the bottom, over the device
+// rows of r (logical), so a deep scale gets the finer steps.
+void Gradient(const BackBuffer& c, const RECT& r, COLORREF first, COLORREF second) {
+  const RECT d = c.Grid().ToDevice(r);
+  const int h = d.bottom - d.top;
+  const int left = std::max<int>(d.left, 0), right = std::min<int>(d.right, c.DeviceWidth());
+  for (int i = 0; i < 64 && right > left; ++i) {
+    const int y0 = d.top + h * i / 64, y1 = d.top + h * (i + 1) / 64;
     if (y1 <= y0) continue;
     auto ch = [&](int shift) {
       const int a = (first >> shift) & 0xFF, b = (second >> shift) & 0xFF;
       return static_cast<COLORREF>((a * (64 - i) + b * i) / 64) << shift;
     };
-    Fill(dc, RECT{r.left, y0, r.right, y1}, ch(0) | ch(8) | ch(16));
+    const std::uint32_t px = Px(ch(0) | ch(8) | ch(16));
+    for (int y = std::max(y0, 0); y < std::min(y1, c.DeviceHeight()); ++y)
+      std::fill(c.DeviceRow(y) + left, c.DeviceRow(y) + right, px);
   }
+}
+
+// Which grid a drawing was made on: the scale and where its origin falls in
+// the mapping's period. A header kept from one grid is not copied onto
+// another.
+int GridKey(const DeviceGrid& g) {
+  const POINT phase = g.Phase();
+  return g.scale.Eighths() * 64 + phase.x * 8 + phase.y;
 }
 
 }  // namespace
 
-struct CPageControl::BackBuffer {
-  Canvas canvas;
-  BackBuffer(int w, int h) : canvas(w, h) {}
-};
-
 // One header being painted. It is drawn in the top orientation on a canvas
 // of its length by its depth, turned onto its edge and copied into the back
-// buffer through its shape mask. A nested class, so each step reads the
-// control's settings directly.
+// buffer through its shape mask. The canvas lies on the back buffer's device
+// grid (turned with the header for a side edge), so the turned header has
+// exactly the device size of its place there. A nested class, so each step
+// reads the control's settings directly.
 struct CPageControl::HeaderPainter {
-  // The turned header: pixels (0x00RRGGBB) and which of them belong to it.
+  // The turned header, in device pixels: pixels (0x00RRGGBB) and which of
+  // them belong to it.
   struct Turned {
     std::vector<std::uint32_t> pixels;
     std::vector<std::uint8_t> mask;
@@ -120,11 +109,15 @@ struct CPageControl::HeaderPainter {
   // Bottom headers are mirrored, but their icon and caption stay upright:
   // they are drawn after the turn.
   const bool upright;
+  const DeviceGrid targetGrid;  // the header's place in the back buffer
+  const DeviceGrid grid;        // its canvas in the top orientation
+  const int dtw, dth;           // device size of its place
+  const int dlen, ddepth;       // device size of its canvas
   bool firstInRow = false, lastInRow = false;
   COLORREF back = 0, frame = 0, textColour = 0;
   int startMargin = 0, endMargin = 0;
 
-  HeaderPainter(CPageControl& c, int i)
+  HeaderPainter(CPageControl& c, int i, const BackBuffer& buffer)
       : control(c),
         index(i),
         page(*c.pages_[static_cast<std::size_t>(i)]),
@@ -140,15 +133,22 @@ struct CPageControl::HeaderPainter {
         depth(horizontal ? th : tw),
         slanted(c.shape_ == 1),
         vertical(c.verticalText_ && !horizontal),
-        upright(c.mode_ == HeaderEdge::Bottom) {}
+        upright(c.mode_ == HeaderEdge::Bottom),
+        targetGrid(buffer.Grid().At(target.left, target.top)),
+        grid(horizontal ? targetGrid : targetGrid.Transposed()),
+        dtw(targetGrid.X(tw)),
+        dth(targetGrid.Y(th)),
+        dlen(grid.X(len)),
+        ddepth(grid.Y(depth)) {}
 
   bool Empty() const { return tw <= 0 || th <= 0; }
   std::size_t Bytes() const {
-    return static_cast<std::size_t>(tw) * static_cast<std::size_t>(th) * sizeof(std::uint32_t);
+    return static_cast<std::size_t>(dtw) * static_cast<std::size_t>(dth) * sizeof(std::uint32_t);
   }
   // The normal look kept from an earlier paint can be used as it is.
   bool CacheFits() const {
-    return !selected && !hot && !page.dirty && page.cacheSize.cx == tw && page.cacheSize.cy == th;
+    return !selected && !hot && !page.dirty && page.cacheSize.cx == dtw && page.cacheSize.cy == dth &&
+           page.cacheGrid == GridKey(targetGrid);
   }
 
   // Colours, where in its row the header stands (which decides the slanted
@@ -171,8 +171,8 @@ struct CPageControl::HeaderPainter {
   }
 
   // The fill (own colour, control colour or built-in look) and the picture.
-  void PaintBackground(Canvas& src) const {
-    Fill(src.dc, RECT{0, 0, len, depth}, back);
+  void PaintBackground(const BackBuffer& src) const {
+    Fill(src.dc(), RECT{0, 0, len, depth}, back);
     const RECT body{slanted ? 0 : 1, 0, len, depth};
     if (control.style_ == 0) {
       const PageColours& colours = control.colours_;
@@ -183,65 +183,68 @@ struct CPageControl::HeaderPainter {
       if (control.gradient_) {
         const COLORREF light =
             control.customGradient_ ? units::ResolveColour(gradients[s]) : TowardsWhite(colour, 0.7);
-        Gradient(src.dc, body, light, colour);
+        Gradient(src, body, light, colour);
       } else {
-        Fill(src.dc, body, colour);
+        Fill(src.dc(), body, colour);
       }
     } else {
       const LookPair look =
           selected ? LookPair{kLookSelected, kLookSelected} : kLooks[std::clamp(control.style_, 1, 3)];
-      Gradient(src.dc, body, look.top, look.bottom);
+      Gradient(src, body, look.top, look.bottom);
     }
     if (HIMAGELIST pictures = control.pictures_) {
       const int picture = TripleFor(page.fields.pictures, state);
       if (picture >= 0 && picture < ImageList_GetImageCount(pictures))
-        ImageList_Draw(pictures, picture, src.dc, 0, 0, ILD_TRANSPARENT);
+        ImageList_Draw(pictures, picture, src.dc(), 0, 0, ILD_TRANSPARENT);
     }
   }
 
   // The outline, open towards the page. A slanted header also marks which
-  // pixels lie outside its shape.
-  void PaintOutline(Canvas& src, std::vector<std::uint8_t>& shape) const {
+  // device pixels lie outside its shape; its slanted sides are worked out per
+  // device row, as thick as a 1-pixel pen.
+  void PaintOutline(const BackBuffer& src, std::vector<std::uint8_t>& shape) const {
     if (slanted) {
-      const int insetStart = firstInRow ? control.depth_ / 2 : control.depth_ / 4;
-      const int insetEnd = lastInRow ? control.depth_ / 2 : control.depth_ / 4;
-      for (int y = 0; y < depth; ++y) {
-        const int left = insetStart - insetStart * y / std::max(1, depth);
-        const int right = len - insetEnd + insetEnd * y / std::max(1, depth);
-        for (int x = 0; x < len; ++x) {
+      const int insetStart = grid.X(firstInRow ? control.depth_ / 2 : control.depth_ / 4);
+      const int insetEnd = dlen - grid.X(len - (lastInRow ? control.depth_ / 2 : control.depth_ / 4));
+      const int pen = grid.scale.Length(1), top = grid.Y(1);
+      const std::uint32_t ink = Px(frame);
+      for (int y = 0; y < ddepth; ++y) {
+        const int left = insetStart - insetStart * y / std::max(1, ddepth);
+        const int right = dlen - insetEnd + insetEnd * y / std::max(1, ddepth);
+        std::uint32_t* row = src.DeviceRow(y);
+        for (int x = 0; x < dlen; ++x) {
           const bool inside = x >= left && x < right;
-          shape[static_cast<std::size_t>(y) * len + x] = inside;
-          if (inside && (y == 0 || x == left || x == right - 1)) src.At(x, y) = Px(frame);
+          shape[static_cast<std::size_t>(y) * dlen + x] = inside;
+          if (inside && (y < top || x < left + pen || x >= right - pen)) row[x] = ink;
         }
       }
       return;
     }
-    for (int x = 2; x <= len - 2; ++x) src.At(x, 0) = Px(frame);
-    for (int y = 1; y < depth; ++y) {
-      src.At(1, y) = Px(frame);
-      src.At(len - 1, y) = Px(frame);
-    }
+    HDC dc = src.dc();
+    Fill(dc, RECT{2, 0, len - 1, 1}, frame);
+    Fill(dc, RECT{1, 1, 2, depth}, frame);
+    Fill(dc, RECT{len - 1, 1, len, depth}, frame);
     if (depth > 1) {
-      src.At(2, 1) = Px(frame);
-      src.At(len - 2, 1) = Px(frame);
+      Fill(dc, RECT{2, 1, 3, 2}, frame);
+      Fill(dc, RECT{len - 2, 1, len - 1, 2}, frame);
     }
-    src.At(1, 0) = Px(back);
-    src.At(len - 1, 0) = Px(back);
+    Fill(dc, RECT{1, 0, 2, 1}, back);
+    Fill(dc, RECT{len - 1, 0, len, 1}, back);
   }
 
   // The coloured top lines of the built-in looks on a hot or selected header.
-  void PaintAccent(Canvas& src) const {
+  void PaintAccent(const BackBuffer& src) const {
     const int style = control.style_;
     if (style == 0 || !(hot || selected) || depth <= 3) return;
     const COLORREF dark = style == 2 ? 0x2572CF : 0x2C8BE6;
     const COLORREF light = style == 2 ? 0x5896E3 : 0x3CC8FF;
-    for (int x = 3; x <= len - 3; ++x) src.At(x, 0) = Px(dark);
+    HDC dc = src.dc();
+    Fill(dc, RECT{3, 0, len - 2, 1}, dark);
     if (len > 6) {
-      src.At(3, 0) = Px(TowardsWhite(dark, 0.3));
-      src.At(len - 3, 0) = Px(TowardsWhite(dark, 0.3));
+      Fill(dc, RECT{3, 0, 4, 1}, TowardsWhite(dark, 0.3));
+      Fill(dc, RECT{len - 3, 0, len - 2, 1}, TowardsWhite(dark, 0.3));
     }
-    for (int y = 1; y <= 2; ++y)
-      for (int x = 2; x <= len - 2; ++x) src.At(x, y) = Px(light);
+    Fill(dc, RECT{2, 1, len - 1, 3}, light);
   }
 
   // Icon and one-line caption across a header of this length and depth.
@@ -270,35 +273,38 @@ struct CPageControl::HeaderPainter {
   }
 
   // Turns the top-orientation drawing onto the control's header edge.
-  Turned TurnOntoEdge(Canvas& src, const std::vector<std::uint8_t>& shape) const {
+  Turned TurnOntoEdge(const BackBuffer& src, const std::vector<std::uint8_t>& shape) const {
     Turned out;
-    out.pixels.resize(static_cast<std::size_t>(tw) * th);
+    out.pixels.resize(static_cast<std::size_t>(dtw) * dth);
     out.mask.resize(out.pixels.size());
-    for (int sy = 0; sy < depth; ++sy) {
-      for (int sx = 0; sx < len; ++sx) {
+    for (int sy = 0; sy < ddepth; ++sy) {
+      const std::uint32_t* row = src.DeviceRow(sy);
+      for (int sx = 0; sx < dlen; ++sx) {
         int dx = sx, dy = sy;
         switch (control.mode_) {
-          case HeaderEdge::Bottom: dy = depth - 1 - sy; break;
-          case HeaderEdge::Left: dx = sy, dy = len - 1 - sx; break;     // a quarter turn anticlockwise
-          case HeaderEdge::Right: dx = depth - 1 - sy, dy = sx; break;  // a quarter turn clockwise
+          case HeaderEdge::Bottom: dy = ddepth - 1 - sy; break;
+          case HeaderEdge::Left: dx = sy, dy = dlen - 1 - sx; break;     // a quarter turn anticlockwise
+          case HeaderEdge::Right: dx = ddepth - 1 - sy, dy = sx; break;  // a quarter turn clockwise
           default: break;
         }
-        const std::size_t k = static_cast<std::size_t>(dy) * tw + dx;
-        out.pixels[k] = src.At(sx, sy);
-        out.mask[k] = shape[static_cast<std::size_t>(sy) * len + sx];
+        const std::size_t k = static_cast<std::size_t>(dy) * dtw + dx;
+        out.pixels[k] = row[sx];
+        out.mask[k] = shape[static_cast<std::size_t>(sy) * dlen + sx];
       }
     }
     return out;
   }
 
-  // Draws on the turned pixels through a canvas of the header's edge size.
+  // Draws on the turned pixels through a canvas on the header's place.
   template <typename Draw>
   void PaintTurned(Turned& turned, Draw draw) const {
-    Canvas canvas(tw, th);
+    BackBuffer canvas(targetGrid, tw, th);
     if (!canvas.Ok()) return;
-    std::memcpy(canvas.bits, turned.pixels.data(), turned.pixels.size() * sizeof(std::uint32_t));
-    draw(canvas.dc);
-    std::memcpy(turned.pixels.data(), canvas.bits, turned.pixels.size() * sizeof(std::uint32_t));
+    auto held = [&](int y) { return turned.pixels.data() + static_cast<std::size_t>(y) * dtw; };
+    auto drawn = [&](int y) { return canvas.DeviceRow(y); };
+    for (int y = 0; y < dth; ++y) std::memcpy(drawn(y), held(y), static_cast<std::size_t>(dtw) * sizeof(std::uint32_t));
+    draw(canvas.dc());
+    for (int y = 0; y < dth; ++y) std::memcpy(held(y), drawn(y), static_cast<std::size_t>(dtw) * sizeof(std::uint32_t));
   }
 
   // Vertical text: the icon upright at the header's top, then the characters
@@ -333,15 +339,19 @@ struct CPageControl::HeaderPainter {
     });
   }
 
-  // Copies the header's own pixels into the back buffer.
-  void Blit(Canvas& out, const std::vector<std::uint32_t>& pixels, const std::vector<std::uint8_t>& mask) const {
-    for (int y = 0; y < th; ++y) {
-      const int oy = target.top + y;
-      if (oy < 0 || oy >= out.height) continue;
-      for (int x = 0; x < tw; ++x) {
-        const int ox = target.left + x;
-        const std::size_t k = static_cast<std::size_t>(y) * tw + x;
-        if (ox >= 0 && ox < out.width && mask[k]) out.At(ox, oy) = pixels[k];
+  // Copies the header's own device pixels into the back buffer.
+  void Blit(const BackBuffer& out, const std::vector<std::uint32_t>& pixels,
+            const std::vector<std::uint8_t>& mask) const {
+    const int left = out.Grid().X(target.left), top = out.Grid().Y(target.top);
+    const int width = out.DeviceWidth(), height = out.DeviceHeight();
+    for (int y = 0; y < dth; ++y) {
+      const int oy = top + y;
+      if (oy < 0 || oy >= height) continue;
+      std::uint32_t* row = out.DeviceRow(oy);
+      for (int x = 0; x < dtw; ++x) {
+        const int ox = left + x;
+        const std::size_t k = static_cast<std::size_t>(y) * dtw + x;
+        if (ox >= 0 && ox < width && mask[k]) row[ox] = pixels[k];
       }
     }
   }
@@ -355,33 +365,34 @@ struct CPageControl::HeaderPainter {
     }
     page.cache = std::move(turned.pixels);
     page.cacheMask = std::move(turned.mask);
-    page.cacheSize = SIZE{tw, th};
+    page.cacheSize = SIZE{dtw, dth};
+    page.cacheGrid = GridKey(targetGrid);
     page.dirty = false;
   }
 };
 
 void CPageControl::DrawHeader(BackBuffer& back, int index) {
-  HeaderPainter header(*this, index);
+  HeaderPainter header(*this, index, back);
   if (header.Empty()) return;
   Page& page = header.page;
   if (header.CacheFits()) {
-    header.Blit(back.canvas, page.cache, page.cacheMask);
+    header.Blit(back, page.cache, page.cacheMask);
     return;
   }
   header.Prepare();
   allocating_ = header.Bytes();
-  Canvas src(header.len, header.depth);
+  BackBuffer src(header.grid, header.len, header.depth);
   if (!src.Ok()) return;
-  std::vector<std::uint8_t> shape(static_cast<std::size_t>(header.len) * header.depth, 1);
+  std::vector<std::uint8_t> shape(static_cast<std::size_t>(header.dlen) * header.ddepth, 1);
   header.PaintBackground(src);
   header.PaintOutline(src, shape);
   header.PaintAccent(src);
-  if (!header.upright && !header.vertical) header.PaintContent(src.dc, header.len, header.depth);
+  if (!header.upright && !header.vertical) header.PaintContent(src.dc(), header.len, header.depth);
   HeaderPainter::Turned turned = header.TurnOntoEdge(src, shape);
   if (header.upright)
     header.PaintTurned(turned, [&](HDC dc) { header.PaintContent(dc, header.tw, header.th); });
   if (header.vertical) header.PaintVerticalContent(turned);
-  header.Blit(back.canvas, turned.pixels, turned.mask);
+  header.Blit(back, turned.pixels, turned.mask);
   header.Keep(std::move(turned));
 }
 
@@ -416,11 +427,12 @@ void CPageControl::Paint() {
     platform::PaintDC paint(hwnd_);
     RECT client{};
     GetClientRect(hwnd_, &client);
-    allocating_ = static_cast<std::size_t>(client.right) * static_cast<std::size_t>(client.bottom) *
-                  sizeof(std::uint32_t);
-    BackBuffer back(client.right, client.bottom);
-    if (back.canvas.Ok()) {
-      HDC dc = back.canvas.dc;
+    const DeviceGrid grid = DeviceGrid::Of(paint);
+    allocating_ = static_cast<std::size_t>(std::max(1, grid.X(client.right))) *
+                  static_cast<std::size_t>(std::max(1, grid.Y(client.bottom))) * sizeof(std::uint32_t);
+    BackBuffer back(grid, client.right, client.bottom);
+    if (back.Ok()) {
+      HDC dc = back.dc();
       HGDIOBJ oldFont = SelectObject(dc, Font());
       SetBkMode(dc, TRANSPARENT);
       Fill(dc, client, units::ResolveColour(colours_.back));

@@ -13,6 +13,32 @@ constexpr char kScrollButtonClass[] = "_Tessary_ScrollButton";
 
 bool RegisterScrollButtonClass() { return platform::RegisterFrameworkClass(kScrollButtonClass, 0); }
 
+constexpr int kSize = 13;
+
+// One look of the built-in buttons on a 13-pixel square at (x0, 0). Normal,
+// hot, pressed, disabled: a dark arrow, a blue one, a blue one a pixel lower
+// and to the right on a light square, a grey one. The arrow is a shape four
+// pixels deep and seven high, centred, drawn at the device size.
+void DrawBuiltinLook(HDC dc, int x0, ScrollButton::Side side, int look) {
+  const COLORREF arrow[4] = {0x404040, 0xC06010, 0x903000, 0xA0A0A0};
+  const int shift = look == 2 ? 1 : 0;
+  if (look == 1 || look == 2) {
+    RECT box{x0, 0, x0 + kSize, kSize};
+    HBRUSH frame = CreateSolidBrush(look == 2 ? 0x903000 : 0xC06010);
+    HBRUSH fill = CreateSolidBrush(look == 2 ? 0xF0D8C0 : 0xFCF0E4);
+    FillRect(dc, &box, fill);
+    FrameRect(dc, &box, frame);
+    DeleteObject(frame);
+    DeleteObject(fill);
+  }
+  const bool left = side == ScrollButton::Side::Left;
+  // The square's odd column goes to the arrow's back: its tip is 4 pixels
+  // from the left edge, or from the right one.
+  const int x = x0 + shift + (left ? 0 : 1);
+  const RECT square{x, shift, x + kSize, kSize + shift};
+  platform::DrawArrowGlyph(dc, square, left ? platform::ArrowGlyph::Left : platform::ArrowGlyph::Right, arrow[look]);
+}
+
 }  // namespace
 
 bool ScrollButton::Create(HWND parent, int id, const char* caption) {
@@ -82,6 +108,10 @@ void ScrollButton::Paint() {
   FillRect(dc, &r, back);
   DeleteObject(back);
   const int look = !IsWindowEnabled(hwnd_) ? 3 : pressed_ ? 2 : hot_ ? 1 : 0;
+  if (control_.BuiltinScrollImages()) {
+    DrawBuiltinLook(dc, 0, side_, look);
+    return;
+  }
   if (HIMAGELIST images = control_.ScrollImages()) {
     const int index = (side_ == Side::Left ? 0 : 4) + look;
     if (index < ImageList_GetImageCount(images)) {
@@ -103,7 +133,6 @@ void ScrollButton::Paint() {
 // ---------------------------------------------------------------- the built-in strip
 
 HIMAGELIST LoadBuiltinScrollStrip() {
-  constexpr int kSize = 13;
   constexpr COLORREF kKey = 0xFF00FF;
   HDC dc = CreateCompatibleDC(nullptr);
   HBITMAP strip = CreateBitmap(kSize * 8, kSize, 1, 32, nullptr);
@@ -112,29 +141,10 @@ HIMAGELIST LoadBuiltinScrollStrip() {
   HBRUSH key = CreateSolidBrush(kKey);
   FillRect(dc, &all, key);
   DeleteObject(key);
-  // Normal, hot, pressed, disabled: a dark arrow, a blue one, a blue one a
-  // pixel lower and to the right on a light square, a grey one.
-  const COLORREF arrow[4] = {0x404040, 0xC06010, 0x903000, 0xA0A0A0};
-  for (int side = 0; side < 2; ++side) {
-    for (int look = 0; look < 4; ++look) {
-      const int x0 = (side * 4 + look) * kSize;
-      const int shift = look == 2 ? 1 : 0;
-      if (look == 1 || look == 2) {
-        RECT box{x0, 0, x0 + kSize, kSize};
-        HBRUSH frame = CreateSolidBrush(look == 2 ? 0x903000 : 0xC06010);
-        HBRUSH fill = CreateSolidBrush(look == 2 ? 0xF0D8C0 : 0xFCF0E4);
-        FillRect(dc, &box, fill);
-        FrameRect(dc, &box, frame);
-        DeleteObject(frame);
-        DeleteObject(fill);
-      }
-      // A solid triangle four pixels deep and seven high, centred.
-      for (int k = 0; k < 4; ++k) {
-        const int column = side == 0 ? 4 + k : 8 - k;
-        for (int y = 6 - k; y <= 6 + k; ++y) SetPixelV(dc, x0 + column + shift, y + shift, arrow[look]);
-      }
-    }
-  }
+  for (int side = 0; side < 2; ++side)
+    for (int look = 0; look < 4; ++look)
+      DrawBuiltinLook(dc, (side * 4 + look) * kSize, side == 0 ? ScrollButton::Side::Left : ScrollButton::Side::Right,
+                      look);
   SelectObject(dc, old);
   DeleteDC(dc);
   HIMAGELIST list = ImageList_Create(kSize, kSize, ILC_MASK | ILC_COLOR24, 8, 0);

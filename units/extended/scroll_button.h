@@ -1,6 +1,7 @@
 // One of the tab control's two scroll buttons: four looks (normal, hot,
-// pressed, disabled) from the control's scroll image list, or its caption on
-// the control's background with a 3-D edge when there is no list. It becomes
+// pressed, disabled), built in (an arrow drawn as a shape at the device size)
+// or from the program's scroll image list, or its caption on the control's
+// background with a 3-D edge when that list has no image for it. It becomes
 // hot when the pointer enters, and tells the control on button-up.
 //
 //   state     event                      next      effect

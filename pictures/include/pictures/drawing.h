@@ -47,6 +47,12 @@ struct DrawablePicture {
 
 using DrawablePtr = std::unique_ptr<DrawablePicture>;
 
+// An icon from the bytes of an ICO or CUR file: its chosen image (see
+// ChooseIconEntry) at width x height (its own size for 0), carrying the file's
+// other images, which the platform draws in its place at device scales. Null
+// when the bytes are no such file or the platform refuses the image.
+HICON IconFromFileBytes(const std::uint8_t* data, std::size_t length, int width, int height);
+
 // Null for a null picture or device context, or when the platform refuses the
 // bitmap. PNG pixels are composited over the background first.
 DrawablePtr MakeDrawable(HDC dc, const DecodedPicture* picture, COLORREF background);

@@ -32,4 +32,10 @@ struct IconEntryChoice {
 // chosen image must lie inside the data and begin with a readable header.
 std::optional<IconEntryChoice> ChooseIconEntry(const std::uint8_t* data, std::size_t length);
 
+// How many entries the directory holds: 0 unless its header is valid and all
+// its entries fit.
+std::size_t IconEntryCount(const std::uint8_t* data, std::size_t length);
+// The entry at index, read and checked as the chosen one is.
+std::optional<IconEntryChoice> ReadIconEntry(const std::uint8_t* data, std::size_t length, std::size_t index);
+
 }  // namespace pictures

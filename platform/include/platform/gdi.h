@@ -3,6 +3,7 @@
 // calls the runtime makes. Text output and fonts are declared in gdi_text.h.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 
@@ -155,6 +156,23 @@ inline BITMAPINFO TopDownDib32(int width, int height) {
   info.bmiHeader.biCompression = BI_RGB;
   return info;
 }
+
+// Icons at device scales. An icon can carry other sizes of its picture (the
+// other images of its file): AddIconImage copies the image of `from` into
+// `icon` (false when it is the icon's own size or one it holds already).
+// DrawIconEx on a window at a device scale then draws the size closest to the
+// device size of its rectangle; GetIconInfo and everything else a program
+// reads back still see the icon's own image.
+BOOL AddIconImage(HICON icon, HICON from);
+// Which of count sizes is closest to wanted: the smallest difference in width
+// and height together, the larger of two as close.
+std::size_t ClosestIconImage(const SIZE* sizes, std::size_t count, SIZE wanted);
+
+// The arrows of scroll buttons in one colour, centred in rect (logical), drawn
+// as DrawFrameControl draws them: as a shape at the device size, so they stay
+// crisp at any device scale. Four pixels deep and seven across at 1.
+enum class ArrowGlyph { Up, Down, Left, Right };
+BOOL DrawArrowGlyph(HDC dc, const RECT& rect, ArrowGlyph arrow, COLORREF color);
 
 // COLORREF (0x00BBGGRR) to and from the pixels of a 32-bit DIB (0x00RRGGBB).
 inline std::uint32_t PixelFromColor(COLORREF c) {

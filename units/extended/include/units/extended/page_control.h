@@ -25,6 +25,7 @@
 
 #include "ondra/contract/messages.h"
 #include "platform/accessible.h"
+#include "platform/back_buffer.h"
 #include "platform/controls.h"
 #include "platform/framework.h"
 #include "units/extended/page_list.h"
@@ -73,15 +74,18 @@ struct Page {
   int gap = 3;
   bool dirty = true;
   // The last rendering of the header in the normal state, already turned
-  // onto its edge: pixels (0x00RRGGBB) and which of them belong to the header.
+  // onto its edge, in device pixels: pixels (0x00RRGGBB), which of them belong
+  // to the header, their device size and the device grid they were drawn on.
   std::vector<std::uint32_t> cache;
   std::vector<std::uint8_t> cacheMask;
   SIZE cacheSize{};
+  int cacheGrid = -1;
 
   void DropCache() {
     cache.clear();
     cacheMask.clear();
     cacheSize = SIZE{};
+    cacheGrid = -1;
   }
 };
 
@@ -226,9 +230,8 @@ class CPageControl : public platform::Wnd {
   int ShownNeighbour(int from, int step) const;
   // ---- painting (page_control_paint.cpp)
   void Paint();
-  struct BackBuffer;
   struct HeaderPainter;
-  void DrawHeader(BackBuffer& back, int index);
+  void DrawHeader(platform::BackBuffer& back, int index);
   void DrawFrame(HDC dc);
   // ---- pointer
   void OnMouseMove(POINT pt);
@@ -281,6 +284,8 @@ class CPageControl : public platform::Wnd {
  public:
   HFONT Font() const;
   HIMAGELIST ScrollImages() const { return scrollImages_ ? scrollImages_ : builtinStrip_; }
+  // No list of the program's own: the buttons draw the built-in look.
+  bool BuiltinScrollImages() const { return !scrollImages_; }
 };
 
 // The built-in scroll-button strip: eight 13 x 13 images (left arrow normal,
