@@ -25,8 +25,8 @@ for tool in kwin_wayland dbus-daemon $tools; do
   command -v $tool >/dev/null 2>&1 || { echo "$tool is missing: KWin cannot run here"; exit 77; }
 done
 $python -c "from gi.repository import Gio" 2>/dev/null || { echo "python3-gi is missing"; exit 77; }
-[ -e /usr/share/plasma-wayland-protocols/fake-input.xml ] ||
-  { echo "plasma-wayland-protocols is missing: no pointer under KWin"; exit 77; }
+[ "$WL_TEST_FAKE_INPUT" = 1 ] ||
+  { echo "wl-test-input was built without KWin's fake input (plasma-wayland-protocols): no pointer under KWin"; exit 77; }
 unset ONDRA_SCALE GDK_SCALE DISPLAY WAYLAND_DISPLAY ONDRA_BACKEND
 export PYTHONPATH="$(cd "$(dirname "$0")" && pwd)${PYTHONPATH:+:$PYTHONPATH}"
 export PYTHONDONTWRITEBYTECODE=1

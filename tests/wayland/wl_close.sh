@@ -4,10 +4,10 @@
 # (swaymsg kill), and the two quit buttons of the first page. Every run must
 # end with status 0 and nothing on stderr.
 #
-#   wl_close.sh VELDRIN WL-TEST-INPUT [RUNS]
+#   wl_close.sh VELDRIN WL-TEST-INPUT     (WL_CLOSE_RUNS rounds, 8 by default)
 veldrin=$1
 input=$2
-runs=${3:-8}
+runs=${WL_CLOSE_RUNS:-8}
 . "$(dirname "$0")/sway_session.sh"
 
 passed=0
@@ -52,4 +52,4 @@ while [ $k -lt "$runs" ]; do
   k=$((k + 1))
 done
 echo "$passed passed, $failed failed"
-[ $failed -eq 0 ]
+[ $failed -eq 0 ] && [ $passed -gt 0 ]

@@ -12,6 +12,7 @@
 #    status 0.
 #
 #   wl_kwin_scale.sh SCALE VELDRIN WL-TEST-INPUT VELDRIN-DRIVE
+#   (WL_TEST_FAKE_INPUT=1: wl-test-input speaks KWin's fake input)
 scale=$1
 veldrin=$2
 input=$3
