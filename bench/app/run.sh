@@ -41,9 +41,14 @@ startup() {  # PROGRAM NAME
 # Idle: wake-ups (context switches) and CPU time over 20 s once started.
 idle() {  # NAME
   name=$1
-  "$veldrin" >/dev/null 2>&1 &
+  "$veldrin" >/dev/null 2>"$work/idle.err" &
   pid=$!
   sleep 3
+  if ! kill -0 $pid 2>/dev/null; then
+    wait $pid
+    echo "$name: the program ended (status $?) before it could be measured idle: $(head -c 300 "$work/idle.err")"
+    return
+  fi
   set -- $(awk '/^voluntary_ctxt_switches/ { print $2 }' /proc/$pid/status) $(cut -d' ' -f14,15 /proc/$pid/stat)
   sleep 20
   set -- "$@" $(awk '/^voluntary_ctxt_switches/ { print $2 }' /proc/$pid/status) $(cut -d' ' -f14,15 /proc/$pid/stat)
