@@ -547,8 +547,11 @@ class WaylandBackend : public Backend {
     delivered_ = false;
     dismissed_ = false;
     if (wl_display_dispatch_pending(display_) < 0) Lost();
+    // The bridge's timeouts and idle work are due without any descriptor
+    // being ready: its dispatch is never skipped (or the wait would spin at
+    // a zero timeout until the bus next spoke).
+    bridge.Dispatch(fds);
     if (n > 0) {
-      bridge.Dispatch(fds);
       if (fds[1].revents & POLLIN) {
         std::uint64_t count;
         while (read(wakeFd_, &count, sizeof count) > 0) {
