@@ -5,8 +5,10 @@
 # (orca_session.sh). The program is a Wayland client. Keys come from a
 # virtual keyboard with a desktop's keymap (wl-test-input keys), so Orca
 # gets them only through the program's bridge, with the key codes of a real
-# keyboard. Exits 77 (skipped) when a tool is missing or Orca already runs
-# for this user.
+# keyboard. The output is a HiDPI one (scale 2, 1024 x 768 logical pixels),
+# so that what Orca reads by place (flat review) is read at a scale; the
+# walk passes at scale 1 too (output_scale=1 output_size=1024x768). Exits 77
+# (skipped) when a tool is missing or Orca already runs for this user.
 #
 #   real_orca_wayland.sh VELDRIN WL-TEST-INPUT
 veldrin=$1
@@ -22,9 +24,12 @@ fi
 
 # ---- inside the private D-Bus session
 xwayland=1
+output_scale=${output_scale:-2}
+output_size=${output_size:-2048x1536}
 . "$here/../wayland/sway_session.sh"
 # As on a desktop's Wayland session, X clients find the X display; the
-# program still takes the Wayland one.
+# program still takes the Wayland one (start_app finds only a Wayland
+# client's window: one with an app id).
 export DISPLAY="$xdisplay"
 orca_start
 
