@@ -184,6 +184,10 @@ LRESULT DefWindowProcA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) {
     case WM_CONTEXTMENU:
       if (w->parent) return Send(w->parent, WM_CONTEXTMENU, wParam, lParam);
       return 0;
+    case WM_MOUSEWHEEL:
+      // A child that does not scroll hands the wheel to its parent.
+      if ((w->style & WS_CHILD) && w->parent) return Send(w->parent, WM_MOUSEWHEEL, wParam, lParam);
+      return 0;
     case WM_WINDOWPOSCHANGED: {
       auto* wp = reinterpret_cast<WINDOWPOS*>(lParam);
       if (!wp) return 0;

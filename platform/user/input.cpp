@@ -343,6 +343,12 @@ void InjectButton(MouseButton button, bool down, POINT screen) {
   Deliver(target, hit, msg, screen, captured);
 }
 
+void InjectPointerLeft() {
+  auto& s = In();
+  s.lastClickWindow = nullptr;
+  if (!GetCapture()) CheckLeave(nullptr);  // a captor keeps hearing of the pointer
+}
+
 void InjectWheel(int delta, POINT screen) {
   StoreCursor(screen);
   HWND target = GetFocus();

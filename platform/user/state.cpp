@@ -12,6 +12,15 @@
 
 namespace platform::user {
 
+namespace {
+// A minimised window keeps its rectangle here, so the move that restores or
+// maximises it may not change its size: the window hears of its new state
+// all the same (once: a move that sizes it says so itself).
+void SendStateSize(HWND hwnd, const Window& w, WPARAM how) {
+  Send(hwnd, WM_SIZE, how, MAKELPARAM(static_cast<WORD>(RectWidth(w.client)), static_cast<WORD>(RectHeight(w.client))));
+}
+}  // namespace
+
 void NotifyBackendShow(Window* w) {
   if (!w || !w->IsTop()) return;
   ShowState s = !(w->style & WS_VISIBLE) ? ShowState::Hidden
@@ -166,11 +175,12 @@ BOOL ShowWindow(HWND hWnd, int cmd) {
         RECT work{};
         SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
         if (!top) GetClientRect(w->parent, &work);
+        bool sameSize = RectWidth(work) == RectWidth(w->rect) && RectHeight(work) == RectHeight(w->rect);
         SetWindowPos(hWnd, nullptr, work.left, work.top, RectWidth(work), RectHeight(work),
                      SWP_NOZORDER | SWP_NOACTIVATE | SWP_SHOWWINDOW | SWP_FRAMECHANGED);
         Window* mw = Find(hWnd);
         if (mw) NotifyBackendShow(mw);
-        Send(hWnd, WM_SIZE, SIZE_MAXIMIZED, 0);
+        if (mw && sameSize) SendStateSize(hWnd, *mw, SIZE_MAXIMIZED);
       } else if (!wasVisible) {
         SetWindowPos(hWnd, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_SHOWWINDOW);
       }
@@ -181,6 +191,7 @@ BOOL ShowWindow(HWND hWnd, int cmd) {
     case SW_SHOWDEFAULT:
       if (w->minimized || w->maximized) {
         RECT r = w->restoreRect;
+        bool sameSize = RectWidth(r) == RectWidth(w->rect) && RectHeight(r) == RectHeight(w->rect);
         w->minimized = w->maximized = false;
         w->style &= ~(WS_MINIMIZE | WS_MAXIMIZE);
         LayoutChanged();
@@ -188,6 +199,7 @@ BOOL ShowWindow(HWND hWnd, int cmd) {
                      SWP_NOZORDER | SWP_NOACTIVATE | SWP_SHOWWINDOW | SWP_FRAMECHANGED);
         Window* rw = Find(hWnd);
         if (rw) NotifyBackendShow(rw);
+        if (rw && sameSize) SendStateSize(hWnd, *rw, SIZE_RESTORED);
         break;
       }
       [[fallthrough]];

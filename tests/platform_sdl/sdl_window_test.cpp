@@ -1,4 +1,4 @@
-// Real windows: the demo program on the SDL backend in the real-window tests'
+// Real windows: the window demo on the SDL backend in the real-window tests'
 // session (run by tests/app/run_in_x_session.sh: Xvfb and openbox), driven
 // with xdotool. Real time is used only to wait for the program's answers.
 #include <gtest/gtest.h>
@@ -25,6 +25,8 @@ pid_t Spawn(const std::vector<std::string>& argv, const std::string& display, in
   if (pid == 0) {
     setenv("DISPLAY", display.c_str(), 1);
     unsetenv("ONDRA_SCALE");
+    unsetenv("WAYLAND_DISPLAY");
+    unsetenv("ONDRA_BACKEND");
     unsetenv("GDK_SCALE");
     if (out) {
       dup2(fds[1], 1);
@@ -73,7 +75,7 @@ class SdlWindowTest : public ::testing::Test {
     const char* display = std::getenv("DISPLAY");
     if (!std::getenv("ONDRA_X_SESSION") || !display) GTEST_SKIP() << "runs inside tests/app/run_in_x_session.sh";
     display_ = display;
-    demo_ = Spawn({ONDRA_SDL_DEMO}, display_, &out_);
+    demo_ = Spawn({ONDRA_WINDOW_DEMO}, display_, &out_);
     ASSERT_GT(demo_, 0);
     ASSERT_TRUE(WaitFor("ready")) << buffer_;
     // Its one visible window (the search is asked again until it answers: a

@@ -101,6 +101,18 @@ TEST_F(Input, DoubleClickNeedsTheClassStyleTimeAndDistance) {
   EXPECT_EQ(dbls, 1);
 }
 
+TEST_F(Input, ThePointerLeavingTheProgramEndsLeaveTrackingAndTheClickSequence) {
+  hl->Click(110, 110);
+  TRACKMOUSEEVENT t{sizeof t, TME_LEAVE, left, 0};
+  ASSERT_TRUE(TrackMouseEvent(&t));
+  platform::InjectPointerLeft();
+  hl->AdvanceTime(100);
+  hl->Click(110, 110);  // back at once, same spot: not a double click
+  hl->RunUntilIdle();
+  EXPECT_EQ(g_mouse, (Log{"left:MOUSEMOVE 10,10", "left:LBUTTONDOWN 10,10 L", "left:LBUTTONUP 10,10", "left:MOUSELEAVE",
+                          "left:MOUSEMOVE 10,10", "left:LBUTTONDOWN 10,10 L", "left:LBUTTONUP 10,10"}));
+}
+
 TEST_F(Input, FocusChangesSendKillBeforeSetAndRefuseHiddenOrDisabled) {
   g_logged = {WM_SETFOCUS, WM_KILLFOCUS};
   SetFocus(left);
@@ -170,6 +182,20 @@ TEST_F(Input, KeyStateIsAsOfTheMessageBeingHandled) {
   hl->KeyUp(VK_CAPITAL);
   EXPECT_FALSE(GetKeyState(VK_CAPITAL) & 1);
   hl->KeyUp('A');
+}
+
+TEST_F(Input, TheWheelGoesToTheFocusAndUpToTheFirstWindowThatTakesIt) {
+  SetFocus(right);
+  g_logged = {WM_MOUSEWHEEL};
+  hl->Wheel(50, 50, -240);  // over left: the focus takes it all the same
+  hl->RunUntilIdle();
+  EXPECT_EQ(g_log, (Log{"right:MOUSEWHEEL", "top:MOUSEWHEEL"}));
+  // A window that scrolls keeps it.
+  g_log.clear();
+  g_handlers[right] = [](HWND, UINT m, WPARAM, LPARAM, LRESULT* r) { return m == WM_MOUSEWHEEL && (*r = 0, true); };
+  hl->Wheel(50, 50, 120);
+  hl->RunUntilIdle();
+  EXPECT_EQ(g_log, (Log{"right:MOUSEWHEEL"}));
 }
 
 TEST_F(Input, ClickingAnInactiveWindowActivatesIt) {

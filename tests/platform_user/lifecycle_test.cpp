@@ -211,6 +211,30 @@ TEST_F(Lifecycle, ChildZOrderSetParentAndEnumeration) {
 
 // A top-level window never grows past the largest tracking size, so a huge
 // requested size cannot ask for a surface of gigabytes; children may.
+TEST_F(Lifecycle, MinimisingAndRestoringSayWhatHappenedWithTheSizeMessage) {
+  HWND top = Make("top", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10, 10, 300, 200);
+  std::vector<std::string> sizes;
+  g_handlers[top] = [&](HWND, UINT m, WPARAM wp, LPARAM lp, LRESULT*) {
+    if (m == WM_SIZE) sizes.push_back(std::to_string(wp) + " " + std::to_string(LOWORD(lp)) + "x" + std::to_string(HIWORD(lp)));
+    return false;
+  };
+  RECT client;
+  GetClientRect(top, &client);
+  const std::string restored = "0 " + std::to_string(client.right) + "x" + std::to_string(client.bottom);
+  ShowWindow(top, SW_MINIMIZE);
+  EXPECT_TRUE(IsIconic(top));
+  ShowWindow(top, SW_RESTORE);
+  EXPECT_FALSE(IsIconic(top));
+  ShowWindow(top, SW_MAXIMIZE);
+  ShowWindow(top, SW_RESTORE);
+  ASSERT_EQ(sizes.size(), 4u) << ::testing::PrintToString(sizes);
+  EXPECT_EQ(sizes[0], "1 0x0");
+  EXPECT_EQ(sizes[1], restored);
+  EXPECT_EQ(sizes[2].substr(0, 2), "2 ");
+  EXPECT_NE(sizes[2], "2 0x0");
+  EXPECT_EQ(sizes[3], restored);
+}
+
 TEST_F(Lifecycle, TopLevelWindowsStopAtTheLargestTrackingSize) {
   const int maxW = GetSystemMetrics(SM_CXMAXTRACK), maxH = GetSystemMetrics(SM_CYMAXTRACK);
   EXPECT_GT(maxW, GetSystemMetrics(SM_CXSCREEN));

@@ -1,9 +1,10 @@
 # Sourced by the Wayland test scripts: starts a private headless sway (one
-# 1024 x 768 output, or $output_size; $output_scale) with floating windows and
-# no XWayland, in a private 0700 runtime folder, and ends it when the script
-# exits. sway refuses to run as root: as root it runs as nobody (65534), who
-# is given the runtime folder. Exits 77 (skipped) when sway, grim, wtype or
-# setpriv (as root) is missing. Real time is used only to wait for sway and
+# 1024 x 768 output, or $output_size; $output_scale; more lines of sway's
+# configuration in $extra_config) with floating windows and no XWayland, in a
+# private 0700 runtime folder, and ends it when the script exits. sway
+# refuses to run as root: as root it runs as nobody (65534), who is given the
+# runtime folder. Exits 77 (skipped) when sway, grim, wtype or setpriv (as
+# root) is missing. Real time is used only to wait for sway and
 # the program, each wait with one limit.
 #
 # Needs $veldrin and $input (wl-test-input). Sets WAYLAND_DISPLAY,
@@ -42,6 +43,7 @@ default_border none
 default_floating_border none
 for_window [app_id=".*"] floating enable
 focus_follows_mouse no
+${extra_config:-}
 EOF
 chmod 0700 "$runtime"
 [ -n "$as_user" ] && chown -R 65534:65534 "$runtime"

@@ -69,6 +69,7 @@ void WindowEvent(const SDL_WindowEvent& e, InputState& state, std::vector<InputA
     case SDL_WINDOWEVENT_FOCUS_GAINED: out->push_back(Make(K::FocusGained, e.windowID)); break;
     case SDL_WINDOWEVENT_MINIMIZED: out->push_back(Make(K::Minimized, e.windowID)); break;
     case SDL_WINDOWEVENT_RESTORED: out->push_back(Make(K::Restored, e.windowID)); break;
+    case SDL_WINDOWEVENT_LEAVE: out->push_back(Make(K::PointerLeft, e.windowID)); break;
     default: break;
   }
 }

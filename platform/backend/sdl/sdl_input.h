@@ -40,6 +40,7 @@ struct InputAction {
     FocusGained,   // window
     Minimized,     // window
     Restored,      // window
+    PointerLeft,   // window: the pointer left it
   };
   Kind kind = Kind::PointerMove;
   Uint32 window = 0;

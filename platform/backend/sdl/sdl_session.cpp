@@ -199,6 +199,7 @@ bool InjectAction(const InputAction& a, const std::map<Uint32, HWND>& windows) {
     case K::Wheel: InjectWheel(a.delta, a.at); return true;
     case K::Key: InjectKey(a.vk, a.down, a.keyText); return true;
     case K::Text: InjectText(a.text.c_str()); return true;
+    case K::PointerLeft: InjectPointerLeft(); return true;
     case K::Close:
       if (HWND h = hwnd()) NotifyCloseRequest(h);
       return true;

@@ -382,6 +382,14 @@ class WaylandBackend : public Backend {
     Win* w = Find(hwnd);
     if (!w) return;
     w->shape = shape;
+    // Outside the shape the pointer reaches whatever lies below the window.
+    wl_region* input = nullptr;
+    if (!shape.empty()) {
+      input = wl_compositor_create_region(compositor_);
+      for (const RECT& r : shape) wl_region_add(input, r.left, r.top, r.right - r.left, r.bottom - r.top);
+    }
+    wl_surface_set_input_region(w->surface, input);
+    if (input) wl_region_destroy(input);
     if (const Surface* s = WindowSurface(hwnd)) Invalidate(*w, RECT{0, 0, s->width, s->height});
     Draw(*w);
   }
@@ -515,6 +523,19 @@ class WaylandBackend : public Backend {
     auto it = windows_.find(hwnd);
     return it == windows_.end() ? nullptr : it->second.get();
   }
+  // The toplevel a popup opened from (a toplevel is its own).
+  Win& TopOf(Win& w) {
+    Win* top = &w;
+    while (top->popup && Find(top->parent)) top = Find(top->parent);
+    return *top;
+  }
+
+  // A minimised window that is given input again is back on screen: the
+  // compositor restored it, or (as some do) never took it away.
+  static void Restore(const Win& w) {
+    if (w.minimized && IsIconic(w.hwnd)) ShowWindow(w.hwnd, SW_RESTORE);
+  }
+
   static Win* WinOf(wl_surface* s) {
     return s && g_backend && wl_surface_get_user_data(s) ? static_cast<Win*>(wl_surface_get_user_data(s)) : nullptr;
   }
@@ -576,6 +597,9 @@ class WaylandBackend : public Backend {
       why = "the Wayland compositor ended the connection for a protocol error (" +
             std::string(iface ? iface->name : "?") + "#" + std::to_string(id) + ", code " + std::to_string(code) +
             (g_lastLog.empty() ? "" : ": " + g_lastLog) + ")";
+    } else if (g_lastLog.find(": error ") != std::string::npos) {
+      // A core error of the display (an unknown object or method, no memory).
+      why = "the Wayland compositor ended the connection for an error (" + g_lastLog + ")";
     } else {
       why = std::string("lost the connection to the Wayland compositor (") + std::strerror(err ? err : EPIPE) + ")";
     }
@@ -1159,7 +1183,13 @@ class WaylandBackend : public Backend {
 
   static void PointerLeave(void* data, wl_pointer*, uint32_t, wl_surface* s) {
     auto* self = static_cast<WaylandBackend*>(data);
-    if (Win* w = WinOf(s); w && w->hwnd == self->pointerWin_) self->pointerWin_ = nullptr;
+    Win* w = WinOf(s);
+    if (!w || w->hwnd != self->pointerWin_) return;
+    self->pointerWin_ = nullptr;
+    // The pointer may come back to a window the compositor moved meanwhile,
+    // at the same point of ours: that is no double click.
+    Guarded([] { InjectPointerLeft(); });
+    self->delivered_ = true;
   }
 
   static void PointerMotion(void* data, wl_pointer*, uint32_t, wl_fixed_t x, wl_fixed_t y) {
@@ -1181,9 +1211,13 @@ class WaylandBackend : public Backend {
     self->moveGrab_ = false;  // no grab took the button (the compositor refused the move)
     self->lastSerial_ = serial;
     if (down) self->buttonSerial_ = serial;
-    if (!self->Find(self->pointerWin_)) return;
+    Win* w = self->Find(self->pointerWin_);
+    if (!w) return;
     MouseButton b = button == kRight ? MouseButton::Right : button == kMiddle ? MouseButton::Middle : MouseButton::Left;
-    Guarded([&] { InjectButton(b, down, self->pointerAt_); });
+    Guarded([&] {
+      if (down) self->Restore(self->TopOf(*w));
+      InjectButton(b, down, self->pointerAt_);
+    });
     self->delivered_ = true;
   }
 
@@ -1302,9 +1336,8 @@ class WaylandBackend : public Backend {
     if (!w) return;
     Guarded([&] {
       // A popup's keys belong to the toplevel it opened from.
-      Win* top = w;
-      while (top->popup && self->Find(top->parent)) top = self->Find(top->parent);
-      HWND target = top->hwnd;
+      HWND target = self->TopOf(*w).hwnd;
+      self->Restore(self->TopOf(*w));
       if (!IsWindowEnabled(target)) {
         // A disabled window (under a message box) hands the focus on.
         if (Win* a = self->Find(self->active_); a && a->hwnd != target) self->WindowActivated(a->hwnd);

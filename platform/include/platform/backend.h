@@ -107,6 +107,10 @@ enum class KeyText {
 void InjectPointerMove(POINT screen);
 void InjectButton(MouseButton button, bool down, POINT screen);
 void InjectWheel(int delta, POINT screen);  // multiples of WHEEL_DELTA, positive away from the user
+// The pointer went to another program's window or off the screen: the window
+// that tracks the pointer hears WM_MOUSELEAVE, and the next press starts a new
+// click sequence (the windows may have moved meanwhile, out of our sight).
+void InjectPointerLeft();
 void InjectKey(UINT vk, bool down, KeyText text = KeyText::Translate);
 // Typed text as UTF-8: each character arrives as GBK WM_CHAR bytes (a
 // double-byte character as two WM_CHARs, lead byte first) at the focus window.

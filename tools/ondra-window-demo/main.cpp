@@ -1,16 +1,25 @@
-// A real window on the SDL backend: a classic frame, 12-pixel Chinese text, a
-// button that opens a message box, and a typing field that echoes what
-// arrives. It prints what happens, one line per event, for the tests that
-// drive it from outside:
+// A real window on the display backend (SDL on X11, or Wayland): a classic
+// frame, 12-pixel Chinese text, a button that opens a message box, and a
+// typing field that echoes what arrives. It prints what happens, one line per
+// event, for the tests that drive it from outside:
 //   ready             the window is shown
 //   click             the button was clicked
 //   char XX           a WM_CHAR byte (hex) reached the typing field
 //   box TITLE | TEXT  a message box opened (GBK bytes as they are)
 //   answered N        the button's message box was answered with N
 //   focus             the typing field has the focus
+//   wheel N           a wheel turn of N (120 a notch, up is positive)
+//   minimized         the main window was minimised
+//   restored          ... and shown again
+//   active NAME       "main" or "other" became the active window
+// F2 in the typing field opens a second top-level window ("other"); F3 there
+// makes the main window active again, as a program brings its own window
+// forward.
 //
-//   ondra-sdl-demo [--screenshot DIR]   with DIR: write window.png and
-//                                       message_box.png there and exit
+//   ondra-window-demo [--screenshot DIR] [--shape]
+//     --screenshot DIR  write window.png and message_box.png there and exit
+//     --shape           the left half of the button is cut out of the
+//                       window's shape (what lies behind shows and is hit)
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -21,6 +30,7 @@
 #include "platform/msgbox.h"
 #include "platform/sdl.h"
 #include "platform/user.h"
+#include "platform/wayland.h"
 
 namespace {
 
@@ -36,7 +46,11 @@ const char kBoxTitle[] = "\xCC\xE1\xCA\xBE";  // 提示
 
 std::string gShotDir;
 HWND gMain = nullptr;
+HWND gOther = nullptr;
+HWND gField = nullptr;
 std::string gTyped;
+bool gWasMinimized = false;
+bool gFieldHadFocus = false;
 
 void Say(const std::string& line) {
   std::fwrite(line.data(), 1, line.size(), stdout);
@@ -100,12 +114,21 @@ LRESULT CALLBACK FieldProc(HWND h, UINT m, WPARAM wp, LPARAM lp) {
   switch (m) {
     case WM_LBUTTONDOWN: SetFocus(h); return 0;
     case WM_SETFOCUS:
+      gFieldHadFocus = true;
       CreateCaret(h, nullptr, 1, 14);
       SetCaretPos(3 + static_cast<int>(gTyped.size()) * 6, 3);
       ShowCaret(h);
       Say("focus");
       return 0;
     case WM_KILLFOCUS: DestroyCaret(); return 0;
+    case WM_KEYDOWN:
+      if (wp == VK_F2 && !gOther) {
+        gOther = CreateWindowExA(0, "OtherWindow", "Other", WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU, 40, 40, 240, 120,
+                                 nullptr, nullptr, nullptr, nullptr);
+        ShowWindow(gOther, SW_SHOWNORMAL);
+        return 0;
+      }
+      return DefWindowProcA(h, m, wp, lp);
     case WM_CHAR: {
       char hex[16];
       std::snprintf(hex, sizeof hex, "char %02X", static_cast<unsigned>(wp & 0xFF));
@@ -140,9 +163,45 @@ LRESULT CALLBACK MainProc(HWND h, UINT m, WPARAM wp, LPARAM lp) {
       EndPaint(h, &ps);
       return 0;
     }
-    case WM_DESTROY: PostQuitMessage(0); return 0;
+    case WM_MOUSEWHEEL: Say("wheel " + std::to_string(GET_WHEEL_DELTA_WPARAM(wp))); return 0;
+    case WM_SIZE:
+      if (wp == SIZE_MINIMIZED) Say("minimized");
+      if (wp == SIZE_RESTORED && gWasMinimized) Say("restored");
+      gWasMinimized = wp == SIZE_MINIMIZED;
+      return 0;
+    case WM_ACTIVATE:
+      // The main window gives the focus back to its field when it comes
+      // back, as a dialog does.
+      if (LOWORD(wp) == WA_INACTIVE) return 0;
+      Say(h == gMain ? "active main" : "active other");
+      if (h == gMain && gFieldHadFocus && GetFocus() != gField) {
+        SetFocus(gField);
+        return 0;
+      }
+      return DefWindowProcA(h, m, wp, lp);
+    case WM_KEYDOWN:
+      if (h == gOther && wp == VK_F3) SetForegroundWindow(gMain);
+      return 0;
+    case WM_DESTROY:
+      if (h == gOther) gOther = nullptr;
+      else PostQuitMessage(0);
+      return 0;
     default: return DefWindowProcA(h, m, wp, lp);
   }
+}
+
+// The window's shape without the left half of the button.
+void CutOutButton(HWND button) {
+  RECT win, part;
+  GetWindowRect(gMain, &win);
+  GetWindowRect(button, &part);
+  OffsetRect(&part, -win.left, -win.top);
+  part.right = (part.left + part.right) / 2;
+  HRGN shape = CreateRectRgn(0, 0, win.right - win.left, win.bottom - win.top);
+  HRGN hole = CreateRectRgnIndirect(&part);
+  CombineRgn(shape, shape, hole, RGN_DIFF);
+  DeleteObject(hole);
+  SetWindowRgn(gMain, shape, TRUE);
 }
 
 void Register(const char* name, WNDPROC proc, int brush) {
@@ -157,11 +216,13 @@ void Register(const char* name, WNDPROC proc, int brush) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  for (int i = 1; i + 1 < argc; ++i)
-    if (std::strcmp(argv[i], "--screenshot") == 0) gShotDir = argv[i + 1];
+  bool shape = false;
+  for (int i = 1; i < argc; ++i)
+    if (std::strcmp(argv[i], "--screenshot") == 0 && i + 1 < argc) gShotDir = argv[++i];
+    else if (std::strcmp(argv[i], "--shape") == 0) shape = true;
 
   std::string error;
-  if (!platform::UseSdlBackend(&error)) {
+  if (!platform::UseDisplayBackend("org.veldrin.Demo", &error)) {
     std::fprintf(stderr, "error: %s\n", error.c_str());
     return 1;
   }
@@ -177,14 +238,16 @@ int main(int argc, char** argv) {
   Register("MainWindow", &MainProc, COLOR_BTNFACE);
   Register("PushButton", &ButtonProc, COLOR_BTNFACE);
   Register("Field", &FieldProc, COLOR_WINDOW);
+  Register("OtherWindow", &MainProc, COLOR_BTNFACE);
   int w = 420, h = 220;
   gMain = CreateWindowExA(0, "MainWindow", kTitle, WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX,
                           (GetSystemMetrics(SM_CXSCREEN) - w) / 2, (GetSystemMetrics(SM_CYSCREEN) - h) / 2, w, h,
                           nullptr, nullptr, nullptr, nullptr);
-  CreateWindowExA(0, "PushButton", "", WS_CHILD | WS_VISIBLE, 16, 120, 100, 25, gMain,
-                  reinterpret_cast<HMENU>(1), nullptr, nullptr);
-  CreateWindowExA(WS_EX_CLIENTEDGE, "Field", "", WS_CHILD | WS_VISIBLE, 16, 76, 250, 22, gMain,
-                  reinterpret_cast<HMENU>(2), nullptr, nullptr);
+  HWND button = CreateWindowExA(0, "PushButton", "", WS_CHILD | WS_VISIBLE, 16, 120, 100, 25, gMain,
+                                reinterpret_cast<HMENU>(1), nullptr, nullptr);
+  gField = CreateWindowExA(WS_EX_CLIENTEDGE, "Field", "", WS_CHILD | WS_VISIBLE, 16, 76, 250, 22, gMain,
+                           reinterpret_cast<HMENU>(2), nullptr, nullptr);
+  if (shape) CutOutButton(button);
   ShowWindow(gMain, SW_SHOWNORMAL);
   UpdateWindow(gMain);
   Say("ready");
