@@ -10,7 +10,7 @@
 # Needs $veldrin and $input (wl-test-input). Sets WAYLAND_DISPLAY,
 # XDG_RUNTIME_DIR and SWAYSOCK for the rest of the script. With $xwayland set,
 # sway serves X clients too, as a desktop's Wayland session does, and
-# $xdisplay names its X display (DISPLAY stays unset for the program).
+# $xdisplay names its X display (the session itself leaves DISPLAY unset).
 for tool in sway swaymsg grim wtype python3 $tools ${xwayland:+Xwayland xhost}; do
   command -v $tool >/dev/null 2>&1 || { echo "$tool is missing (Debian package ${tool%msg})"; exit 77; }
 done

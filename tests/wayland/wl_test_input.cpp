@@ -147,11 +147,15 @@ int Keys(wl_display* d, int argc, char** argv) {
   char* text = keymap ? xkb_keymap_get_as_string(keymap, XKB_KEYMAP_FORMAT_TEXT_V1) : nullptr;
   int fd = memfd_create("wl-test-keymap", MFD_CLOEXEC);
   std::size_t size = text ? std::strlen(text) + 1 : 0;
-  if (!text || fd < 0 || write(fd, text, size) != static_cast<ssize_t>(size)) {
+  const bool written = text && fd >= 0 && write(fd, text, size) == static_cast<ssize_t>(size);
+  std::free(text);
+  if (!written) {
     std::fprintf(stderr, "wl-test-input: no keymap (xkbcommon's us layout)\n");
+    if (fd >= 0) close(fd);
+    if (keymap) xkb_keymap_unref(keymap);
+    if (ctx) xkb_context_unref(ctx);
     return 1;
   }
-  std::free(text);
   xkb_state* state = xkb_state_new(keymap);
   zwp_virtual_keyboard_v1* kb = zwp_virtual_keyboard_manager_v1_create_virtual_keyboard(g_keyboards, g_seat);
   zwp_virtual_keyboard_v1_keymap(kb, WL_KEYBOARD_KEYMAP_FORMAT_XKB_V1, fd, static_cast<uint32_t>(size));
