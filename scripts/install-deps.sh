@@ -6,7 +6,7 @@
 #
 #   run      building and running the program (with the screen readers' bridge)
 #   test     the test suite: GoogleTest, an X server for the real-window tests,
-#            headless Wayland compositors (sway with XWayland, weston) with their tools,
+#            headless Wayland compositors (sway with XWayland, weston, KWin) with their tools,
 #            and the desktop's validators for the installation test, and the
 #            accessibility bus with a client and Orca (with speech-dispatcher)
 #            for the screen-reader tests
@@ -21,11 +21,16 @@ declare -A groups=(
          libwayland-dev libwayland-bin wayland-protocols libxkbcommon-dev"
   [test]="libgtest-dev libgmock-dev xvfb openbox xdotool wmctrl x11-utils xclip desktop-file-utils appstream
           at-spi2-core python3-pyatspi dbus sway grim wtype wl-clipboard weston python3
+          kwin-wayland plasma-wayland-protocols python3-gi
           orca speech-dispatcher procps xwayland x11-xserver-utils x11-xkb-utils"
   [bench]="libbenchmark-dev libgif-dev libstb-dev xvfb"
   [fuzz]="clang libclang-rt-14-dev"
   [package]="dpkg-dev debhelper fakeroot lintian desktop-file-utils appstream"
 )
+
+# Installed without their recommended packages: kwin-wayland recommends the
+# whole Plasma desktop, which the tests do not need.
+no_recommends=" kwin-wayland "
 
 [ $# -gt 0 ] || set -- run
 packages=()
@@ -62,4 +67,9 @@ if ! "${apt_get[@]}" update; then
   echo "install-deps.sh: 'apt-get update' failed; check the network and the sources in /etc/apt" >&2
   exit 1
 fi
-"${apt_get[@]}" install -y "${missing[@]}"
+plain=() bare=()
+for p in "${missing[@]}"; do
+  if [[ "$no_recommends" == *" $p "* ]]; then bare+=("$p"); else plain+=("$p"); fi
+done
+[ ${#plain[@]} -eq 0 ] || "${apt_get[@]}" install -y "${plain[@]}"
+[ ${#bare[@]} -eq 0 ] || "${apt_get[@]}" install -y --no-install-recommends "${bare[@]}"

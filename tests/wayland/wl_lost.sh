@@ -3,10 +3,10 @@
 # ends by itself with status 1 and exactly one line on stderr that says so,
 # never hanging and never by a signal.
 #
-#   wl_lost.sh VELDRIN WL-TEST-INPUT [RUNS]
+#   wl_lost.sh VELDRIN WL-TEST-INPUT     (WL_LOST_RUNS runs, 4 by default)
 veldrin=$1
 input=$2
-runs=${3:-4}
+runs=${WL_LOST_RUNS:-4}
 dir=$(dirname "$0")
 passed=0
 failed=0
@@ -39,4 +39,4 @@ while [ $k -lt "$runs" ]; do
   k=$((k + 1))
 done
 echo "$passed passed, $failed failed"
-[ $failed -eq 0 ]
+[ $failed -eq 0 ] && [ $passed -gt 0 ]

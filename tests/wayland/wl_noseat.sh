@@ -10,6 +10,8 @@ for tool in weston weston-screenshooter python3; do
   command -v $tool >/dev/null 2>&1 || { echo "$tool is missing (Debian package weston)"; exit 77; }
 done
 unset ONDRA_SCALE GDK_SCALE DISPLAY WAYLAND_DISPLAY ONDRA_BACKEND
+export PYTHONPATH="$(cd "$(dirname "$0")" && pwd)${PYTHONPATH:+:$PYTHONPATH}"
+export PYTHONDONTWRITEBYTECODE=1
 [ -n "$LSAN_OPTIONS" ] && export LSAN_OPTIONS="$LSAN_OPTIONS:print_suppressions=0"
 work=$(mktemp -d)
 chmod 0700 "$work"
@@ -44,37 +46,13 @@ while [ -z "$shown" ] && [ $i -lt 20 ]; do
   (cd "$work" && timeout 5 weston-screenshooter >/dev/null 2>&1)
   shot=$(ls "$work"/wayland-screenshot-*.png 2>/dev/null | head -n 1)
   [ -n "$shot" ] && python3 - "$shot" <<'PY' && shown=yes
-import sys, zlib, struct
-data = open(sys.argv[1], "rb").read()
-pos, idat, w, h = 8, b"", 0, 0
-while pos < len(data):
-    n, kind = struct.unpack(">I4s", data[pos:pos + 8])
-    body = data[pos + 8:pos + 8 + n]
-    if kind == b"IHDR": w, h, depth, ctype = struct.unpack(">IIBB", body[:10])
-    if kind == b"IDAT": idat += body
-    pos += 12 + n
-raw = zlib.decompress(idat)
-bpp = {2: 3, 6: 4}[ctype]
-stride = w * bpp
-rows, prev = [], bytearray(stride)
-i = 0
-for y in range(h):
-    f = raw[i]; line = bytearray(raw[i + 1:i + 1 + stride]); i += 1 + stride
-    for x in range(stride):
-        a = line[x - bpp] if x >= bpp else 0
-        b = prev[x]; c = prev[x - bpp] if x >= bpp else 0
-        if f == 1: line[x] = (line[x] + a) & 255
-        elif f == 2: line[x] = (line[x] + b) & 255
-        elif f == 3: line[x] = (line[x] + (a + b) // 2) & 255
-        elif f == 4:
-            p = a + b - c; pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
-            line[x] = (line[x] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
-    rows.append(line); prev = line
+import sys, ppm
+w, h, px = ppm.read_png(sys.argv[1])
 # The caption's dark blue start: a run of pixels on one row.
-for line in rows:
+for y in range(h):
     run = 0
-    for x in range(0, stride, bpp):
-        r, g, b = line[x], line[x + 1], line[x + 2]
+    for k in range(y * w * 3, (y + 1) * w * 3, 3):
+        r, g, b = px[k:k + 3]
         run = run + 1 if abs(r - 10) <= 8 and abs(g - 36) <= 8 and abs(b - 106) <= 8 else 0
         if run >= 25: sys.exit(0)
 sys.exit(1)

@@ -1,12 +1,15 @@
 // Input for the Wayland tests, as a person gives it: a pointer through the
-// compositor's virtual pointer, a keyboard through its virtual keyboard, and
-// an input method that commits text.
+// compositor's virtual pointer (wlroots) or fake input (KWin), a keyboard
+// through its virtual keyboard (wlroots), and an input method that commits
+// text.
 //
 //   wl-test-input pointer STEP...     STEP: move X Y | press B | release B |
 //                                     click B | wheel N | sleep MS
-//                                     (B: left, right or middle; X Y in the
-//                                     output's pixels, WL_TEST_EXTENT="W H"
-//                                     the output's size, 1024 768 by default)
+//                                     (B: left, right or middle. X Y: with a
+//                                     virtual pointer, whole pixels of the
+//                                     output, WL_TEST_EXTENT="W H" its size,
+//                                     1024 768 by default; with fake input,
+//                                     the desktop's logical coordinates)
 //   wl-test-input keys STEP...        STEP: down K | up K | tap K | sleep MS
 //                                     (K a key's keysym name as its key
 //                                     types it unshifted: Tab, Shift_L, t,
@@ -35,6 +38,9 @@
 #include "input-method-client-protocol.h"
 #include "virtual-keyboard-client-protocol.h"
 #include "virtual-pointer-client-protocol.h"
+#ifdef WL_TEST_FAKE_INPUT
+#include "fake-input-client-protocol.h"
+#endif
 
 namespace {
 
@@ -42,6 +48,9 @@ wl_seat* g_seat = nullptr;
 zwlr_virtual_pointer_manager_v1* g_pointers = nullptr;
 zwp_input_method_manager_v2* g_methods = nullptr;
 zwp_virtual_keyboard_manager_v1* g_keyboards = nullptr;
+#ifdef WL_TEST_FAKE_INPUT
+org_kde_kwin_fake_input* g_fake = nullptr;
+#endif
 
 void Global(void*, wl_registry* r, uint32_t name, const char* iface, uint32_t version) {
   if (!std::strcmp(iface, wl_seat_interface.name) && !g_seat)
@@ -55,6 +64,11 @@ void Global(void*, wl_registry* r, uint32_t name, const char* iface, uint32_t ve
   else if (!std::strcmp(iface, zwp_input_method_manager_v2_interface.name))
     g_methods =
         static_cast<zwp_input_method_manager_v2*>(wl_registry_bind(r, name, &zwp_input_method_manager_v2_interface, 1));
+#ifdef WL_TEST_FAKE_INPUT
+  // Version 3 brings absolute motion.
+  else if (!std::strcmp(iface, org_kde_kwin_fake_input_interface.name) && version >= 3)
+    g_fake = static_cast<org_kde_kwin_fake_input*>(wl_registry_bind(r, name, &org_kde_kwin_fake_input_interface, 3));
+#endif
 }
 void GlobalRemove(void*, wl_registry*, uint32_t) {}
 
@@ -72,43 +86,97 @@ uint32_t ButtonCode(const char* name) {
   return 0x110;  // BTN_LEFT
 }
 
+// The pointer the steps drive: wlroots' virtual pointer, else KWin's fake
+// input (whose pointer exists while this client is connected).
+class TestPointer {
+ public:
+  bool Open(wl_display* d) {
+    if (g_pointers) {
+      if (const char* e = std::getenv("WL_TEST_EXTENT")) std::sscanf(e, "%u %u", &width_, &height_);
+      virtual_ = zwlr_virtual_pointer_manager_v1_create_virtual_pointer(g_pointers, g_seat);
+      wl_display_roundtrip(d);
+      return true;
+    }
+#ifdef WL_TEST_FAKE_INPUT
+    if (g_fake) {
+      org_kde_kwin_fake_input_authenticate(g_fake, "wl-test-input", "input for the tests");
+      wl_display_roundtrip(d);
+      // The seat gains its pointer now; clients bind it on the seat's word.
+      Sleep(200);
+      return true;
+    }
+#endif
+    return false;
+  }
+  ~TestPointer() {
+    if (virtual_) zwlr_virtual_pointer_v1_destroy(virtual_);
+  }
+
+  void Move(double x, double y) {
+    if (virtual_) {
+      zwlr_virtual_pointer_v1_motion_absolute(virtual_, Millis(), static_cast<uint32_t>(x),
+                                              static_cast<uint32_t>(y), width_, height_);
+      zwlr_virtual_pointer_v1_frame(virtual_);
+    }
+#ifdef WL_TEST_FAKE_INPUT
+    else {
+      org_kde_kwin_fake_input_pointer_motion_absolute(g_fake, wl_fixed_from_double(x), wl_fixed_from_double(y));
+    }
+#endif
+  }
+  void Button(uint32_t code, uint32_t state) {
+    if (virtual_) {
+      zwlr_virtual_pointer_v1_button(virtual_, Millis(), code, state);
+      zwlr_virtual_pointer_v1_frame(virtual_);
+    }
+#ifdef WL_TEST_FAKE_INPUT
+    else {
+      org_kde_kwin_fake_input_button(g_fake, code, state);
+    }
+#endif
+  }
+  void Wheel(int n) {
+    if (virtual_) {
+      zwlr_virtual_pointer_v1_axis_source(virtual_, WL_POINTER_AXIS_SOURCE_WHEEL);
+      zwlr_virtual_pointer_v1_axis_discrete(virtual_, Millis(), WL_POINTER_AXIS_VERTICAL_SCROLL,
+                                            wl_fixed_from_int(n * 15), n);
+      zwlr_virtual_pointer_v1_frame(virtual_);
+    }
+#ifdef WL_TEST_FAKE_INPUT
+    else {
+      org_kde_kwin_fake_input_axis(g_fake, WL_POINTER_AXIS_VERTICAL_SCROLL, wl_fixed_from_int(n * 15));
+    }
+#endif
+  }
+
+ private:
+  zwlr_virtual_pointer_v1* virtual_ = nullptr;
+  unsigned width_ = 1024, height_ = 768;
+};
+
 int Pointer(wl_display* d, int argc, char** argv) {
-  if (!g_pointers) {
-    std::fprintf(stderr, "wl-test-input: the compositor offers no virtual pointer\n");
+  TestPointer p;
+  if (!p.Open(d)) {
+    std::fprintf(stderr, "wl-test-input: the compositor offers neither a virtual pointer nor fake input\n");
     return 1;
   }
-  unsigned width = 1024, height = 768;
-  if (const char* e = std::getenv("WL_TEST_EXTENT")) std::sscanf(e, "%u %u", &width, &height);
-  zwlr_virtual_pointer_v1* p = zwlr_virtual_pointer_manager_v1_create_virtual_pointer(g_pointers, g_seat);
-  wl_display_roundtrip(d);
   for (int i = 0; i < argc; ++i) {
     std::string step = argv[i];
     const char* a = i + 1 < argc ? argv[i + 1] : "";
     if (step == "move" && i + 2 < argc) {
-      zwlr_virtual_pointer_v1_motion_absolute(p, Millis(), static_cast<uint32_t>(std::atoi(argv[i + 1])),
-                                              static_cast<uint32_t>(std::atoi(argv[i + 2])), width, height);
-      zwlr_virtual_pointer_v1_frame(p);
+      p.Move(std::atof(argv[i + 1]), std::atof(argv[i + 2]));
       i += 2;
     } else if (step == "press" || step == "release" || step == "click") {
       uint32_t code = ButtonCode(a);
-      if (step != "release") {
-        zwlr_virtual_pointer_v1_button(p, Millis(), code, WL_POINTER_BUTTON_STATE_PRESSED);
-        zwlr_virtual_pointer_v1_frame(p);
-      }
+      if (step != "release") p.Button(code, WL_POINTER_BUTTON_STATE_PRESSED);
       if (step == "click") {
         wl_display_roundtrip(d);
         Sleep(50);  // held as a person holds it
       }
-      if (step != "press") {
-        zwlr_virtual_pointer_v1_button(p, Millis(), code, WL_POINTER_BUTTON_STATE_RELEASED);
-        zwlr_virtual_pointer_v1_frame(p);
-      }
+      if (step != "press") p.Button(code, WL_POINTER_BUTTON_STATE_RELEASED);
       ++i;
     } else if (step == "wheel") {
-      int n = std::atoi(a);
-      zwlr_virtual_pointer_v1_axis_source(p, WL_POINTER_AXIS_SOURCE_WHEEL);
-      zwlr_virtual_pointer_v1_axis_discrete(p, Millis(), WL_POINTER_AXIS_VERTICAL_SCROLL, wl_fixed_from_int(n * 15), n);
-      zwlr_virtual_pointer_v1_frame(p);
+      p.Wheel(std::atoi(a));
       ++i;
     } else if (step == "sleep") {
       wl_display_roundtrip(d);
@@ -120,8 +188,6 @@ int Pointer(wl_display* d, int argc, char** argv) {
     }
     wl_display_roundtrip(d);
   }
-  zwlr_virtual_pointer_v1_destroy(p);
-  wl_display_roundtrip(d);
   return 0;
 }
 
@@ -279,6 +345,9 @@ int main(int argc, char** argv) {
   if (g_pointers) zwlr_virtual_pointer_manager_v1_destroy(g_pointers);
   if (g_methods) zwp_input_method_manager_v2_destroy(g_methods);
   if (g_keyboards) wl_proxy_destroy(reinterpret_cast<wl_proxy*>(g_keyboards));  // the protocol has no destroy
+#ifdef WL_TEST_FAKE_INPUT
+  if (g_fake) org_kde_kwin_fake_input_destroy(g_fake);
+#endif
   if (g_seat) wl_seat_destroy(g_seat);
   wl_registry_destroy(r);
   wl_display_disconnect(d);
