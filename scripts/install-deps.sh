@@ -6,7 +6,7 @@
 #
 #   run      building and running the program (with the screen readers' bridge)
 #   test     the test suite: GoogleTest, an X server for the real-window tests,
-#            headless Wayland compositors (sway, weston, KWin) with their tools,
+#            headless Wayland compositors (sway with XWayland, weston, KWin) with their tools,
 #            and the desktop's validators for the installation test, and the
 #            accessibility bus with a client and Orca (with speech-dispatcher)
 #            for the screen-reader tests
@@ -22,7 +22,7 @@ declare -A groups=(
   [test]="libgtest-dev libgmock-dev xvfb openbox xdotool wmctrl x11-utils xclip desktop-file-utils appstream
           at-spi2-core python3-pyatspi dbus sway grim wtype wl-clipboard weston python3
           kwin-wayland plasma-wayland-protocols python3-gi
-          orca speech-dispatcher procps"
+          orca speech-dispatcher procps xwayland x11-xserver-utils x11-xkb-utils"
   [bench]="libbenchmark-dev libgif-dev libstb-dev xvfb"
   [fuzz]="clang libclang-rt-14-dev"
   [package]="dpkg-dev debhelper fakeroot lintian desktop-file-utils appstream"

@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdlib>
+#include <deque>
 
 #include "platform/gbk.h"
 #include "platform/kernel.h"
@@ -33,8 +34,19 @@ void StoreCursor(POINT p) {
                 std::memory_order_relaxed);
 }
 
+// A key's change whose message still waits in the queue: the key's state
+// byte before it, and its generic key's (VK_SHIFT for VK_LSHIFT) when it has one.
+struct KeyChange {
+  BYTE vk = 0, before = 0;
+  BYTE generic = 0, genericBefore = 0;
+};
+
 struct InputState {
-  BYTE keys[256] = {};
+  BYTE keys[256] = {};  // as the devices are now
+  // Key changes posted and not yet read, oldest first: GetKeyState answers as
+  // of the key message being handled, as though the queue's unread key
+  // messages had not happened yet.
+  std::deque<KeyChange> unread;
   // double clicks
   HWND lastClickWindow = nullptr;
   UINT lastClickButton = 0;
@@ -349,13 +361,17 @@ void InjectWheel(int delta, POINT screen) {
 void InjectKey(UINT vk, bool down, KeyText text) {
   auto& s = In();
   bool wasDown = s.keys[vk & 0xFF] & 0x80;
+  UINT generic = 0;
+  if (vk == VK_LSHIFT || vk == VK_RSHIFT) generic = VK_SHIFT;
+  if (vk == VK_LCONTROL || vk == VK_RCONTROL) generic = VK_CONTROL;
+  if (vk == VK_LMENU || vk == VK_RMENU) generic = VK_MENU;
+  KeyChange change{static_cast<BYTE>(vk & 0xFF), s.keys[vk & 0xFF], static_cast<BYTE>(generic), s.keys[generic]};
   SetKey(vk, down);
-  if (vk == VK_LSHIFT || vk == VK_RSHIFT) SetKey(VK_SHIFT, down);
-  if (vk == VK_LCONTROL || vk == VK_RCONTROL) SetKey(VK_CONTROL, down);
-  if (vk == VK_LMENU || vk == VK_RMENU) SetKey(VK_MENU, down);
+  if (generic) SetKey(generic, down);
   HWND target = GetFocus();
   if (!target) target = GetActiveWindow();
   if (!target) return;
+  s.unread.push_back(change);
   bool alt = (s.keys[VK_MENU] & 0x80) != 0;
   bool ctrl = (s.keys[VK_CONTROL] & 0x80) != 0;
   bool sys = (alt && !ctrl) || vk == VK_F10 || vk == VK_MENU;
@@ -436,7 +452,25 @@ BOOL TrackMouseEvent(TRACKMOUSEEVENT* t) {
 BOOL _TrackMouseEvent(TRACKMOUSEEVENT* t) { return TrackMouseEvent(t); }
 
 SHORT GetKeyState(int vk) {
-  BYTE b = In().keys[vk & 0xFF];
+  auto& s = In();
+  // The unread changes are the newest ones, one for each key message still
+  // in the queue (a message that went with its window takes its change along).
+  std::size_t waiting = 0;
+  {
+    auto q = CurrentQueue();
+    std::lock_guard<std::recursive_mutex> g(Lock());
+    for (const MSG& m : q->posted)
+      if (m.message == WM_KEYDOWN || m.message == WM_KEYUP || m.message == WM_SYSKEYDOWN || m.message == WM_SYSKEYUP)
+        ++waiting;
+  }
+  while (s.unread.size() > waiting) s.unread.pop_front();
+  BYTE b = s.keys[vk & 0xFF];
+  for (const KeyChange& c : s.unread) {
+    if (c.vk == (vk & 0xFF)) b = c.before;
+    else if (c.generic && c.generic == (vk & 0xFF)) b = c.genericBefore;
+    else continue;
+    break;
+  }
   return static_cast<SHORT>(((b & 0x80) ? 0x8000 : 0) | (b & 1));
 }
 

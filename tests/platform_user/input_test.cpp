@@ -148,6 +148,42 @@ TEST_F(Input, KeysGoToTheFocusWindowAndAltMakesSystemKeys) {
   hl->KeyUp(VK_MENU);
 }
 
+// Keys typed faster than they are handled (a screen reader holding each key
+// a moment, a busy program): a handler asks the state as of its own message,
+// so Shift+Tab read after Shift's release is still Shift+Tab. Messages that go
+// with their window leave the state as the devices have it.
+TEST_F(Input, KeyStateIsAsOfTheMessageBeingHandled) {
+  SetFocus(right);
+  Log seen;
+  g_handlers[right] = [&](HWND, UINT m, WPARAM wp, LPARAM, LRESULT*) {
+    if (m == WM_KEYDOWN || m == WM_KEYUP)
+      seen.push_back(std::string(m == WM_KEYDOWN ? "down " : "up ") + std::to_string(wp) +
+                     ((GetKeyState(VK_SHIFT) & 0x8000) ? " shift" : "") +
+                     ((GetKeyState(VK_LSHIFT) & 0x8000) ? " lshift" : "") +
+                     ((GetKeyState(VK_CAPITAL) & 1) ? " caps" : ""));
+    return false;
+  };
+  hl->KeyDown(VK_LSHIFT);
+  hl->KeyDown(VK_TAB);
+  hl->KeyUp(VK_TAB);
+  hl->KeyUp(VK_LSHIFT);
+  hl->KeyDown(VK_CAPITAL);
+  hl->KeyUp(VK_CAPITAL);
+  hl->KeyDown('A');
+  EXPECT_FALSE(GetKeyState(VK_SHIFT) & 0x8000);  // nothing read yet: as before the keys
+  hl->RunUntilIdle();
+  EXPECT_EQ(seen, (Log{"down 160 shift lshift", "down 9 shift lshift", "up 9 shift lshift", "up 160",
+                       "down 20 caps", "up 20 caps", "down 65 caps"}));
+  hl->KeyDown(VK_SHIFT);
+  DestroyWindow(top);  // the key's message goes with the window
+  EXPECT_TRUE(GetKeyState(VK_SHIFT) & 0x8000);
+  hl->KeyUp(VK_SHIFT);
+  hl->KeyDown(VK_CAPITAL);
+  hl->KeyUp(VK_CAPITAL);
+  EXPECT_FALSE(GetKeyState(VK_CAPITAL) & 1);
+  hl->KeyUp('A');
+}
+
 TEST_F(Input, TheWheelGoesToTheFocusAndUpToTheFirstWindowThatTakesIt) {
   SetFocus(right);
   g_logged = {WM_MOUSEWHEEL};

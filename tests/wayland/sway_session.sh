@@ -8,8 +8,10 @@
 # the program, each wait with one limit.
 #
 # Needs $veldrin and $input (wl-test-input). Sets WAYLAND_DISPLAY,
-# XDG_RUNTIME_DIR and SWAYSOCK for the rest of the script.
-for tool in sway swaymsg grim wtype python3 $tools; do
+# XDG_RUNTIME_DIR and SWAYSOCK for the rest of the script. With $xwayland set,
+# sway serves X clients too, as a desktop's Wayland session does, and
+# $xdisplay names its X display (the session itself leaves DISPLAY unset).
+for tool in sway swaymsg grim wtype python3 $tools ${xwayland:+Xwayland xhost}; do
   command -v $tool >/dev/null 2>&1 || { echo "$tool is missing (Debian package ${tool%msg})"; exit 77; }
 done
 if [ "$(id -u)" -eq 0 ]; then
@@ -35,7 +37,7 @@ trap stop_session EXIT
 trap 'exit 1' INT TERM HUP
 
 cat >"$runtime/config" <<EOF
-xwayland disable
+xwayland $([ -n "$xwayland" ] && echo force || echo disable)
 output HEADLESS-1 resolution ${output_size:-1024x768} scale ${output_scale:-1}
 default_border none
 default_floating_border none
@@ -63,6 +65,25 @@ if [ -z "$socket" ] || ! ls "$runtime"/sway-ipc.*.sock >/dev/null 2>&1; then
 fi
 export WAYLAND_DISPLAY="$socket"
 export SWAYSOCK=$(ls "$runtime"/sway-ipc.*.sock | head -n 1)
+if [ -n "$xwayland" ]; then
+  # sway names the X display in the environment of what it starts; the X
+  # server lets in only sway's own user until that user lets ours in too.
+  cat >"$runtime/xdisplay.sh" <<EOF
+i=0
+until xhost +si:localuser:$(id -un) >/dev/null 2>&1; do
+  [ \$i -ge 200 ] && exit 1
+  sleep 0.05
+  i=\$((i + 1))
+done
+echo "\$DISPLAY" >"\$XDG_RUNTIME_DIR/display"
+EOF
+  chmod 644 "$runtime/xdisplay.sh"
+  swaymsg exec "sh $runtime/xdisplay.sh" >/dev/null
+  i=0
+  while ! grep -q '^:[0-9]' "$runtime/display" 2>/dev/null && [ $i -lt 300 ]; do sleep 0.05; i=$((i + 1)); done
+  xdisplay=$(cat "$runtime/display" 2>/dev/null)
+  [ -n "$xdisplay" ] || { echo "sway started no XWayland: $(tail -n 5 "$work/sway.log" | tr "\n" " ")"; exit 1; }
+fi
 
 # window_of PID: the geometry "x y w h" of the program's window (empty if none).
 window_of() {

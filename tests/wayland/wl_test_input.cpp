@@ -1,6 +1,7 @@
 // Input for the Wayland tests, as a person gives it: a pointer through the
-// compositor's virtual pointer (wlroots) or fake input (KWin), and an input
-// method that commits text.
+// compositor's virtual pointer (wlroots) or fake input (KWin), a keyboard
+// through its virtual keyboard (wlroots), and an input method that commits
+// text.
 //
 //   wl-test-input pointer STEP...     STEP: move X Y | press B | release B |
 //                                     click B | wheel N | sleep MS
@@ -9,15 +10,25 @@
 //                                     output, WL_TEST_EXTENT="W H" its size,
 //                                     1024 768 by default; with fake input,
 //                                     the desktop's logical coordinates)
+//   wl-test-input keys STEP...        STEP: down K | up K | tap K | sleep MS
+//                                     (K a key's keysym name as its key
+//                                     types it unshifted: Tab, Shift_L, t,
+//                                     KP_Up; tap holds it 80 ms). The keymap
+//                                     is a desktop's (evdev, pc105, us), so
+//                                     key codes are those of a real keyboard;
+//                                     the first step waits 300 ms for the
+//                                     client to take the new keyboard's keymap
 //   wl-test-input ime TEXT [PREEDIT]  once a text field is focused, shows
 //                                     PREEDIT (if given) and commits TEXT
 //
 // Every wait is bounded (five seconds); status 1 with a line on stderr when
 // the compositor lacks the protocol or nothing asked for text in that time.
 #include <poll.h>
+#include <sys/mman.h>
 #include <time.h>
 #include <unistd.h>
 #include <wayland-client.h>
+#include <xkbcommon/xkbcommon.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -25,6 +36,7 @@
 #include <string>
 
 #include "input-method-client-protocol.h"
+#include "virtual-keyboard-client-protocol.h"
 #include "virtual-pointer-client-protocol.h"
 #ifdef WL_TEST_FAKE_INPUT
 #include "fake-input-client-protocol.h"
@@ -35,6 +47,7 @@ namespace {
 wl_seat* g_seat = nullptr;
 zwlr_virtual_pointer_manager_v1* g_pointers = nullptr;
 zwp_input_method_manager_v2* g_methods = nullptr;
+zwp_virtual_keyboard_manager_v1* g_keyboards = nullptr;
 #ifdef WL_TEST_FAKE_INPUT
 org_kde_kwin_fake_input* g_fake = nullptr;
 #endif
@@ -45,6 +58,9 @@ void Global(void*, wl_registry* r, uint32_t name, const char* iface, uint32_t ve
   else if (!std::strcmp(iface, zwlr_virtual_pointer_manager_v1_interface.name))
     g_pointers = static_cast<zwlr_virtual_pointer_manager_v1*>(
         wl_registry_bind(r, name, &zwlr_virtual_pointer_manager_v1_interface, 1));
+  else if (!std::strcmp(iface, zwp_virtual_keyboard_manager_v1_interface.name))
+    g_keyboards = static_cast<zwp_virtual_keyboard_manager_v1*>(
+        wl_registry_bind(r, name, &zwp_virtual_keyboard_manager_v1_interface, 1));
   else if (!std::strcmp(iface, zwp_input_method_manager_v2_interface.name))
     g_methods =
         static_cast<zwp_input_method_manager_v2*>(wl_registry_bind(r, name, &zwp_input_method_manager_v2_interface, 1));
@@ -175,6 +191,83 @@ int Pointer(wl_display* d, int argc, char** argv) {
   return 0;
 }
 
+// The key (X key code) that types KEYSYM at its first level, 0 if none.
+xkb_keycode_t KeyOf(xkb_keymap* keymap, const char* name) {
+  xkb_keysym_t sym = xkb_keysym_from_name(name, XKB_KEYSYM_NO_FLAGS);
+  if (sym == XKB_KEY_NoSymbol) return 0;
+  for (xkb_keycode_t k = xkb_keymap_min_keycode(keymap); k <= xkb_keymap_max_keycode(keymap); ++k) {
+    const xkb_keysym_t* syms = nullptr;
+    if (xkb_keymap_key_get_syms_by_level(keymap, k, 0, 0, &syms) > 0 && syms[0] == sym) return k;
+  }
+  return 0;
+}
+
+int Keys(wl_display* d, int argc, char** argv) {
+  if (!g_keyboards || !g_seat) {
+    std::fprintf(stderr, "wl-test-input: the compositor offers no virtual keyboard\n");
+    return 1;
+  }
+  xkb_context* ctx = xkb_context_new(XKB_CONTEXT_NO_ENVIRONMENT_NAMES);
+  xkb_rule_names names{"evdev", "pc105", "us", "", ""};
+  xkb_keymap* keymap = ctx ? xkb_keymap_new_from_names(ctx, &names, XKB_KEYMAP_COMPILE_NO_FLAGS) : nullptr;
+  char* text = keymap ? xkb_keymap_get_as_string(keymap, XKB_KEYMAP_FORMAT_TEXT_V1) : nullptr;
+  int fd = memfd_create("wl-test-keymap", MFD_CLOEXEC);
+  std::size_t size = text ? std::strlen(text) + 1 : 0;
+  const bool written = text && fd >= 0 && write(fd, text, size) == static_cast<ssize_t>(size);
+  std::free(text);
+  if (!written) {
+    std::fprintf(stderr, "wl-test-input: no keymap (xkbcommon's us layout)\n");
+    if (fd >= 0) close(fd);
+    if (keymap) xkb_keymap_unref(keymap);
+    if (ctx) xkb_context_unref(ctx);
+    return 1;
+  }
+  xkb_state* state = xkb_state_new(keymap);
+  zwp_virtual_keyboard_v1* kb = zwp_virtual_keyboard_manager_v1_create_virtual_keyboard(g_keyboards, g_seat);
+  zwp_virtual_keyboard_v1_keymap(kb, WL_KEYBOARD_KEYMAP_FORMAT_XKB_V1, fd, static_cast<uint32_t>(size));
+  close(fd);
+  wl_display_roundtrip(d);
+  Sleep(300);
+  // A key goes down or up with the modifier state after it, as a keyboard
+  // gives them.
+  auto send = [&](xkb_keycode_t key, bool down) {
+    zwp_virtual_keyboard_v1_key(kb, Millis(), key - 8, down ? WL_KEYBOARD_KEY_STATE_PRESSED : WL_KEYBOARD_KEY_STATE_RELEASED);
+    xkb_state_update_key(state, key, down ? XKB_KEY_DOWN : XKB_KEY_UP);
+    zwp_virtual_keyboard_v1_modifiers(kb, xkb_state_serialize_mods(state, XKB_STATE_MODS_DEPRESSED),
+                                      xkb_state_serialize_mods(state, XKB_STATE_MODS_LATCHED),
+                                      xkb_state_serialize_mods(state, XKB_STATE_MODS_LOCKED),
+                                      xkb_state_serialize_layout(state, XKB_STATE_LAYOUT_EFFECTIVE));
+    wl_display_roundtrip(d);
+  };
+  int status = 0;
+  for (int i = 0; i + 1 < argc && status == 0; i += 2) {
+    std::string step = argv[i];
+    if (step == "sleep") {
+      Sleep(std::atoi(argv[i + 1]));
+      continue;
+    }
+    xkb_keycode_t key = KeyOf(keymap, argv[i + 1]);
+    if (!key || (step != "down" && step != "up" && step != "tap")) {
+      std::fprintf(stderr, "wl-test-input: unknown key step '%s %s'\n", argv[i], argv[i + 1]);
+      status = 2;
+    } else {
+      if (step != "up") send(key, true);
+      if (step == "tap") Sleep(80);
+      if (step != "down") send(key, false);
+    }
+  }
+  if (argc % 2) {
+    std::fprintf(stderr, "wl-test-input: a key step without its key\n");
+    status = 2;
+  }
+  zwp_virtual_keyboard_v1_destroy(kb);
+  wl_display_roundtrip(d);
+  xkb_state_unref(state);
+  xkb_keymap_unref(keymap);
+  xkb_context_unref(ctx);
+  return status;
+}
+
 struct Method {
   bool active = false;     // after the last done
   bool pending = false;    // activate seen, done not yet
@@ -231,9 +324,10 @@ int InputMethod(wl_display* d, const char* text, const char* preedit) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 2 || (std::strcmp(argv[1], "pointer") != 0 && std::strcmp(argv[1], "ime") != 0) ||
+  if (argc < 2 ||
+      (std::strcmp(argv[1], "pointer") != 0 && std::strcmp(argv[1], "keys") != 0 && std::strcmp(argv[1], "ime") != 0) ||
       (!std::strcmp(argv[1], "ime") && argc < 3)) {
-    std::fprintf(stderr, "usage: wl-test-input pointer STEP... | wl-test-input ime TEXT [PREEDIT]\n");
+    std::fprintf(stderr, "usage: wl-test-input pointer STEP... | keys STEP... | ime TEXT [PREEDIT]\n");
     return 2;
   }
   wl_display* d = wl_display_connect(nullptr);
@@ -246,9 +340,11 @@ int main(int argc, char** argv) {
   wl_registry_add_listener(r, &kRegistry, nullptr);
   wl_display_roundtrip(d);
   int status = !std::strcmp(argv[1], "pointer") ? Pointer(d, argc - 2, argv + 2)
+               : !std::strcmp(argv[1], "keys")  ? Keys(d, argc - 2, argv + 2)
                                                 : InputMethod(d, argv[2], argc > 3 ? argv[3] : nullptr);
   if (g_pointers) zwlr_virtual_pointer_manager_v1_destroy(g_pointers);
   if (g_methods) zwp_input_method_manager_v2_destroy(g_methods);
+  if (g_keyboards) wl_proxy_destroy(reinterpret_cast<wl_proxy*>(g_keyboards));  // the protocol has no destroy
 #ifdef WL_TEST_FAKE_INPUT
   if (g_fake) org_kde_kwin_fake_input_destroy(g_fake);
 #endif

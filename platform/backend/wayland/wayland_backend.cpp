@@ -148,6 +148,7 @@ struct Win {
   zxdg_toplevel_decoration_v1* decoration = nullptr;
   bool configured = false;
   bool grabbing = false;  // a popup with the pointer and keyboard grabbed (a menu)
+  bool activated = false;  // the compositor's active toplevel
   unsigned mapOrder = 0;
   wl_callback* frame = nullptr;  // a frame callback is awaited
   RECT damage{};                 // changed since the last commit
@@ -373,6 +374,7 @@ class WaylandBackend : public Backend {
     if (textWin_ == hwnd) textWin_ = nullptr;
     if (imeWindow_ == hwnd) imeWindow_ = nullptr;
     if (active_ == hwnd) active_ = nullptr;
+    a11y::SetDesktopFocus(hwnd, true);
     windows_.erase(it);
   }
 
@@ -566,8 +568,11 @@ class WaylandBackend : public Backend {
     delivered_ = false;
     dismissed_ = false;
     if (wl_display_dispatch_pending(display_) < 0) Lost();
+    // The bridge's timeouts and idle work are due without any descriptor
+    // being ready: its dispatch is never skipped (or the wait would spin at
+    // a zero timeout until the bus next spoke).
+    bridge.Dispatch(fds);
     if (n > 0) {
-      bridge.Dispatch(fds);
       if (fds[1].revents & POLLIN) {
         std::uint64_t count;
         while (read(wakeFd_, &count, sizeof count) > 0) {
@@ -891,8 +896,26 @@ class WaylandBackend : public Backend {
       w.toplevel = xdg_surface_get_toplevel(w.xdg);
       static const xdg_toplevel_listener kTop = {
           // Sizes suggested by the compositor are not taken: the layer
-          // sizes its windows; the keyboard's enter says which window is active.
-          [](void*, xdg_toplevel*, int32_t, int32_t, wl_array*) {},
+          // sizes its windows. Its activated state is the desktop's focus
+          // for screen readers (a keyboard's leave is not: the keyboard may
+          // simply be gone, unplugged or virtual); the keyboard's enter says
+          // which of our windows is active.
+          [](void* data, xdg_toplevel*, int32_t, int32_t, wl_array* states) {
+            auto* win = static_cast<Win*>(data);
+            bool activated = false;
+            for (std::size_t i = 0; i + sizeof(uint32_t) <= states->size; i += sizeof(uint32_t)) {
+              uint32_t state = 0;
+              std::memcpy(&state, static_cast<const char*>(states->data) + i, sizeof state);
+              if (state == XDG_TOPLEVEL_STATE_ACTIVATED) activated = true;
+            }
+            if (activated == win->activated) return;
+            win->activated = activated;
+            Guarded([&] {
+              a11y::SetDesktopFocus(win->hwnd, activated);
+              a11y::Notify(win->hwnd, a11y::Event::StateChanged);
+            });
+            static_cast<WaylandBackend*>(win->backend)->delivered_ = true;
+          },
           [](void* data, xdg_toplevel*) {
             auto* win = static_cast<Win*>(data);
             Guarded([&] { NotifyCloseRequest(win->hwnd); });
@@ -923,6 +946,7 @@ class WaylandBackend : public Backend {
     w.shown = false;
     w.configured = false;
     w.grabbing = false;
+    w.activated = false;
     if (w.frame) wl_callback_destroy(w.frame);
     w.frame = nullptr;
     if (w.decoration) zxdg_toplevel_decoration_v1_destroy(w.decoration);
@@ -1314,8 +1338,6 @@ class WaylandBackend : public Backend {
       // A popup's keys belong to the toplevel it opened from.
       HWND target = self->TopOf(*w).hwnd;
       self->Restore(self->TopOf(*w));
-      a11y::SetDesktopFocus(target, true);
-      a11y::Notify(target, a11y::Event::StateChanged);
       if (!IsWindowEnabled(target)) {
         // A disabled window (under a message box) hands the focus on.
         if (Win* a = self->Find(self->active_); a && a->hwnd != target) self->WindowActivated(a->hwnd);
@@ -1334,13 +1356,6 @@ class WaylandBackend : public Backend {
     if (!self->held_.empty()) self->delivered_ = true;
     self->held_.clear();
     if (Win* w = WinOf(s); w && w->hwnd == self->keyboardWin_) self->keyboardWin_ = nullptr;
-    // Another program's window has the keyboard now: for screen readers ours
-    // is no longer active (a popup's leave is its toplevel's business).
-    if (Win* w = WinOf(s); w && !w->popup)
-      Guarded([&] {
-        a11y::SetDesktopFocus(w->hwnd, false);
-        a11y::Notify(w->hwnd, a11y::Event::StateChanged);
-      });
   }
 
   static void KeyboardKey(void* data, wl_keyboard*, uint32_t serial, uint32_t, uint32_t key, uint32_t state) {
