@@ -197,7 +197,7 @@ walk_wizard() {
   hear "^确定 push button" "the alert's button"
   mark
   press space
-  hear "^第一个选择 entry" "the focus back in the window after the alert"
+  hear "^进行下一步 push button" "the focus back on the button after the alert"
   tab_to "^第二个选择 entry"
   typed banana
   tab_to "^第三个选择 entry"
