@@ -5,6 +5,7 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_OUTLINE_H
+#include FT_SIZES_H
 
 #include <algorithm>
 #include <cmath>
@@ -25,12 +26,22 @@ std::mutex& TextLock() {
 
 // ---------------------------------------------------------------- faces
 
+// A face at one size. The faces of one file share an FT_Face (parsing a
+// large collection, and the auto-hinter's look at every character of it,
+// happen once per file), each with an FT_Size of its own: Sized() makes it
+// the face's current size before any use.
 struct FaceHandle {
   FT_Face face = nullptr;
+  FT_Size size = nullptr;
   bool bitmap = false;  // a fixed strike, no outlines
   bool hasBold = false;
   bool hasItalic = false;
 };
+
+FT_Face Sized(FaceHandle& h) {
+  FT_Activate_Size(h.size);
+  return h.face;
+}
 
 namespace {
 
@@ -58,6 +69,18 @@ std::map<std::tuple<std::string, int, int>, std::unique_ptr<FaceHandle>>& FaceTa
   return table;
 }
 
+// The one FT_Face of a file's face, opened on first use (null if it cannot be).
+FT_Face SharedFace(const std::string& file, int index) {
+  static std::map<std::pair<std::string, int>, FT_Face> faces;
+  auto key = std::make_pair(file, index);
+  auto it = faces.find(key);
+  if (it != faces.end()) return it->second;
+  FT_Face face = nullptr;
+  if (FT_New_Face(Library(), file.c_str(), index, &face) != 0) face = nullptr;
+  faces.emplace(key, face);
+  return face;
+}
+
 FaceHandle* OpenFace(const std::string& file, int index, int pixels) {
   if (file.empty() || !Library()) return nullptr;
   auto key = std::make_tuple(file, index, pixels);
@@ -65,8 +88,9 @@ FaceHandle* OpenFace(const std::string& file, int index, int pixels) {
   auto it = table.find(key);
   if (it != table.end()) return it->second.get();
   auto handle = std::make_unique<FaceHandle>();
-  FT_Face face = nullptr;
-  if (FT_New_Face(Library(), file.c_str(), index, &face) == 0) {
+  FT_Face face = SharedFace(file, index);
+  FT_Size size = nullptr;
+  if (face && FT_New_Size(face, &size) == 0 && FT_Activate_Size(size) == 0) {
     bool ok = true;
     if (FT_IS_SCALABLE(face)) {
       ok = FT_Set_Pixel_Sizes(face, 0, pixels) == 0;
@@ -84,12 +108,16 @@ FaceHandle* OpenFace(const std::string& file, int index, int pixels) {
       ok = false;
     }
     if (!ok) {
-      FT_Done_Face(face);
+      FT_Done_Size(size);
       face = nullptr;
     }
+  } else {
+    if (size) FT_Done_Size(size);
+    face = nullptr;
   }
   if (face) {
     handle->face = face;
+    handle->size = size;
     handle->hasBold = (face->style_flags & FT_STYLE_FLAG_BOLD) != 0;
     handle->hasItalic = (face->style_flags & FT_STYLE_FLAG_ITALIC) != 0;
   }
@@ -284,12 +312,10 @@ double EmPerCell(const std::string& file, int index) {
   auto it = cache.find(key);
   if (it != cache.end()) return it->second;
   double ratio = 1.0;
-  FT_Face face = nullptr;
-  if (Library() && FT_New_Face(Library(), file.c_str(), index, &face) == 0) {
+  if (FT_Face face = Library() ? SharedFace(file, index) : nullptr) {
     int cell = face->ascender - face->descender;
     if (FT_IS_SCALABLE(face) && cell > 0 && face->units_per_EM > 0)
       ratio = static_cast<double>(face->units_per_EM) / cell;
-    FT_Done_Face(face);
   }
   cache.emplace(key, ratio);
   return ratio;
@@ -483,7 +509,7 @@ FontInstance::FontInstance(const FontRequest& request) : request_(request) {
   m.em = request.pixels;
   FaceHandle* primary = faces_.empty() ? nullptr : faces_.front();
   if (primary) {
-    FT_Face face = primary->face;
+    FT_Face face = Sized(*primary);
     family_ = face->family_name ? face->family_name : "";
     m.ascent = static_cast<int>((face->size->metrics.ascender + 63) >> 6);
     m.descent = static_cast<int>((-face->size->metrics.descender + 63) >> 6);
@@ -512,7 +538,7 @@ FontInstance::FontInstance(const FontRequest& request) : request_(request) {
   int boldExtra = request.bold ? std::max(1, m.em / 24) : 0;
   if (request.role == FaceRole::kLatin) {
     m.aveCharWidth = upright == request ? AdvancePixels(U'x') : GetInstance(upright)->AdvancePixels(U'x');
-    m.maxCharWidth = primary ? static_cast<int>((primary->face->size->metrics.max_advance + 63) >> 6) + boldExtra : m.em;
+    m.maxCharWidth = primary ? static_cast<int>((Sized(*primary)->size->metrics.max_advance + 63) >> 6) + boldExtra : m.em;
   } else {
     m.aveCharWidth = (m.em + 1) / 2;
     m.maxCharWidth = m.em + boldExtra;
@@ -660,7 +686,7 @@ void ShearBitmap(Glyph* g) {
 // An outline face: bold and italic are synthesised and the text direction
 // applied on the outline, before it is rendered with greyscale antialiasing.
 bool FontInstance::RenderOutline(FaceHandle& handle, unsigned glyphIndex, Glyph* g) const {
-  FT_Face face = handle.face;
+  FT_Face face = Sized(handle);
   if (FT_Load_Glyph(face, glyphIndex, FT_LOAD_NO_BITMAP | FT_LOAD_TARGET_NORMAL) != 0) return false;
   FT_GlyphSlot slot = face->glyph;
   if (slot->format != FT_GLYPH_FORMAT_OUTLINE) return false;
@@ -694,7 +720,7 @@ bool FontInstance::RenderOutline(FaceHandle& handle, unsigned glyphIndex, Glyph*
 // A bitmap strike: its pixels are taken as they are, and bold, italic and
 // the text direction are applied to the pixels afterwards.
 bool FontInstance::RenderBitmap(FaceHandle& handle, unsigned glyphIndex, Glyph* g) const {
-  FT_Face face = handle.face;
+  FT_Face face = Sized(handle);
   if (FT_Load_Glyph(face, glyphIndex, FT_LOAD_DEFAULT) != 0) return false;
   FT_GlyphSlot slot = face->glyph;
   if (slot->format != FT_GLYPH_FORMAT_BITMAP) return false;
@@ -719,7 +745,7 @@ const Glyph* FontInstance::Render(char32_t code, Glyph* g) {
         if (i == faces_.size()) break;
       }
       FaceHandle& handle = *faces_[i];
-      const FT_UInt index = FT_Get_Char_Index(handle.face, code);
+      const FT_UInt index = FT_Get_Char_Index(Sized(handle), code);
       if (index == 0) continue;
       if (handle.bitmap ? RenderBitmap(handle, index, g) : RenderOutline(handle, index, g)) return g;
     }
