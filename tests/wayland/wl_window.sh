@@ -1,6 +1,7 @@
 #!/bin/sh
 # The window demo under sway, for what the wizard does not show: a window's
-# shape (what lies outside it shows and takes the clicks), the compose key,
+# shape (what lies outside it shows through and gives the window no pointer
+# event), the compose key,
 # wheel notches, minimising (and a click bringing the window back where the
 # compositor kept it on screen), and a program bringing its own window
 # forward through xdg-activation.
