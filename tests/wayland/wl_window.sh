@@ -1,10 +1,9 @@
 #!/bin/sh
 # The window demo under sway, for what the wizard does not show: a window's
 # shape (what lies outside it shows through and gives the window no pointer
-# event), the compose key,
-# wheel notches, minimising (and a click bringing the window back where the
-# compositor kept it on screen), and a program bringing its own window
-# forward through xdg-activation.
+# event), the compose key, wheel notches, minimising (and a click bringing the
+# window back where the compositor kept it on screen), and a program bringing
+# its own window forward through xdg-activation.
 #
 #   wl_window.sh ONDRA-WINDOW-DEMO WL-TEST-INPUT
 veldrin=$1
