@@ -93,7 +93,8 @@ fi
 if command -v sway >/dev/null 2>&1; then
   (
     input=/bin/true
-    . "$here/../../tests/wayland/sway_session.sh" >/dev/null
+    wayland_tests=$here/../../tests/wayland
+    . "$wayland_tests/sway_session.sh" >/dev/null
     startup "$veldrin" veldrin-wayland
     idle "veldrin (Wayland)"
   )

@@ -26,7 +26,8 @@ fi
 xwayland=1
 output_scale=${output_scale:-2}
 output_size=${output_size:-2048x1536}
-. "$here/../wayland/sway_session.sh"
+wayland_tests=$here/../wayland
+. "$wayland_tests/sway_session.sh"
 # As on a desktop's Wayland session, X clients find the X display; the
 # program still takes the Wayland one (start_app finds only a Wayland
 # client's window: one with an app id).

@@ -28,7 +28,9 @@ $python -c "from gi.repository import Gio" 2>/dev/null || { echo "python3-gi is 
 [ "$WL_TEST_FAKE_INPUT" = 1 ] ||
   { echo "wl-test-input was built without KWin's fake input (plasma-wayland-protocols): no pointer under KWin"; exit 77; }
 unset ONDRA_SCALE GDK_SCALE DISPLAY WAYLAND_DISPLAY ONDRA_BACKEND
-export PYTHONPATH="$(cd "$(dirname "$0")" && pwd)${PYTHONPATH:+:$PYTHONPATH}"
+# This folder: the caller's, or $wayland_tests for a caller elsewhere.
+wayland_tests=$(cd "${wayland_tests:-$(dirname "$0")}" && pwd)
+export PYTHONPATH="$wayland_tests${PYTHONPATH:+:$PYTHONPATH}"
 export PYTHONDONTWRITEBYTECODE=1
 [ -n "$LSAN_OPTIONS" ] && export LSAN_OPTIONS="$LSAN_OPTIONS:print_suppressions=0"
 work=$(mktemp -d)
@@ -151,19 +153,8 @@ start_app() {
   [ -n "$window" ] || echo "no window appeared; stderr: $(head -c 300 "$work/stderr")"
 }
 
-# ends_within SECONDS: waits for $app to end by itself; sets $status (or
-# "running"). Clears $app once it has ended.
-ends_within() {
-  i=0
-  while kill -0 "$app" 2>/dev/null && [ $i -lt $(($1 * 20)) ]; do sleep 0.05; i=$((i + 1)); done
-  if kill -0 "$app" 2>/dev/null; then
-    status=running
-    return
-  fi
-  wait "$app"
-  status=$?
-  app=""
-}
+# ends_within, ends_clean and report.
+. "$wayland_tests/app_ends.sh"
 
 # shot FILE: the whole output at its own resolution (device pixels), as PNG.
 shot() {

@@ -22,7 +22,9 @@ else
 fi
 unset ONDRA_SCALE GDK_SCALE DISPLAY WAYLAND_DISPLAY ONDRA_BACKEND
 # The screenshot reader (ppm.py) beside the test scripts.
-export PYTHONPATH="$(cd "$(dirname "$0")" && pwd)${PYTHONPATH:+:$PYTHONPATH}"
+# This folder: the caller's, or $wayland_tests for a caller elsewhere.
+wayland_tests=$(cd "${wayland_tests:-$(dirname "$0")}" && pwd)
+export PYTHONPATH="$wayland_tests${PYTHONPATH:+:$PYTHONPATH}"
 export PYTHONDONTWRITEBYTECODE=1
 [ -n "$LSAN_OPTIONS" ] && export LSAN_OPTIONS="$LSAN_OPTIONS:print_suppressions=0"
 work=$(mktemp -d)
@@ -123,19 +125,8 @@ start_app() {
   sleep 0.3
 }
 
-# ends_within SECONDS: waits for $app to end by itself; sets $status (or
-# "running"). Clears $app once it has ended.
-ends_within() {
-  i=0
-  while kill -0 "$app" 2>/dev/null && [ $i -lt $(($1 * 20)) ]; do sleep 0.05; i=$((i + 1)); done
-  if kill -0 "$app" 2>/dev/null; then
-    status=running
-    return
-  fi
-  wait "$app"
-  status=$?
-  app=""
-}
+# ends_within, ends_clean and report.
+. "$wayland_tests/app_ends.sh"
 
 # key ARGS: one wtype call; a harmless Shift press first (a new virtual
 # keyboard's first key can be lost), with time for the client to take the

@@ -46,8 +46,5 @@ copy
 expect_paste 中文字 "Chinese pasted in and copied out again"
 
 key -P Escape -s 80 -p Escape
-ends_within 10
-[ "$status" = 0 ] || { echo "exit: $status"; fail=1; }
-[ -s "$work/stderr" ] && { echo "stderr: $(head -c 300 "$work/stderr")"; fail=1; }
-[ $fail -eq 0 ] && echo "1 passed, 0 failed" || echo "0 passed, 1 failed"
-exit $fail
+ends_clean
+report

@@ -38,8 +38,5 @@ back=$(contents)
 [ "$back" = "${held}a" ] || { echo "after Shift+Tab the first box holds '$back', not '${held}a'"; fail=1; }
 
 key -P Escape -s 80 -p Escape
-ends_within 10
-[ "$status" = 0 ] || { echo "exit: $status"; fail=1; }
-[ -s "$work/stderr" ] && { echo "stderr: $(head -c 300 "$work/stderr")"; fail=1; }
-[ $fail -eq 0 ] && echo "1 passed, 0 failed" || echo "0 passed, 1 failed"
-exit $fail
+ends_clean
+report

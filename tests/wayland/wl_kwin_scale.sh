@@ -86,8 +86,5 @@ else
   [ "$(windows_of "$app" | wc -l)" -eq 1 ] || { echo "the compositor's close left the message box open"; fail=1; }
 fi
 "$input" pointer move "$after" "$row" sleep 100 click left
-ends_within 10
-[ "$status" = 0 ] || { echo "a click at $after, $row (放弃选择): exit $status"; fail=1; }
-[ -s "$work/stderr" ] && { echo "stderr: $(head -c 300 "$work/stderr")"; fail=1; }
-[ $fail -eq 0 ] && echo "1 passed, 0 failed" || echo "0 passed, 1 failed"
-exit $fail
+ends_clean "a click at $after, $row (放弃选择)"
+report

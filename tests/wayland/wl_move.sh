@@ -26,8 +26,5 @@ for way in "-110 40" "60 -30" "150 120"; do
   wx=$1; wy=$2
 done
 click 422 337
-ends_within 10
-[ "$status" = 0 ] || { echo "the quit button after the moves: exit $status"; fail=1; }
-[ -s "$work/stderr" ] && { echo "stderr: $(head -c 300 "$work/stderr")"; fail=1; }
-[ $fail -eq 0 ] && echo "1 passed, 0 failed" || echo "0 passed, 1 failed"
-exit $fail
+ends_clean "the quit button after the moves"
+report

@@ -12,6 +12,7 @@ done
 unset ONDRA_SCALE GDK_SCALE DISPLAY WAYLAND_DISPLAY ONDRA_BACKEND
 export PYTHONPATH="$(cd "$(dirname "$0")" && pwd)${PYTHONPATH:+:$PYTHONPATH}"
 export PYTHONDONTWRITEBYTECODE=1
+. "$(dirname "$0")/app_ends.sh"
 [ -n "$LSAN_OPTIONS" ] && export LSAN_OPTIONS="$LSAN_OPTIONS:print_suppressions=0"
 work=$(mktemp -d)
 chmod 0700 "$work"
@@ -63,5 +64,4 @@ fail=0
 [ -n "$shown" ] || { echo "the window did not show; stderr: $(head -c 300 "$work/stderr")"; fail=1; }
 kill -0 "$app" 2>/dev/null || { echo "the program ended; stderr: $(head -c 300 "$work/stderr")"; fail=1; }
 [ -s "$work/stderr" ] && { echo "stderr: $(head -c 300 "$work/stderr")"; fail=1; }
-[ $fail -eq 0 ] && echo "1 passed, 0 failed" || echo "0 passed, 1 failed"
-exit $fail
+report

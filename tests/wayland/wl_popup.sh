@@ -65,8 +65,5 @@ menu_shown yes || { echo "the menu did not open again"; fail=1; }
 menu_shown no || { echo "a click elsewhere did not close the menu"; fail=1; }
 kill -0 "$app" 2>/dev/null || { echo "the click elsewhere ended the program"; fail=1; }
 key -P Escape -s 80 -p Escape
-ends_within 10
-[ "$status" = 0 ] || { echo "exit: $status"; fail=1; }
-[ -s "$work/stderr" ] && { echo "stderr: $(head -c 300 "$work/stderr")"; fail=1; }
-[ $fail -eq 0 ] && echo "1 passed, 0 failed" || echo "0 passed, 1 failed"
-exit $fail
+ends_clean
+report

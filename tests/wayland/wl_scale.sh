@@ -51,8 +51,5 @@ print("2 x 2 blocks with detail:", mixed)
 sys.exit(0 if mixed > 200 else 1)
 PY
 "$input" pointer move $(( (wx + 422) * 2 )) $(( (wy + 337) * 2 )) sleep 50 click left
-ends_within 10
-[ "$status" = 0 ] || { echo "the quit button at scale 2: exit $status"; fail=1; }
-[ -s "$work/stderr" ] && { echo "stderr: $(head -c 300 "$work/stderr")"; fail=1; }
-[ $fail -eq 0 ] && echo "1 passed, 0 failed" || echo "0 passed, 1 failed"
-exit $fail
+ends_clean "the quit button at scale 2"
+report

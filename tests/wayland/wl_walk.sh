@@ -96,8 +96,5 @@ snap answer
 expect_new_page step7 answer "the answer"
 expect_text answer 160 215 560 275 "the answer"
 click 350 328
-ends_within 10
-[ "$status" = 0 ] || { echo "exit: $status"; fail=1; }
-[ -s "$work/stderr" ] && { echo "stderr: $(head -c 300 "$work/stderr")"; fail=1; }
-[ $fail -eq 0 ] && echo "1 passed, 0 failed" || echo "0 passed, 1 failed"
-exit $fail
+ends_clean
+report

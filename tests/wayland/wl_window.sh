@@ -84,5 +84,4 @@ swaymsg "[pid=$one] kill" >/dev/null
 ends_within 10
 [ "$status" = 0 ] || { echo "closed by the compositor: exit $status"; fail=1; }
 grep -v "^\[[0-9. ]*\] " "$work/one.log" | grep . && fail=1
-[ $fail -eq 0 ] && echo "1 passed, 0 failed" || echo "0 passed, 1 failed"
-exit $fail
+report
