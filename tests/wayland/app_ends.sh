@@ -1,6 +1,18 @@
-# Sourced by the compositor sessions (sway_session.sh, kwin_session.sh): how
-# the program under test ($app, stderr in $work/stderr) ends, and the
-# script's one result line.
+# Sourced by the compositor sessions (sway_session.sh, kwin_session.sh, the
+# weston test): how the program under test ($app, stderr in $work/stderr)
+# ends, the script's one result line, and ending the session's processes.
+
+# stop_processes PID...: asks each to end, and after 5 s makes it (a
+# compositor asked to end while it starts up may not).
+stop_processes() {
+  for p in "$@"; do kill "$p" 2>/dev/null; done
+  for p in "$@"; do
+    i=0
+    while kill -0 "$p" 2>/dev/null && [ $i -lt 50 ]; do sleep 0.1; i=$((i + 1)); done
+    kill -9 "$p" 2>/dev/null
+    wait "$p" 2>/dev/null
+  done
+}
 
 # ends_within SECONDS: waits for $app to end by itself; sets $status (or
 # "running"). Clears $app once it has ended.

@@ -31,14 +31,15 @@ unset ONDRA_SCALE GDK_SCALE DISPLAY WAYLAND_DISPLAY ONDRA_BACKEND
 # This folder: the caller's, or $wayland_tests for a caller elsewhere.
 wayland_tests=$(cd "${wayland_tests:-$(dirname "$0")}" && pwd)
 export PYTHONPATH="$wayland_tests${PYTHONPATH:+:$PYTHONPATH}"
+# ends_within, ends_clean, report and stop_processes.
+. "$wayland_tests/app_ends.sh"
 export PYTHONDONTWRITEBYTECODE=1
 [ -n "$LSAN_OPTIONS" ] && export LSAN_OPTIONS="$LSAN_OPTIONS:print_suppressions=0"
 work=$(mktemp -d)
 runtime=$(mktemp -d)
 bus=""; kwin=""; app=""
 stop_session() {
-  for p in $app $kwin $bus; do kill "$p" 2>/dev/null; done
-  for p in $app $kwin $bus; do wait "$p" 2>/dev/null; done
+  stop_processes $app $kwin $bus
   rm -rf "$work" "$runtime"
 }
 trap stop_session EXIT
@@ -153,8 +154,6 @@ start_app() {
   [ -n "$window" ] || echo "no window appeared; stderr: $(head -c 300 "$work/stderr")"
 }
 
-# ends_within, ends_clean and report.
-. "$wayland_tests/app_ends.sh"
 
 # shot FILE: the whole output at its own resolution (device pixels), as PNG.
 shot() {

@@ -25,14 +25,15 @@ unset ONDRA_SCALE GDK_SCALE DISPLAY WAYLAND_DISPLAY ONDRA_BACKEND
 # This folder: the caller's, or $wayland_tests for a caller elsewhere.
 wayland_tests=$(cd "${wayland_tests:-$(dirname "$0")}" && pwd)
 export PYTHONPATH="$wayland_tests${PYTHONPATH:+:$PYTHONPATH}"
+# ends_within, ends_clean, report and stop_processes.
+. "$wayland_tests/app_ends.sh"
 export PYTHONDONTWRITEBYTECODE=1
 [ -n "$LSAN_OPTIONS" ] && export LSAN_OPTIONS="$LSAN_OPTIONS:print_suppressions=0"
 work=$(mktemp -d)
 runtime=$(mktemp -d)
 sway=""; app=""
 stop_session() {
-  for p in $app $sway; do kill "$p" 2>/dev/null; done
-  for p in $app $sway; do wait "$p" 2>/dev/null; done
+  stop_processes $app $sway
   rm -rf "$work" "$runtime"
 }
 trap stop_session EXIT
@@ -125,8 +126,6 @@ start_app() {
   sleep 0.3
 }
 
-# ends_within, ends_clean and report.
-. "$wayland_tests/app_ends.sh"
 
 # key ARGS: one wtype call; a harmless Shift press first (a new virtual
 # keyboard's first key can be lost), with time for the client to take the

@@ -18,8 +18,7 @@ work=$(mktemp -d)
 chmod 0700 "$work"
 weston=""; app=""
 stop() {
-  for p in $app $weston; do kill "$p" 2>/dev/null; done
-  for p in $app $weston; do wait "$p" 2>/dev/null; done
+  stop_processes $app $weston
   rm -rf "$work"
 }
 trap stop EXIT
